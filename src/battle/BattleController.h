@@ -1,0 +1,33 @@
+#pragma once
+// The battle scene's controller: for now the speed and story-event state that
+// the shared settings panel and ad boxes hand back to.
+#include "platform/Component.h"
+
+namespace kagura {
+
+class BCameraMove;
+class GameController;
+class ObjectMove;
+class SaveJson;
+
+class BattleController : public Component {
+ public:
+  void Start() override;
+
+  // Re-applies the chosen battle speed: 1, 1.5 or 2.
+  void StartTimeSpeedChange();
+  void AutoBattleReturn();
+  void ConfigPanelOpen();
+  void RestButton();
+
+  Ref<GameController> GameControllerScript;
+  Ref<SaveJson> SaveJsonScript;
+  bool EventNow = false;
+  bool AutoBattle = false;
+  float BattleSpeed = 1.f;
+  bool TouchEnable = true;
+  Ref<BCameraMove> BCameraMoveScript;
+  Ref<ObjectMove> ObjectMoveScript;
+};
+
+}  // namespace kagura

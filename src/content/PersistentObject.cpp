@@ -1,0 +1,236 @@
+#include "content/PersistentObject.h"
+
+#include "content/SoundBank.h"
+#include "content/UiKit.h"
+#include "core/GameController.h"
+#include "core/SaveJson.h"
+#include "platform/AudioSource.h"
+#include "services/Admob.h"
+#include "services/ResolutionChangePanel.h"
+#include "services/SoundManager.h"
+#include "services/SoundSlider.h"
+#include "services/ToggleButton.h"
+#include "story/Tutorial.h"
+
+namespace kagura {
+
+namespace {
+
+using namespace ui;
+
+GameController* Controller(World& w) {
+  auto* o = w.FindWithTag("GameController");
+  return o ? o->GetComponent<GameController>() : nullptr;
+}
+
+// A centred dialog box with a title, for the overlay's panels.
+GameObject* DialogBox(World& w, GameObject* parent, const std::string& name, glm::vec2 size) {
+  auto* box = Box(w, parent, name, {0.5f, 0.5f}, size, {1, 1, 1, 1});
+  box->GetComponent<Image>()->sprite = RoundPanel(kPanel);
+  return box;
+}
+
+// A full-screen dimmer that also catches taps meant for what lies behind.
+GameObject* Dimmer(World& w, GameObject* parent, const std::string& name) {
+  auto* o = Stretched(w, parent, name);
+  o->AddComponent<Image>()->color = {0, 0, 0, 0.55f};
+  return o;
+}
+
+void BuildFadePanel(World& w, GameObject* root) {
+  auto* fade = Stretched(w, root, "FadePanel");
+  auto* img = fade->AddComponent<Image>();
+  img->color = {0, 0, 0, 1};
+  img->material = std::make_shared<Material>("MTradition");
+  img->material->SetFloat("_Alpha", 0.f);
+  img->raycastTarget = false;
+  for (int i = 0; i < 2; ++i)
+    MakeButton(w, fade, "Button" + std::to_string(i), "", {0.5f, 0.45f}, {700, 130}, {0, -170.f * float(i)}, {});
+  auto* musou = Box(w, fade, "MusouImage", {0.5f, 0.5f}, {1080, 600}, {1, 1, 1, 1});
+  Sprite s;
+  s.shape = Sprite::Shape::None;
+  s.glyph = "無双";
+  s.glyphColor = kGold;
+  musou->GetComponent<Image>()->sprite = MakeSprite(s);
+}
+
+void BuildDialoguePanel(World& w, GameObject* root) {
+  auto* panel = Stretched(w, root, "DialoguePanel");
+  panel->AddComponent<Image>()->color = {0, 0, 0, 0};
+  auto* box = Box(w, panel, "DialogueBox", {0.5f, 0.f}, {1040, 420}, {1, 1, 1, 1}, {0, 230});
+  box->GetComponent<Image>()->sprite = RoundPanel(kPanel);
+  Label(w, box, "NameTx", "", 40, {0.f, 1.f}, {600, 70}, {330, -50}, TextAnchor::MiddleLeft, kGold);
+  Label(w, box, "DialogueTx", "", 38, {0.5f, 0.5f}, {960, 270}, {0, -30}, TextAnchor::UpperLeft);
+  panel->SetActive(false);
+}
+
+void BuildTutorialPanel(World& w, GameObject* root) {
+  auto* panel = Dimmer(w, root, "TutorialPanel");
+  auto* box = DialogBox(w, panel, "TutorialBox", {980, 1300});
+  Label(w, box, "TutorialTx", "", 38, {0.5f, 0.5f}, {880, 1150}, {0, 20}, TextAnchor::UpperLeft);
+  Label(w, box, "TutorialTx2", "", 36, {0.5f, 0.f}, {880, 420}, {0, 260}, TextAnchor::UpperLeft);
+  Box(w, box, "TutorialImage", {0.5f, 1.f}, {880, 660}, {0.2f, 0.2f, 0.25f, 1}, {0, -400});
+  Label(w, box, "NextTx", "タップで次へ", 28, {0.5f, 0.f}, {600, 50}, {0, 40}, TextAnchor::MiddleCenter, kGold);
+  panel->SetActive(false);
+}
+
+void BuildItemTablePanel(World& w, GameObject* root) {
+  auto* panel = Dimmer(w, root, "GetItemTablePanel");
+  auto* box = DialogBox(w, panel, "ItemTableBox", {980, 1500});
+  auto* view = Box(w, panel, "ScrollView", {0.5f, 0.5f}, {900, 1250}, {0, 0, 0, 0.3f}, {0, 40});
+  auto* port = Stretched(w, view, "Viewport");
+  port->AddComponent<RectMask>();
+  auto* content = w.CreateObject("Content", port);
+  auto* rt = content->AddComponent<RectTransform>();
+  rt->anchorMin = {0, 1};
+  rt->anchorMax = {1, 1};
+  rt->pivot = {0.5f, 1};
+  rt->sizeDelta = {0, 2600};
+  auto* t = content->AddComponent<Text>();
+  t->fontSize = 32;
+  t->color = kText;
+  view->AddComponent<ScrollRect>()->content = RefTo(rt);
+  MakeButton(w, box, "CloseButton", "閉じる", {0.5f, 0.f}, {360, 110}, {0, 80}, [&w] {
+    if (auto* gc = Controller(w)) gc->GetItemTableAppearOrVanish(false);
+  });
+  panel->SetActive(false);
+}
+
+void BuildConfigPanel(World& w, GameObject* root) {
+  auto* panel = Dimmer(w, root, "ConfigPanel");
+  auto* box = DialogBox(w, panel, "ConfigBox", {940, 1400});
+  Label(w, box, "TitleTx", "設定", 56, {0.5f, 1.f}, {600, 100}, {0, -90}, TextAnchor::MiddleCenter, kGold);
+  const char* sliders[] = {"BGMSlider", "SESlider"};
+  const char* names[] = {"BGM", "効果音"};
+  for (int i = 0; i < 2; ++i) {
+    float y = -260.f - 170.f * float(i);
+    Label(w, box, std::string(sliders[i]) + "Tx", names[i], 40, {0.5f, 1.f}, {700, 60}, {0, y + 60},
+          TextAnchor::MiddleLeft);
+    auto* s = Box(w, box, sliders[i], {0.5f, 1.f}, {700, 50}, {0.3f, 0.3f, 0.35f, 1}, {0, y});
+    s->AddComponent<Slider>();
+    s->AddComponent<SoundSlider>();
+  }
+  const char* groups[] = {"GraphicBox", "PostEffBox"};
+  const char* heads[] = {"画質", "エフェクト"};
+  const std::vector<std::vector<const char*>> captions = {{"高", "中", "低"}, {"オン", "オフ"}};
+  for (int g = 0; g < 2; ++g) {
+    float y = -660.f - 200.f * float(g);
+    Label(w, box, std::string(groups[g]) + "Tx", heads[g], 40, {0.5f, 1.f}, {700, 60}, {0, y + 70},
+          TextAnchor::MiddleLeft);
+    auto* group = Node(w, box, groups[g]);
+    group->GetComponent<RectTransform>()->Place({0.5f, 1.f}, {700, 90}, {0, y});
+    auto* tg = group->AddComponent<ToggleGroup>();
+    group->AddComponent<ToggleButton>();
+    for (size_t i = 0; i < captions[size_t(g)].size(); ++i) {
+      auto* t = Box(w, group, "Toggle" + std::to_string(i), {0.f, 0.5f}, {200, 90}, {0.25f, 0.22f, 0.3f, 1},
+                    {110.f + 240.f * float(i), 0});
+      auto* toggle = t->AddComponent<Toggle>();
+      toggle->SetGroup(tg);
+      toggle->SetIsOnWithoutNotify(i == 0);
+      Label(w, t, "Label", captions[size_t(g)][i], 36, {0.5f, 0.5f}, {200, 90});
+    }
+  }
+  MakeButton(w, box, "ReviewButton", "レビュー", {0.25f, 0.f}, {380, 110}, {0, 250}, [&w] {
+    if (auto* gc = Controller(w)) gc->ReviewBoxAppear();
+  });
+  MakeButton(w, box, "PrivacyPolicyButton", "プライバシーポリシー", {0.75f, 0.f}, {380, 110}, {0, 250}, [&w] {
+    if (auto* gc = Controller(w)) gc->GoPrivacyPoricy();
+  });
+  MakeButton(w, box, "CloseButton", "閉じる", {0.5f, 0.f}, {420, 120}, {0, 100}, [&w] {
+    if (auto* gc = Controller(w)) gc->ConfigPanelAppearOrVanish(false);
+  });
+  panel->SetActive(false);
+}
+
+void BuildReviewAdPanel(World& w, GameObject* root) {
+  auto* panel = Dimmer(w, root, "ReViewAdRePanel");
+  auto* review = DialogBox(w, panel, "ReviewBox", {900, 700});
+  Label(w, review, "ReviewTx", "いつも遊んでいただきありがとうございます。\nよろしければレビューをお願いします。", 38,
+        {0.5f, 0.65f}, {800, 300});
+  MakeButton(w, review, "Button0", "レビューする", {0.3f, 0.f}, {340, 110}, {0, 110}, [&w] {
+    if (auto* gc = Controller(w)) gc->ReviewPanelReview();
+  });
+  MakeButton(w, review, "Button1", "戻る", {0.7f, 0.f}, {340, 110}, {0, 110}, [&w] {
+    if (auto* gc = Controller(w)) gc->ReviewAdPanelVanish();
+  });
+  auto* ad = DialogBox(w, panel, "AdReBox", {900, 700});
+  Label(w, ad, "AdReTx", "", 38, {0.5f, 0.65f}, {800, 300});
+  MakeButton(w, ad, "RewardYesButton", "はい", {0.3f, 0.f}, {340, 110}, {0, 110}, {});
+  MakeButton(w, ad, "RewardBackButton", "戻る", {0.7f, 0.f}, {340, 110}, {0, 110}, [&w] {
+    if (auto* gc = Controller(w)) gc->ReviewAdPanelVanish();
+  });
+  panel->SetActive(false);
+}
+
+void BuildMessagePanel(World& w, GameObject* root) {
+  auto* panel = Dimmer(w, root, "MessagePanel");
+  auto* box = DialogBox(w, panel, "MessageBox", {900, 600});
+  Label(w, box, "MessageTx", "", 36, {0.5f, 0.62f}, {820, 320});
+  MakeButton(w, box, "OkButton", "OK", {0.5f, 0.f}, {300, 110}, {0, 100},
+             [panel] { panel->SetActive(false); });
+  panel->SetActive(false);
+}
+
+void BuildOverlay(World& w, GameObject* owner) {
+  auto* canvas = MakeCanvas(w, owner, "FadeCanvas", "FadeCanvas", 100);
+  auto* root = Stretched(w, canvas, "ResolutionChangePanelObj");
+  root->AddComponent<ResolutionChangePanel>();
+  // Later siblings draw on top: the fade covers the scene, the panels cover the fade.
+  BuildFadePanel(w, root);
+  BuildDialoguePanel(w, root);
+  BuildTutorialPanel(w, root);
+  BuildItemTablePanel(w, root);
+  BuildConfigPanel(w, root);
+  BuildReviewAdPanel(w, root);
+  BuildMessagePanel(w, root);
+}
+
+void BuildSoundManager(World& w, GameObject* owner) {
+  auto* o = w.CreateObject("SoundManeger", owner);
+  auto* sm = o->AddComponent<SoundManager>();
+  sm->BGMAudioSource = o->AddComponent<AudioSource>();
+  sm->SEAudioSource = o->AddComponent<AudioSource>();
+  // The clips never change: made once per process, shared by every run in it.
+  static const SoundBank bank = MakeSoundBank();
+  sm->BGMAudioClip = bank.BGM;
+  sm->SEMapAudioClip = bank.HubSE;
+  sm->SEBattleAudioClip = bank.BattleSE;
+  sm->SECharaAudioClip = bank.CharacterSE;
+  sm->SEEnemyAudioClip = bank.EnemySE;
+}
+
+void RegisterItemIcons(World& w) {
+  const char* glyphs[] = {"刀", "袴", "足", "珠", "札", "衣", "履"};
+  const Color colors[] = {{0.55f, 0.6f, 0.7f, 1}, {0.3f, 0.35f, 0.6f, 1}, {0.85f, 0.85f, 0.8f, 1},
+                          {0.4f, 0.7f, 0.8f, 1},  {0.8f, 0.25f, 0.2f, 1}, {0.9f, 0.9f, 0.95f, 1},
+                          {0.65f, 0.5f, 0.3f, 1}};
+  auto& set = w.spriteSets["Sprite/ItemIconSet"];
+  set.clear();
+  for (int i = 0; i < 7; ++i) {
+    Sprite s;
+    s.name = "ItemIcon" + std::to_string(i);
+    s.shape = i == 3 ? Sprite::Shape::Circle : Sprite::Shape::RoundRect;
+    s.fill = colors[i];
+    s.outline = kGold;
+    s.glyph = glyphs[i];
+    set.push_back(MakeSprite(s));
+  }
+}
+
+}  // namespace
+
+GameObject* BuildPersistentObject(World& w) {
+  RegisterItemIcons(w);
+  auto* o = w.CreateObject("GameController");
+  o->tag = "GameController";
+  w.DontDestroyOnLoad(o);
+  o->AddComponent<SaveJson>();
+  o->AddComponent<GameController>();
+  o->AddComponent<Tutorial>();
+  o->AddComponent<Admob>();
+  BuildSoundManager(w, o);
+  BuildOverlay(w, o);
+  return o;
+}
+
+}  // namespace kagura

@@ -1,0 +1,348 @@
+#include "core/GameController.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "battle/BattleController.h"
+#include "core/SaveJson.h"
+#include "core/SkillItemData.h"
+#include "platform/Ui.h"
+#include "platform/World.h"
+#include "services/Admob.h"
+#include "services/ResolutionChangePanel.h"
+#include "services/SoundManager.h"
+#include "story/Dialogue.h"
+#include "story/EndingCredit.h"
+#include "story/Tutorial.h"
+
+namespace kagura {
+
+namespace {
+
+constexpr const char* kOverlayRoot = "FadeCanvas/ResolutionChangePanelObj";
+constexpr const char* kAdRetryText = "広告の取得に失敗しました。\n再取得しますか？";
+
+template <class T>
+Ref<T> ComponentAt(GameObject* root, const std::string& path) {
+  GameObject* o = root ? root->Find(path) : nullptr;
+  return RefTo(o ? o->GetComponent<T>() : nullptr);
+}
+
+Ref<GameObject> ObjectAt(GameObject* root, const std::string& path) {
+  GameObject* o = root ? root->Find(path) : nullptr;
+  return o ? o->handle() : Ref<GameObject>();
+}
+
+// The caption of a button: the Text on its first labelled child.
+Text* Caption(const Ref<GameObject>& button) {
+  auto b = button.lock();
+  return b ? b->GetComponentInChildren<Text>(true) : nullptr;
+}
+
+BattleController* Battle(World& w) {
+  auto* o = w.FindWithTag("BattleController");
+  return o ? o->GetComponent<BattleController>() : nullptr;
+}
+
+}  // namespace
+
+GameObject* GameController::OverlayPanel(const char* name) const {
+  return gameObject().Find(std::string(kOverlayRoot) + "/" + name);
+}
+
+void GameController::ShowObject(const Ref<GameObject>& o, bool shown) {
+  if (auto p = o.lock()) p->SetActive(shown);
+}
+
+void GameController::PlayHubEffect(int index) {
+  if (auto s = SoundManagerScript.lock()) s->SEAudioOneShot(SoundManager::At(s->SEMapAudioClip, index));
+}
+
+void GameController::GameControlerStart() {
+  // 1. Frame rate, screen sleep, touch.
+  world().time.targetFrameRate = 30;
+  world().application.screenNeverSleeps = true;
+  world().application.multiTouchEnabled = false;
+  // 2. Icons and companions.
+  ItemIconSprite = world().spriteSets["Sprite/ItemIconSet"];
+  SaveJsonScript = RefTo(gameObject().GetComponent<SaveJson>());
+  GameObject* soundObj = gameObject().Find("SoundManeger");
+  SoundManagerScript = RefTo(soundObj ? soundObj->GetComponent<SoundManager>() : nullptr);
+  TutorialScript = RefTo(gameObject().GetComponent<Tutorial>());
+  AdmobScript = RefTo(gameObject().GetComponent<Admob>());
+  if (auto t = TutorialScript.lock()) t->TutorialStart();
+  // 3. The overlay panels.
+  GameObject* canvas = world().FindWithTag("FadeCanvas");
+  FadeCanvas = canvas ? canvas->handle() : Ref<GameObject>();
+  GameObject* root = canvas ? canvas->Find("ResolutionChangePanelObj") : nullptr;
+  ConfigPanel = ObjectAt(root, "ConfigPanel");
+  FadePanelImage = ComponentAt<Image>(root, "FadePanel");
+  if (auto img = FadePanelImage.lock()) {
+    if (!img->material) img->material = std::make_shared<Material>("MTradition");
+    MTradition = img->material;
+  }
+  ReViewAdRePanel = ObjectAt(root, "ReViewAdRePanel");
+  ReviewBox = ObjectAt(root, "ReViewAdRePanel/ReviewBox");
+  AdReBox = ObjectAt(root, "ReViewAdRePanel/AdReBox");
+  AdReTx = ComponentAt<Text>(root, "ReViewAdRePanel/AdReBox/AdReTx");
+  RewardYesButton = ObjectAt(root, "ReViewAdRePanel/AdReBox/RewardYesButton");
+  RewardBackButton = ObjectAt(root, "ReViewAdRePanel/AdReBox/RewardBackButton");
+  GetItemTablePanel = ObjectAt(root, "GetItemTablePanel");
+  MessagePanel = ObjectAt(root, "MessagePanel");
+  MessageTx = ComponentAt<Text>(root, "MessagePanel/MessageBox/MessageTx");
+  for (int i = 0; i < 2; ++i) {
+    SelectButton[size_t(i)] = ObjectAt(root, "FadePanel/Button" + std::to_string(i));
+    ShowObject(SelectButton[size_t(i)], false);
+  }
+  MusouImage = ObjectAt(root, "FadePanel/MusouImage");
+  ShowObject(MusouImage, false);
+  ReviewButton = ObjectAt(root, "ConfigPanel/ReviewButton");
+  ShowObject(ConfigPanel, false);
+  ShowObject(ReViewAdRePanel, false);
+  // 4. The first run starts from a fully covered screen.
+  SaveJson* s = save();
+  if (s && (s->SaveDataClass.Event.empty() || s->SaveDataClass.Event[0] == 0)) {
+    if (MTradition) MTradition->SetFloat("_Alpha", 1.f);
+    FadeValue = 1.f;
+    FadePanelAppear();
+  }
+  // 5. Rank colours.
+  RankColors = {Color{1.f, 1.f, 1.f, 1.f}, Color{0.8745098f, 1.f, 0.53333336f, 1.f},
+                Color{1.f, 0.96862745f, 0.5176471f, 1.f}, Color{1.f, 0.6f, 0.34509805f, 1.f}};
+  // 6. Option and skill-bonus sums.
+  SaEquipOpArray.assign(size_t(OpCount), 0);
+  MiEquipOpArray.assign(size_t(OpCount), 0);
+  SaEquipSkillOpArray.assign(SkillItemData::SaSkillData::Skills.size(), {0, 0});
+  MiEquipSkillOpArray.assign(SkillItemData::MiSkillData::Skills.size(), {0, 0});
+  // 7. Equipment totals.
+  EquipStatusCal(SaEquipStatus, 0);
+  EquipStatusCal(MiEquipStatus, 1);
+  // Save-file notices raised while loading, and any later ones.
+  if (s && s->onSaveProblem.Empty()) {
+    s->onSaveProblem.AddListener([this](const std::string& m) { MessagePanelAppear(m); });
+    for (auto& m : s->pendingMessages) MessagePanelAppear(m);
+    s->pendingMessages.clear();
+  }
+}
+
+void GameController::FixedUpdate() {
+  if (FadePanelFade == 0) return;
+  const float step = world().time.fixedDeltaTime;
+  if (FadePanelFade == 1) FadeValue = std::min(1.f, FadeValue + 2.f * step);
+  if (FadePanelFade == 2) FadeValue = std::max(0.f, FadeValue - 2.f * step);
+  if (MTradition) MTradition->SetFloat("_Alpha", FadeValue);
+  // A covering fade also keeps taps from reaching what is behind it.
+  if (auto img = FadePanelImage.lock()) img->raycastTarget = FadeValue > 0.f;
+  if ((FadePanelFade == 1 && FadeValue == 1.f) || (FadePanelFade == 2 && FadeValue == 0.f)) FadePanelFade = 0;
+}
+
+void GameController::FadeAppearStart() {
+  FadePanelAppear();
+  FadePanelFade = 1;
+}
+
+void GameController::FadeVanishStart() { FadePanelFade = 2; }
+
+void GameController::FadePanelAppear() {
+  if (auto img = FadePanelImage.lock()) {
+    img->gameObject().SetActive(true);
+    img->raycastTarget = FadeValue > 0.f;
+  }
+}
+
+void GameController::FadePanelVanish() {
+  if (auto img = FadePanelImage.lock()) img->gameObject().SetActive(false);
+}
+
+void GameController::FadeAppearAndVanish() { StartCoroutine(FadeAppearAndVanishRoutine()); }
+
+Routine GameController::FadeAppearAndVanishRoutine() {
+  FadeAppearStart();
+  co_await Wait(1.f);
+  FadeVanishStart();
+}
+
+void GameController::SceneChangeFunk(int SceneNo) { StartCoroutine(SceneChange(SceneNo)); }
+
+Routine GameController::SceneChange(int SceneNo) {
+  // 1. Darken.
+  FadeAppearStart();
+  // 2. Wait.
+  co_await Wait(1.f);
+  // 3. Load.
+  NowSceneNo = SceneNo;
+  if (SceneNo == 1) world().LoadScene("Battle");
+  if (SceneNo == 0) world().LoadScene("Map");
+}
+
+void GameController::EndingSceneChange() {
+  if (SaveJson* s = save()) s->Save(s->SaveDataClass);
+  SceneChangeFunk(0);
+}
+
+void GameController::EndingRestButton() { StartCoroutine(EndingRest()); }
+
+Routine GameController::EndingRest() {
+  // 1. Darken and close the ending screen.
+  FadePanelAppear();
+  FadeAppearStart();
+  if (auto e = EndingCreditScript.lock()) ShowObject(e->EndingCreditPanel, false);
+  // 2. Wait.
+  co_await Wait(1.f);
+  // 3. Save and go to the hub.
+  EndingSceneChange();
+}
+
+void GameController::ConfigPanelAppearOrVanish(bool appear) {
+  // 1. Sound and panel.
+  PlayHubEffect(0);
+  ShowObject(ConfigPanel, appear);
+  // 2. Opening stops game time.
+  if (appear) {
+    world().time.timeScale = 0.f;
+    return;
+  }
+  // 3. Closing saves and gives time back.
+  SaveJson* s = save();
+  if (s) s->Save(s->SaveDataClass);
+  BattleController* battle = NowSceneNo == 1 ? Battle(world()) : nullptr;
+  if (battle && !battle->EventNow)
+    battle->StartTimeSpeedChange();
+  else
+    world().time.timeScale = 1.f;
+  // 4. On the first run, closing it in the hub starts the opening battle.
+  if (s && !s->SaveDataClass.Event.empty() && s->SaveDataClass.Event[0] == 0 && NowSceneNo == 0) SceneChangeFunk(1);
+}
+
+void GameController::ResolutionChangeForToggleButton(int i) {
+  if (i < 0 || i > 2) return;
+  GameObject* canvas = world().FindWithTag("Canvas");
+  GameObject* panel = canvas ? canvas->Find("ResolutionChangePanelObj") : nullptr;
+  if (auto* r = panel ? panel->GetComponent<ResolutionChangePanel>() : nullptr) r->ResolutionChangeButton(i + 1);
+}
+
+void GameController::ReviewBoxAppear() {
+  ShowObject(ReviewBox, true);
+  ShowObject(AdReBox, false);
+  ShowObject(ReViewAdRePanel, true);
+}
+
+void GameController::AdReBoxAppear() {
+  ShowObject(ReviewBox, false);
+  ShowObject(AdReBox, true);
+  if (auto t = AdReTx.lock()) t->text = kAdRetryText;
+  ShowObject(RewardYesButton, true);
+  ShowObject(RewardBackButton, true);
+  ShowObject(ReViewAdRePanel, true);
+}
+
+void GameController::ReviewPanelReview() {
+  GameObject* box = ReviewBox.lock().get();
+  if (Text* t = Caption(ObjectAt(box, "Button0"))) t->text = "ストアへ";
+  GoStoreRevie();
+}
+
+void GameController::ReviewAdPanelVanish() {
+  GameObject* box = ReviewBox.lock().get();
+  if (Text* t = Caption(ObjectAt(box, "Button0"))) t->text = "レビューする";
+  PlayHubEffect(0);
+  ShowObject(ReViewAdRePanel, false);
+  auto ad = AdmobScript.lock();
+  if (ad && ad->RewardType == 1) {
+    if (auto* battle = Battle(world())) battle->AutoBattleReturn();
+    ad->RewardType = 0;
+  }
+}
+
+void GameController::MessagePanelAppear(const std::string& message) {
+  if (auto t = MessageTx.lock()) t->text = message;
+  ShowObject(MessagePanel, true);
+}
+
+void GameController::EventEndReview() { StartCoroutine(ReviewRoutine()); }
+
+Routine GameController::ReviewRoutine() {
+  // The store answers through callbacks, possibly later: wait for each answer.
+  struct Answer {
+    bool done = false, ok = false;
+  };
+  auto request = std::make_shared<Answer>();
+  StoreService& store = *world().services.store;
+  // 1. Ask for a review flow.
+  store.RequestReviewFlow([request](bool ok) { *request = {true, ok}; });
+  // Named, not a temporary: g++ 12 mishandles temporaries with destructors in co_await.
+  WaitUntil requestAnswered{[request] { return request->done; }};
+  co_await requestAnswered;
+  // 2. Launch it, unless the request failed.
+  if (!request->ok) co_return;
+  auto launch = std::make_shared<Answer>();
+  store.LaunchReviewFlow([launch](bool ok) { *launch = {true, ok}; });
+  WaitUntil launchAnswered{[launch] { return launch->done; }};
+  co_await launchAnswered;
+  // 3. One frame more, then done; no result is shown.
+  if (!launch->ok) co_return;
+  co_await NextFrame();
+}
+
+void GameController::EndingReviewButton() {
+  if (EndingReviewNo != 0) {
+    GoStoreRevie();
+    return;
+  }
+  EndingReviewNo = 1;
+  if (auto e = EndingCreditScript.lock())
+    if (auto t = e->ReviewButtonTx.lock()) t->text = "ストアへ";
+  EventEndReview();
+}
+
+void GameController::GoStoreRevie() { world().services.store->OpenURL(StorePageUrl); }
+
+void GameController::GoPrivacyPoricy() { world().services.store->OpenURL(PrivacyPolicyUrl); }
+
+void GameController::GetItemTableAppearOrVanish(bool appear) { ShowObject(GetItemTablePanel, appear); }
+
+void GameController::DialoguePanelAppearOrVanish(bool appear) {
+  auto d = DialogueScript.lock();
+  Ref<GameObject> panel = d ? d->DialoguePanel : Ref<GameObject>();
+  if (panel.expired()) {
+    GameObject* found = OverlayPanel("DialoguePanel");
+    panel = found ? found->handle() : Ref<GameObject>();
+    if (d) d->DialoguePanel = panel;
+  }
+  ShowObject(panel, appear);
+}
+
+void GameController::TutorialPanelAppearOrVanish(bool appear) {
+  auto t = TutorialScript.lock();
+  Ref<GameObject> panel = t ? t->TutorialPanel : Ref<GameObject>();
+  if (panel.expired()) {
+    GameObject* found = OverlayPanel("TutorialPanel");
+    panel = found ? found->handle() : Ref<GameObject>();
+    if (t) t->TutorialPanel = panel;
+  }
+  ShowObject(panel, appear);
+}
+
+void GameController::OnApplicationPause(bool paused) {
+  world().application.screenNeverSleeps = !paused;
+  if (paused) return;
+  auto ad = AdmobScript.lock();
+  if (!ad || ad->ComeBackNotReloadAd) return;
+  ad->LoadInterstitialAd();
+  ad->LoadRewardedAd();
+}
+
+void GameController::OnApplicationQuit() { world().application.screenNeverSleeps = false; }
+
+int GameController::MNowDayLoopCal() const {
+  SaveJson* s = save();
+  int m = s ? s->SaveDataClass.MNowDay : 1;
+  return m <= 120 ? m : ((m - 121) % 120) + 1;
+}
+
+void GameController::GetItemFunc(bool MeihinGet, int GetType, int EnemyType) {
+  if (SaveJson* s = save()) s->GetItem(MeihinGet, GetType, EnemyType);
+  HaveItemScrollReStart = true;
+}
+
+}  // namespace kagura

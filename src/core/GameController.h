@@ -1,0 +1,137 @@
+#pragma once
+// The run controller that outlives scene changes: starts the run, owns the
+// screen fade and the shared overlay panels, changes scenes, answers app pause
+// and resume, and holds the values several screens share while the app runs,
+// including the stat formulas and item texts.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/Color.h"
+#include "platform/Component.h"
+#include "platform/Presentation.h"
+#include "platform/Sprite.h"
+
+namespace kagura {
+
+class SaveJson;
+class SoundManager;
+class Tutorial;
+class Admob;
+class Dialogue;
+class EndingCredit;
+class GameObject;
+class Image;
+class Text;
+
+class GameController : public Component {
+ public:
+  void FixedUpdate() override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
+
+  // --- start-up, fade and scenes
+  void GameControlerStart();
+  void FadeAppearStart();
+  void FadeVanishStart();
+  void FadePanelAppear();
+  void FadePanelVanish();
+  void FadeAppearAndVanish();
+  void SceneChangeFunk(int SceneNo);
+  void EndingSceneChange();
+  void EndingRestButton();
+
+  // --- review, store and the shared panels
+  void EndingReviewButton();
+  void ReviewPanelReview();
+  void GoStoreRevie();
+  void EventEndReview();
+  void GoPrivacyPoricy();
+  void ReviewBoxAppear();
+  void AdReBoxAppear();
+  void ReviewAdPanelVanish();
+  void GetItemTableAppearOrVanish(bool appear);
+  void DialoguePanelAppearOrVanish(bool appear);
+  void TutorialPanelAppearOrVanish(bool appear);
+  void ConfigPanelAppearOrVanish(bool appear);
+  void ResolutionChangeForToggleButton(int i);
+  // Shows a short notice (a save that could not be written, a damaged file).
+  void MessagePanelAppear(const std::string& message);
+  int MNowDayLoopCal() const;
+  void GetItemFunc(bool MeihinGet, int GetType, int EnemyType);
+
+  // --- levels, rewards, stats and item texts
+  int LvCal(int Character) const;
+  int NeedExp(int Lv) const;
+  int ExpCal(int Lv) const;
+  int GetMoneyCal(int Lv) const;
+  int SkillDamageCal(int Character, int SkillNo) const;
+  float SkillBreakCal(int Character, int SkillNo) const;
+  int EachStatusCal(int EachStatus, int ItemName, int Lv, int Rank) const;
+  int OpStatuCal(int EachStatus, int Lv) const;
+  void EquipStatusCal(std::array<int, 7>& equipstatus, int Character);
+  std::string StatusName(int EachStatus) const;
+  std::string RankNameDecide(int Rank) const;
+  Color RankColorChange(int Rank) const;
+  float RankMoneyChange(int Rank) const;
+  std::string SkillExplainTx(int Character, int SkillNo) const;
+  void OpListTxChange(const std::vector<int>& OpList, Text* ChangeText, int Lv) const;
+  void SkillOpTxChange(int Name, int SkNo1, int SkNo2, int SkEff1, int SkEff2, Text* ChangeText) const;
+  void ItemSort(int SortNo);
+
+  // --- shared values
+  int FirstScreenWidth = 0, FirstScreenHeight = 0;
+  Ref<SaveJson> SaveJsonScript;
+  Ref<SoundManager> SoundManagerScript;
+  Ref<Tutorial> TutorialScript;
+  Ref<Admob> AdmobScript;
+  Ref<Dialogue> DialogueScript;
+  Ref<EndingCredit> EndingCreditScript;
+
+  Ref<GameObject> FadeCanvas, ConfigPanel, MusouImage, ReviewButton, ReViewAdRePanel, ReviewBox, AdReBox,
+      RewardYesButton, RewardBackButton, GetItemTablePanel, MessagePanel;
+  std::array<Ref<GameObject>, 2> SelectButton;
+  Ref<Image> FadePanelImage;
+  Ref<Text> AdReTx, MessageTx;
+
+  int FadePanelFade = 0;
+  MaterialRef MTradition;
+  float FadeValue = 0.f;
+  int NowSceneNo = 0;
+  std::array<Color, 4> RankColors{};
+  std::array<int, 7> SaEquipStatus{}, MiEquipStatus{};
+  std::vector<int> SaEquipOpArray, MiEquipOpArray;
+  int OpCount = 20;
+  std::vector<std::array<int, 2>> SaEquipSkillOpArray, MiEquipSkillOpArray;
+  bool HaveItemScrollReStart = false;
+  std::string SaName = "厳士郎", MiName = "天舞音";
+  bool PowerUpSliderMove = true;
+  float BuyMagni = 80.f, SellMagni = 2.f;
+  float SpecialBoxAppearTime = 30.f, SpecialBoxTimeCount = 0.f;
+  bool SpecialBoxTimerStart = false;
+  int CreateNo = 0, CreateName = 0, CreateLv = 0, CreateRank = 0, CreateSkNo1 = 0, CreateSkEff1 = 0, CreateSkNo2 = 0,
+      CreateSkEff2 = 0;
+  std::vector<int> CreateOpList;
+  int KiwamiBattleNo = -1;
+  int EndingReviewNo = 0;
+  bool ReviewRequest = false;
+  std::vector<SpriteRef> ItemIconSprite;
+
+  // Addresses of the store page and the privacy policy (configuration values).
+  std::string StorePageUrl = "https://play.google.com/store/apps/details?id=com.kagura.game";
+  std::string PrivacyPolicyUrl = "https://kagura-game.example/privacy-policy.html";
+
+ private:
+  Routine SceneChange(int SceneNo);
+  Routine EndingRest();
+  Routine FadeAppearAndVanishRoutine();
+  Routine ReviewRoutine();
+  GameObject* OverlayPanel(const char* name) const;
+  void ShowObject(const Ref<GameObject>& o, bool shown);
+  void PlayHubEffect(int index);
+  // The hero's equipped item in a slot, or nullptr for an empty or stale slot.
+  const struct GetItemData* SlotItem(int slot) const;
+  SaveJson* save() const;
+};
+
+}  // namespace kagura

@@ -1,0 +1,50 @@
+#pragma once
+// Sound as the game sees it: clips of mono samples, a backend that plays them,
+// and sources (components) that forward to it with their volume.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kagura {
+
+// A short piece of mono 16-bit audio; music clips loop.
+struct AudioClip {
+  std::string name;
+  int sampleRate = 22050;
+  std::vector<int16_t> samples;
+  bool loop = false;
+  float Seconds() const { return sampleRate > 0 ? float(samples.size()) / float(sampleRate) : 0.f; }
+};
+using ClipRef = std::shared_ptr<const AudioClip>;
+
+// What plays sound. The window host plays through a mixer; the headless one records.
+class AudioBackend {
+ public:
+  virtual ~AudioBackend() = default;
+  // Music: one track at a time; a new track replaces the old.
+  virtual void PlayMusic(const ClipRef& clip, float volume) = 0;
+  virtual void StopMusic() = 0;
+  virtual void SetMusicVolume(float volume) = 0;
+  // Effects overlap; volume is the final 0..1 loudness.
+  virtual void PlayEffect(const ClipRef& clip, float volume) = 0;
+};
+
+// Records what was asked to play, so tests can assert on it.
+class HeadlessAudio : public AudioBackend {
+ public:
+  struct Played {
+    std::string clip;
+    float volume;
+  };
+  void PlayMusic(const ClipRef& clip, float volume) override;
+  void StopMusic() override;
+  void SetMusicVolume(float volume) override { musicVolume = volume; }
+  void PlayEffect(const ClipRef& clip, float volume) override;
+
+  std::string music;  // name of the playing track, empty when silent
+  float musicVolume = 0.f;
+  std::vector<Played> effects;
+};
+
+}  // namespace kagura

@@ -1,0 +1,78 @@
+#include "platform/Camera.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/World.h"
+
+namespace kagura {
+
+glm::mat4 Camera::View() const {
+  glm::vec3 eye = transform().position();
+  return glm::lookAtLH(eye, eye + transform().forward(), transform().up());
+}
+
+glm::mat4 Camera::Projection(float aspect) const {
+  return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearClip, farClip);
+}
+
+std::optional<glm::vec3> Camera::WorldToScreen(glm::vec3 p, int w, int h) const {
+  glm::vec4 view = View() * glm::vec4(p, 1.f);
+  if (view.z <= nearClip * 0.5f) return std::nullopt;
+  glm::vec4 clip = Projection(float(w) / float(h)) * view;
+  glm::vec3 ndc = glm::vec3(clip) / clip.w;
+  return glm::vec3((ndc.x * 0.5f + 0.5f) * float(w), (0.5f - ndc.y * 0.5f) * float(h), view.z);
+}
+
+Ray Camera::ScreenPointToRay(glm::vec2 s, int w, int h) const {
+  glm::vec2 ndc((s.x / float(w)) * 2.f - 1.f, 1.f - (s.y / float(h)) * 2.f);
+  glm::mat4 inv = glm::inverse(Projection(float(w) / float(h)) * View());
+  glm::vec4 nearPt = inv * glm::vec4(ndc, -1.f, 1.f);
+  glm::vec4 farPt = inv * glm::vec4(ndc, 1.f, 1.f);
+  glm::vec3 a = glm::vec3(nearPt) / nearPt.w, b = glm::vec3(farPt) / farPt.w;
+  return {transform().position(), glm::normalize(b - a)};
+}
+
+std::optional<float> Collider::Intersect(const Ray& ray) const {
+  glm::vec3 scale = transform().lossyScale();
+  glm::vec3 c = transform().position() + transform().rotation() * (center * scale);
+  if (shape == Shape::Sphere) {
+    float r = radius * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+    glm::vec3 oc = ray.origin - c;
+    float b = glm::dot(oc, ray.direction);
+    float disc = b * b - (glm::dot(oc, oc) - r * r);
+    if (disc < 0) return std::nullopt;
+    float sq = std::sqrt(disc);
+    float t = -b - sq;
+    if (t < 0) t = -b + sq;
+    return t >= 0 ? std::optional<float>(t) : std::nullopt;
+  }
+  // Boxes are axis-aligned in world space: the game's colliders never turn.
+  glm::vec3 half = glm::abs(size * scale) * 0.5f;
+  float tmin = 0.f, tmax = 1e30f;
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(ray.direction[i]) < 1e-8f) {
+      if (ray.origin[i] < c[i] - half[i] || ray.origin[i] > c[i] + half[i]) return std::nullopt;
+      continue;
+    }
+    float t1 = (c[i] - half[i] - ray.origin[i]) / ray.direction[i];
+    float t2 = (c[i] + half[i] - ray.origin[i]) / ray.direction[i];
+    if (t1 > t2) std::swap(t1, t2);
+    tmin = std::max(tmin, t1);
+    tmax = std::min(tmax, t2);
+    if (tmin > tmax) return std::nullopt;
+  }
+  return tmin;
+}
+
+std::optional<RaycastHit> Raycast(World& world, const Ray& ray, float maxDistance) {
+  std::optional<RaycastHit> best;
+  for (auto* c : world.FindComponents<Collider>()) {
+    if (!c->enabled || c->gameObject().destroying()) continue;
+    auto t = c->Intersect(ray);
+    if (!t || *t > maxDistance || (best && *t >= best->distance)) continue;
+    best = RaycastHit{c, *t, ray.origin + ray.direction * *t};
+  }
+  return best;
+}
+
+}  // namespace kagura

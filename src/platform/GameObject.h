@@ -1,0 +1,105 @@
+#pragma once
+// The object tree: named, tagged objects with a transform and components.
+// The tree owns its objects; references kept across frames are weak handles.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Transform.h"
+
+namespace kagura {
+
+class World;
+
+class GameObject : public std::enable_shared_from_this<GameObject> {
+ public:
+  GameObject(World& world, std::string name);
+  ~GameObject();
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+
+  std::string name;
+  std::string tag;
+  Transform transform{*this};
+
+  World& world() const { return *world_; }
+  Ref<GameObject> handle() { return weak_from_this(); }
+
+  bool activeSelf() const { return active_; }
+  bool activeInHierarchy() const;
+  // Showing or hiding tells the components whose shown state changes (OnEnable / OnDisable).
+  void SetActive(bool active);
+  // Marked for removal at the end of the frame (by Destroy).
+  bool destroying() const { return destroying_; }
+  bool persistent() const;
+
+  GameObject* parent() const { return parent_; }
+  // Moves the object under a new parent (nullptr: a root). With worldPositionStays the
+  // world position, rotation and scale are kept; otherwise the local values are.
+  void SetParent(GameObject* parent, bool worldPositionStays = true);
+  int childCount() const { return int(children_.size()); }
+  GameObject* GetChild(int index) const;
+  const std::vector<std::shared_ptr<GameObject>>& children() const { return children_; }
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsLastSibling();
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  // A descendant by a "/"-separated path of names ("ECanvas/TargetImage"); nullptr if none.
+  GameObject* Find(std::string_view path) const;
+  // This object or the first descendant (depth first) with the tag.
+  GameObject* FindWithTag(std::string_view tag, bool includeInactive = false);
+
+  template <class T, class... A>
+  T* AddComponent(A&&... args) {
+    auto c = std::make_shared<T>(std::forward<A>(args)...);
+    T* raw = c.get();
+    Attach(std::move(c));
+    return raw;
+  }
+  template <class T>
+  T* GetComponent() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    if (auto* t = GetComponent<T>()) return t;
+    for (auto& ch : children_)
+      if (auto* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  T* GetComponentInParent() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+      if (auto* t = o->GetComponent<T>()) return t;
+    return nullptr;
+  }
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy()) return;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (auto& ch : children_) ch->GetComponentsInChildren(out, includeInactive);
+  }
+  const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+
+ private:
+  friend class World;
+  void Attach(std::shared_ptr<Component> c);
+  void DetachFromParent();
+  void NotifyShown(bool shown);
+
+  World* world_;
+  GameObject* parent_ = nullptr;
+  std::vector<std::shared_ptr<GameObject>> children_;
+  std::vector<std::shared_ptr<Component>> components_;
+  bool active_ = true;
+  bool destroying_ = false;
+  bool persistent_ = false;
+};
+
+}  // namespace kagura

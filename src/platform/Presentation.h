@@ -1,0 +1,90 @@
+#pragma once
+// State holders for what the backend shows: animation, particles, lights,
+// materials and the post-processing switch. They keep state; they draw nothing.
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/Color.h"
+#include "platform/Component.h"
+
+namespace kagura {
+
+class Material {
+ public:
+  explicit Material(std::string n = {}) : name(std::move(n)) {}
+  std::string name;
+  void SetFloat(const std::string& property, float v) { floats_[property] = v; }
+  float GetFloat(const std::string& property, float fallback = 0.f) const {
+    auto it = floats_.find(property);
+    return it == floats_.end() ? fallback : it->second;
+  }
+  bool HasFloat(const std::string& property) const { return floats_.count(property) != 0; }
+
+ private:
+  std::map<std::string, float> floats_;
+};
+using MaterialRef = std::shared_ptr<Material>;
+
+// Named triggers, a current state and float parameters.
+class Animator : public Component {
+ public:
+  void SetTrigger(const std::string& name) {
+    triggers.push_back(name);
+    lastTrigger = name;
+  }
+  void ResetTrigger(const std::string& name) { std::erase(triggers, name); }
+  void Play(const std::string& stateName) {
+    state = stateName;
+    stateTime = 0;
+  }
+  void SetFloat(const std::string& name, float v) { floats[name] = v; }
+  float GetFloat(const std::string& name) const {
+    auto it = floats.find(name);
+    return it == floats.end() ? 0.f : it->second;
+  }
+  void Update() override;
+
+  std::vector<std::string> triggers;  // pending, consumed by the state's owner or the backend
+  std::string lastTrigger;
+  std::string state;
+  float stateTime = 0;
+  float speed = 1;
+  std::map<std::string, float> floats;
+};
+
+class ParticleSystem : public Component {
+ public:
+  void Play() {
+    playing = true;
+    ++plays;
+    playTime = 0;
+  }
+  void Stop() { playing = false; }
+  void Update() override;
+  bool isPlaying() const { return playing && (loop || playTime < duration); }
+
+  bool playing = false;
+  bool loop = false;
+  float duration = 1.f;
+  float playTime = 0;
+  int plays = 0;
+  Color color{1, 1, 1, 1};
+  float size = 1.f;
+};
+
+class Light : public Component {
+ public:
+  Color color{1, 1, 1, 1};
+  float intensity = 1.f;
+};
+
+// The post-processing volume of a scene; on only while both it and the world switch are on.
+class PostProcessVolume : public Component {
+ public:
+  float weight = 1.f;
+};
+
+}  // namespace kagura

@@ -1,0 +1,106 @@
+#pragma once
+// The host services behind interfaces, each with a headless stand-in.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Audio.h"
+#include "platform/Storage.h"
+
+namespace kagura {
+
+struct RectI {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool operator==(const RectI&) const = default;
+};
+
+// Screen size, safe area (in pixels, origin bottom-left) and resolution requests.
+class Screen {
+ public:
+  virtual ~Screen() = default;
+  int width = 1080;
+  int height = 1920;
+  RectI safeArea{0, 0, 1080, 1920};
+  // The game asks for a render size; the host scales it up to the window.
+  virtual void SetResolution(int w, int h, bool fullScreen) {
+    resolutionWidth = w;
+    resolutionHeight = h;
+    fullScreenRequested = fullScreen;
+    ++resolutionRequests;
+  }
+  int resolutionWidth = 0, resolutionHeight = 0;
+  bool fullScreenRequested = false;
+  int resolutionRequests = 0;
+};
+
+// The store: in-app review in two steps, and the system browser.
+class StoreService {
+ public:
+  virtual ~StoreService() = default;
+  virtual void RequestReviewFlow(std::function<void(bool ok)> done) { done(requestOk); }
+  virtual void LaunchReviewFlow(std::function<void(bool ok)> done) {
+    ++launches;
+    done(launchOk);
+  }
+  virtual void OpenURL(const std::string& url) { openedUrls.push_back(url); }
+
+  bool requestOk = true;
+  bool launchOk = true;
+  int launches = 0;
+  std::vector<std::string> openedUrls;
+};
+
+// Advertisements: the local stand-in "loads" after a delay with a fill rate.
+class AdService {
+ public:
+  enum class Kind { Interstitial, Rewarded };
+  virtual ~AdService() = default;
+  virtual void Initialize() { initialized = true; }
+  virtual void Load(Kind kind);
+  virtual bool IsLoaded(Kind kind) const { return slot(kind).loaded; }
+  // Shows a loaded ad; returns false (and shows nothing) when none is loaded.
+  virtual bool Show(Kind kind);
+  // Advances loading and showing by real seconds; raises the callbacks.
+  virtual void Tick(float seconds);
+  // Ends the showing ad now, as the close button does.
+  void Close();
+
+  bool initialized = false;
+  float loadDelay = 0.5f;
+  float fillRate = 1.f;           // share of loads that succeed
+  bool failLoads = false;         // every load fails
+  float showSeconds = 5.f;        // countdown of a shown ad
+  std::function<float()> roll;    // 0..1 draw for the fill rate; none means always filled
+  std::function<void(Kind)> onLoaded, onFailedToLoad, onClosed, onFailedToShow;
+  std::function<void()> onRewardEarned;
+  bool showing() const { return showing_; }
+  float remaining() const { return remaining_; }
+  Kind showingKind() const { return showingKind_; }
+
+ private:
+  struct Slot {
+    bool loading = false, loaded = false;
+    float wait = 0;
+  };
+  Slot& slot(Kind k) { return slots_[int(k)]; }
+  const Slot& slot(Kind k) const { return slots_[int(k)]; }
+  Slot slots_[2];
+  bool showing_ = false;
+  float remaining_ = 0;
+  Kind showingKind_ = Kind::Interstitial;
+};
+
+struct Services {
+  Services();
+  ~Services();
+  std::unique_ptr<AudioBackend> audio;
+  std::unique_ptr<Storage> storage;
+  std::unique_ptr<StoreService> store;
+  std::unique_ptr<AdService> ads;
+  std::unique_ptr<Screen> screen;
+  // Post-processing volume switch the backend shows (on by default).
+  bool postProcessing = true;
+};
+
+}  // namespace kagura

@@ -1,0 +1,265 @@
+#include "platform/World.h"
+
+#include <algorithm>
+
+#include "platform/Ui.h"
+
+namespace kagura {
+
+World::World() = default;
+
+World::~World() {
+  // Routine frames may hold handles into the tree: end them first.
+  runners_.clear();
+  for (auto& r : roots_) r->destroying_ = true;
+  roots_.clear();
+}
+
+GameObject* World::CreateObject(std::string name, GameObject* parent) {
+  auto o = std::make_shared<GameObject>(*this, std::move(name));
+  o->parent_ = parent;
+  (parent ? parent->children_ : roots_).push_back(o);
+  return o.get();
+}
+
+void World::Destroy(GameObject* object) {
+  if (!object || object->destroying_) return;
+  object->destroying_ = true;
+  pendingDestroy_.push_back(object->weak_from_this());
+}
+
+void World::DontDestroyOnLoad(GameObject* object) {
+  if (!object) return;
+  while (object->parent_) object = object->parent_;
+  object->persistent_ = true;
+}
+
+GameObject* World::FindWithTag(std::string_view tag) {
+  for (auto& r : roots_)
+    if (auto* o = r->FindWithTag(tag)) return o;
+  return nullptr;
+}
+
+std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) {
+  std::vector<GameObject*> out;
+  std::function<void(GameObject&)> walk = [&](GameObject& o) {
+    if (!o.activeSelf() || o.destroying()) return;
+    if (o.tag == tag) out.push_back(&o);
+    for (auto& c : o.children()) walk(*c);
+  };
+  for (auto& r : roots_) walk(*r);
+  return out;
+}
+
+GameObject* World::Find(std::string_view path) {
+  size_t slash = path.find('/');
+  std::string_view rootName = path.substr(0, slash);
+  for (auto& r : roots_) {
+    if (r->name != rootName || r->destroying()) continue;
+    if (slash == std::string_view::npos) return r.get();
+    if (auto* o = r->Find(path.substr(slash + 1))) return o;
+  }
+  return nullptr;
+}
+
+void World::RegisterScene(const std::string& name, SceneBuilder builder) { scenes_[name] = std::move(builder); }
+
+void World::LoadScene(const std::string& name) { pendingScene_ = name; }
+
+void World::LoadSceneNow(const std::string& name) {
+  auto it = scenes_.find(name);
+  if (it == scenes_.end()) return;
+  std::vector<std::shared_ptr<GameObject>> doomed;
+  for (auto& r : roots_)
+    if (!r->persistent_) doomed.push_back(r);
+  for (auto& r : doomed) DestroyNow(r);
+  activeScene_ = name;
+  it->second(*this);
+}
+
+void World::RegisterResource(const std::string& path, ResourceBuilder builder) {
+  resources_[path] = std::move(builder);
+}
+
+GameObject* World::Instantiate(const std::string& path, GameObject* parent) {
+  auto it = resources_.find(path);
+  return it == resources_.end() ? nullptr : it->second(*this, parent);
+}
+
+void World::CollectLive() {
+  live_.clear();
+  std::function<void(GameObject&)> walk = [&](GameObject& o) {
+    if (!o.activeSelf() || o.destroying()) return;
+    for (auto& c : o.components())
+      if (c->enabled) live_.push_back(c);
+    for (auto& ch : o.children()) walk(*ch);
+  };
+  for (auto& r : roots_) walk(*r);
+}
+
+// Calls f on every started, active and enabled component, as the tree stood at the call.
+void World::ForEachLive(const std::function<void(Component&)>& f) {
+  CollectLive();
+  auto snapshot = live_;
+  for (auto& w : snapshot) {
+    auto c = w.lock();
+    if (c && c->started_ && c->isActiveAndEnabled() && !c->owner_->destroying()) f(*c);
+  }
+}
+
+void World::StartPending() {
+  // Starting a component may add others; they start in the same pass.
+  for (int pass = 0; pass < 8; ++pass) {
+    auto epoch = componentEpoch_;
+    CollectLive();
+    auto snapshot = live_;
+    bool any = false;
+    for (auto& w : snapshot) {
+      auto c = w.lock();
+      if (!c || c->started_ || !c->isActiveAndEnabled() || c->owner_->destroying()) continue;
+      c->started_ = true;
+      any = true;
+      c->Start();
+    }
+    if (!any || epoch == componentEpoch_) break;
+  }
+}
+
+void World::RunFixedSteps() {
+  time.fixedAccumulator += double(time.deltaTime);
+  const double step = double(time.fixedDeltaTime);
+  int steps = 0;
+  // A hair of tolerance so that 0.04 s of frames gives two steps, not one.
+  while (time.fixedAccumulator + 1e-9 >= step && steps < time.maxFixedStepsPerFrame) {
+    time.fixedAccumulator -= step;
+    time.fixedTime += step;
+    ++steps;
+    float frameDelta = time.deltaTime;
+    time.deltaTime = time.fixedDeltaTime;
+    time.inFixedStep = true;
+    ForEachLive([](Component& c) { c.FixedUpdate(); });
+    time.inFixedStep = false;
+    time.deltaTime = frameDelta;
+  }
+  if (steps == time.maxFixedStepsPerFrame) time.fixedAccumulator = std::min(time.fixedAccumulator, step);
+}
+
+void World::Step(float realDelta) {
+  realDelta = std::clamp(realDelta, 0.f, time.maxFrameDelta);
+  ++time.frameCount;
+  time.unscaledDeltaTime = realDelta;
+  time.deltaTime = realDelta * time.timeScale;
+  time.time += double(time.deltaTime);
+  time.unscaledTime += double(realDelta);
+  StartPending();
+  RunFixedSteps();
+  input.Dispatch();
+  ForEachLive([](Component& c) { c.Update(); });
+  ResumeRoutines();
+  ForEachLive([](Component& c) { c.LateUpdate(); });
+  EndOfFrame();
+}
+
+void World::SendApplicationPause(bool paused) {
+  if (application.paused == paused) return;
+  application.paused = paused;
+  CollectLive();
+  auto snapshot = live_;
+  for (auto& w : snapshot)
+    if (auto c = w.lock()) c->OnApplicationPause(paused);
+}
+
+void World::SendApplicationQuit() {
+  CollectLive();
+  auto snapshot = live_;
+  for (auto& w : snapshot)
+    if (auto c = w.lock()) c->OnApplicationQuit();
+}
+
+void World::StartRoutine(Component& owner, Routine routine) {
+  if (!routine.Valid()) return;
+  // As on an inactive object nothing runs, a routine cannot start there.
+  if (!owner.gameObject().activeInHierarchy() || owner.gameObject().destroying()) return;
+  auto runner = std::make_unique<RoutineRunner>();
+  runner->top = routine.Release();
+  runner->top.promise().runner = runner.get();
+  runner->current = runner->top;
+  runner->owner = owner.weak_from_this();
+  runner->frame = time.frameCount;
+  RoutineRunner* r = runner.get();
+  runners_.push_back(std::move(runner));
+  r->current.resume();
+}
+
+void World::StopRoutines(const Component* owner) {
+  for (auto& r : runners_)
+    if (r->owner.lock().get() == owner) r->cancelled = true;
+}
+
+bool World::RoutineDue(const RoutineRunner& r) const {
+  if (time.frameCount <= r.frame) return false;
+  switch (r.kind) {
+    case RoutineRunner::Kind::GameTime: return time.time + 1e-6 >= r.wakeAt;
+    case RoutineRunner::Kind::RealTime: return time.unscaledTime + 1e-6 >= r.wakeAt;
+    case RoutineRunner::Kind::Frame: return true;
+    case RoutineRunner::Kind::Until: return r.until && r.until();
+    default: return false;
+  }
+}
+
+void World::ResumeRoutines() {
+  // Index loop: resuming may start new routines, which wait for a later frame.
+  for (size_t i = 0; i < runners_.size(); ++i) {
+    RoutineRunner* r = runners_[i].get();
+    if (r->cancelled || r->kind == RoutineRunner::Kind::Done) continue;
+    auto owner = r->owner.lock();
+    if (!owner || owner->gameObject().destroying() || !owner->gameObject().activeInHierarchy()) {
+      r->cancelled = true;
+      continue;
+    }
+    if (!RoutineDue(*r)) continue;
+    r->kind = RoutineRunner::Kind::Running;
+    r->current.resume();
+  }
+  std::erase_if(runners_, [](auto& r) {
+    bool over = r->cancelled || r->kind == RoutineRunner::Kind::Done;
+    if (over) r->top.destroy();
+    return over;
+  });
+}
+
+void World::DestroyNow(const std::shared_ptr<GameObject>& object) {
+  std::vector<Component*> comps;
+  object->GetComponentsInChildren(comps, true);
+  std::function<void(GameObject&)> mark = [&](GameObject& o) {
+    o.destroying_ = true;
+    for (auto& c : o.children()) mark(*c);
+  };
+  mark(*object);
+  for (auto* c : comps) c->OnDestroy();
+  for (auto* c : comps) StopRoutines(c);
+  std::erase_if(runners_, [](auto& r) {
+    if (r->cancelled && r->kind != RoutineRunner::Kind::Running) {
+      r->top.destroy();
+      return true;
+    }
+    return false;
+  });
+  object->DetachFromParent();
+}
+
+void World::EndOfFrame() {
+  auto pending = std::move(pendingDestroy_);
+  pendingDestroy_.clear();
+  for (auto& w : pending)
+    if (auto o = w.lock()) DestroyNow(o);
+  if (!pendingScene_.empty()) {
+    std::string name = std::move(pendingScene_);
+    pendingScene_.clear();
+    LoadSceneNow(name);
+  }
+  auto s = CanvasScaler::For(services.screen->width, services.screen->height);
+  for (auto* c : FindComponents<Canvas>(true)) c->size = s.size;
+}
+
+}  // namespace kagura

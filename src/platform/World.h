@@ -1,0 +1,110 @@
+#pragma once
+// Everything the game runs in: the object tree, the clock and frame loop, the
+// routines, scenes and resource templates, the random source and the services.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Audio.h"
+#include "platform/GameObject.h"
+#include "platform/Random.h"
+#include "platform/Routine.h"
+#include "platform/Services.h"
+#include "platform/Sprite.h"
+#include "platform/Storage.h"
+#include "platform/Time.h"
+#include "platform/UiInput.h"
+
+namespace kagura {
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // --- objects
+  GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+  // Removed, with its children, at the end of the frame.
+  void Destroy(GameObject* object);
+  // Kept across scene loads (a root object only; a child goes with its root).
+  void DontDestroyOnLoad(GameObject* object);
+  GameObject* FindWithTag(std::string_view tag);
+  std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+  // A root by name, or a path below it ("FadeCanvas/ResolutionChangePanelObj").
+  GameObject* Find(std::string_view path);
+  const std::vector<std::shared_ptr<GameObject>>& roots() const { return roots_; }
+  template <class T>
+  std::vector<T*> FindComponents(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (auto& r : roots_) r->GetComponentsInChildren(out, includeInactive);
+    return out;
+  }
+
+  // --- scenes and resources
+  using SceneBuilder = std::function<void(World&)>;
+  using ResourceBuilder = std::function<GameObject*(World&, GameObject* parent)>;
+  void RegisterScene(const std::string& name, SceneBuilder builder);
+  bool HasScene(const std::string& name) const { return scenes_.count(name) != 0; }
+  // Takes effect at the end of the frame: every non-persistent object is destroyed first.
+  void LoadScene(const std::string& name);
+  // Builds a scene at once (the first scene of a run, and tests).
+  void LoadSceneNow(const std::string& name);
+  const std::string& activeScene() const { return activeScene_; }
+  void RegisterResource(const std::string& path, ResourceBuilder builder);
+  bool HasResource(const std::string& path) const { return resources_.count(path) != 0; }
+  GameObject* Instantiate(const std::string& path, GameObject* parent = nullptr);
+
+  // --- frames
+  // One frame: Start, fixed steps, Update, routines, LateUpdate, end of frame.
+  void Step(float realDelta);
+  void StepFrames(int frames) {
+    for (int i = 0; i < frames; ++i) Step(1.f / float(time.targetFrameRate));
+  }
+  void StepSeconds(float seconds) { StepFrames(int(seconds * float(time.targetFrameRate) + 0.5f)); }
+
+  // Tells every component that the app was paused or resumed, or is quitting.
+  void SendApplicationPause(bool paused);
+  void SendApplicationQuit();
+
+  // --- routines
+  void StartRoutine(Component& owner, Routine routine);
+  void StopRoutines(const Component* owner);
+  int routineCount() const { return int(runners_.size()); }
+
+  Time time;
+  Application application;
+  Random random;
+  UiInput input{*this};
+  // Picture sets by path ("Sprite/ItemIconSet"), registered by the content.
+  std::map<std::string, std::vector<SpriteRef>> spriteSets;
+  Services services;
+
+  void NoteComponentAdded() { ++componentEpoch_; }
+
+ private:
+  friend class GameObject;
+  void StartPending();
+  void ForEachLive(const std::function<void(Component&)>& f);
+  void RunFixedSteps();
+  void ResumeRoutines();
+  void EndOfFrame();
+  void DestroyNow(const std::shared_ptr<GameObject>& object);
+  void CollectLive();
+  bool RoutineDue(const RoutineRunner& r) const;
+
+  std::vector<std::shared_ptr<GameObject>> roots_;
+  std::vector<std::weak_ptr<GameObject>> pendingDestroy_;
+  std::vector<std::unique_ptr<RoutineRunner>> runners_;
+  std::map<std::string, SceneBuilder> scenes_;
+  std::map<std::string, ResourceBuilder> resources_;
+  std::string activeScene_;
+  std::string pendingScene_;
+  std::vector<std::weak_ptr<Component>> live_;
+  unsigned long long componentEpoch_ = 0;
+};
+
+}  // namespace kagura

@@ -1,0 +1,96 @@
+#include "platform/sdl/FontCache.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#if defined(__SANITIZE_ADDRESS__)
+// Fontconfig's configuration parser loses a few bytes once per process; that
+// is the library's, not ours, and must not fail a sanitized run.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
+
+namespace kagura {
+
+namespace {
+
+// The regular-weight face among the fonts matching the pattern.
+std::optional<FontFile> BestOf(FcPattern* pattern) {
+  FcObjectSet* props = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_WEIGHT, nullptr);
+  FcFontSet* set = FcFontList(nullptr, pattern, props);
+  FcObjectSetDestroy(props);
+  std::optional<FontFile> best;
+  int bestDistance = 1 << 30;
+  for (int i = 0; set && i < set->nfont; ++i) {
+    FcChar8* file = nullptr;
+    int index = 0, weight = FC_WEIGHT_REGULAR;
+    if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch) continue;
+    FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index);
+    FcPatternGetInteger(set->fonts[i], FC_WEIGHT, 0, &weight);
+    int distance = std::abs(weight - FC_WEIGHT_REGULAR);
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = FontFile{reinterpret_cast<const char*>(file), index};
+    }
+  }
+  if (set) FcFontSetDestroy(set);
+  return best;
+}
+
+std::optional<FontFile> ByFamily(const char* family) {
+  FcPattern* p = FcPatternCreate();
+  FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+  auto found = BestOf(p);
+  FcPatternDestroy(p);
+  return found;
+}
+
+std::optional<FontFile> ByLanguage(const char* lang) {
+  FcPattern* p = FcPatternCreate();
+  FcLangSet* langs = FcLangSetCreate();
+  FcLangSetAdd(langs, reinterpret_cast<const FcChar8*>(lang));
+  FcPatternAddLangSet(p, FC_LANG, langs);
+  FcLangSetDestroy(langs);
+  auto found = BestOf(p);
+  FcPatternDestroy(p);
+  return found;
+}
+
+std::optional<FontFile> Search() {
+  if (!FcInit()) return std::nullopt;
+  for (const char* family : {"Noto Sans CJK JP", "IPAexGothic", "IPAex Gothic"})
+    if (auto f = ByFamily(family)) return f;
+  return ByLanguage("ja");
+}
+
+}  // namespace
+
+const std::optional<FontFile>& FontCache::FindJapaneseFont() {
+  static const std::optional<FontFile> found = Search();
+  return found;
+}
+
+FontCache::FontCache() {
+  ttf_ = TTF_Init() == 0;
+  if (ttf_) file_ = FindJapaneseFont();
+}
+
+FontCache::~FontCache() {
+  for (auto& [key, font] : fonts_)
+    if (font) TTF_CloseFont(font);
+  // TTF_Init counts its callers, so this ends only our share.
+  if (ttf_) TTF_Quit();
+}
+
+TTF_Font* FontCache::Get(int pixelSize, bool bold) {
+  if (!file_ || pixelSize <= 0) return nullptr;
+  auto key = std::make_pair(pixelSize, bold);
+  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  TTF_Font* font = TTF_OpenFontIndex(file_->path.c_str(), pixelSize, file_->index);
+  if (font && bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+  fonts_[key] = font;
+  return font;
+}
+
+}  // namespace kagura

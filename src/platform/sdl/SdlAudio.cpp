@@ -1,0 +1,92 @@
+#include "platform/sdl/SdlAudio.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace kagura {
+
+namespace {
+
+constexpr int kMusicChannel = 0;
+constexpr int kEffectGroup = 1;
+
+int MixVolume(float v) { return int(std::clamp(v, 0.f, 1.f) * float(MIX_MAX_VOLUME) + 0.5f); }
+
+}  // namespace
+
+SdlAudio::SdlAudio() {
+  subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  if (!subsystem_) return;
+  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) return;
+  open_ = Mix_QuerySpec(&frequency_, &format_, &channels_) != 0;
+  if (!open_) {
+    Mix_CloseAudio();
+    return;
+  }
+  Mix_AllocateChannels(kChannels);
+  Mix_ReserveChannels(1);
+  Mix_GroupChannels(1, kChannels - 1, kEffectGroup);
+}
+
+SdlAudio::~SdlAudio() {
+  if (open_) {
+    Mix_HaltChannel(-1);
+    for (auto& [clip, e] : chunks_) Mix_FreeChunk(e.chunk);
+    Mix_CloseAudio();
+  }
+  if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlAudio::Convert(const AudioClip& clip, Entry& entry) const {
+  if (clip.samples.empty() || clip.sampleRate <= 0) return false;
+  SDL_AudioCVT cvt;
+  if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, clip.sampleRate, format_, Uint8(channels_), frequency_) < 0)
+    return false;
+  cvt.len = int(clip.samples.size() * sizeof(int16_t));
+  entry.data.assign(size_t(cvt.len) * size_t(std::max(1, cvt.len_mult)), 0);
+  std::memcpy(entry.data.data(), clip.samples.data(), size_t(cvt.len));
+  cvt.buf = entry.data.data();
+  if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return false;
+  entry.data.resize(size_t(cvt.needed ? cvt.len_cvt : cvt.len));
+  // The chunk borrows the buffer, which the entry keeps.
+  entry.chunk = Mix_QuickLoad_RAW(entry.data.data(), Uint32(entry.data.size()));
+  return entry.chunk != nullptr;
+}
+
+Mix_Chunk* SdlAudio::ChunkFor(const ClipRef& clip) {
+  if (!open_ || !clip) return nullptr;
+  if (auto it = chunks_.find(clip.get()); it != chunks_.end()) return it->second.chunk;
+  Entry entry;
+  entry.clip = clip;
+  if (!Convert(*clip, entry)) return nullptr;
+  return chunks_.emplace(clip.get(), std::move(entry)).first->second.chunk;
+}
+
+void SdlAudio::PlayMusic(const ClipRef& clip, float volume) {
+  Mix_Chunk* chunk = ChunkFor(clip);
+  if (!chunk) return;
+  Mix_HaltChannel(kMusicChannel);
+  Mix_Volume(kMusicChannel, MixVolume(volume));
+  Mix_PlayChannel(kMusicChannel, chunk, -1);
+}
+
+void SdlAudio::StopMusic() {
+  if (open_) Mix_HaltChannel(kMusicChannel);
+}
+
+void SdlAudio::SetMusicVolume(float volume) {
+  if (open_) Mix_Volume(kMusicChannel, MixVolume(volume));
+}
+
+void SdlAudio::PlayEffect(const ClipRef& clip, float volume) {
+  Mix_Chunk* chunk = ChunkFor(clip);
+  if (!chunk) return;
+  int channel = Mix_GroupAvailable(kEffectGroup);
+  if (channel < 0) channel = Mix_GroupOldest(kEffectGroup);
+  if (channel < 0) return;
+  Mix_HaltChannel(channel);
+  Mix_Volume(channel, MixVolume(volume));
+  Mix_PlayChannel(channel, chunk, 0);
+}
+
+}  // namespace kagura

@@ -1,0 +1,49 @@
+#pragma once
+// Plays the game's sound through SDL_mixer. Each clip is converted once to the
+// device's format and kept as a chunk; music loops on a reserved channel and a
+// new track replaces the old; effects take free channels, the oldest giving way
+// when all are busy. When no audio device opens, everything is silent.
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <map>
+#include <vector>
+
+#include "platform/Audio.h"
+
+namespace kagura {
+
+class SdlAudio : public AudioBackend {
+ public:
+  static constexpr int kChannels = 24;  // the first one carries the music
+
+  SdlAudio();
+  ~SdlAudio() override;
+  SdlAudio(const SdlAudio&) = delete;
+  SdlAudio& operator=(const SdlAudio&) = delete;
+
+  void PlayMusic(const ClipRef& clip, float volume) override;
+  void StopMusic() override;
+  void SetMusicVolume(float volume) override;
+  void PlayEffect(const ClipRef& clip, float volume) override;
+
+  bool open() const { return open_; }
+  // The clip in the device's format, converted on first use; nullptr when silent.
+  Mix_Chunk* ChunkFor(const ClipRef& clip);
+
+ private:
+  struct Entry {
+    ClipRef clip;  // held so the key's address is never reused while cached
+    std::vector<Uint8> data;
+    Mix_Chunk* chunk = nullptr;
+  };
+  bool Convert(const AudioClip& clip, Entry& entry) const;
+
+  bool subsystem_ = false;
+  bool open_ = false;
+  int frequency_ = 0, channels_ = 0;
+  Uint16 format_ = 0;
+  std::map<const AudioClip*, Entry> chunks_;
+};
+
+}  // namespace kagura

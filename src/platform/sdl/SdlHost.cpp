@@ -1,0 +1,238 @@
+#include "platform/sdl/SdlHost.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "platform/World.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SdlStore.h"
+
+namespace kagura {
+
+namespace {
+
+constexpr Uint32 kVideo = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+
+int FrameRate(const World& world) { return world.time.targetFrameRate > 0 ? world.time.targetFrameRate : 60; }
+
+// The window, its renderer and the loop that feeds the world events and frames.
+class WindowHost {
+ public:
+  WindowHost(World& world, const HostOptions& o) : world_(world), options_(o) {}
+  ~WindowHost();
+  bool Open();
+  void Run(const std::function<void()>& afterFrame);
+  int outputWidth() const { return outW_; }
+  int outputHeight() const { return outH_; }
+
+ private:
+  bool PollEvents();  // false once the app is to quit
+  void Handle(const SDL_Event& e);
+  void HandleWindow(const SDL_WindowEvent& e);
+  void HandleFinger(const SDL_TouchFingerEvent& e);
+  void Pointer(Uint32 type, float x, float y);
+  SDL_FPoint FromWindow(int x, int y) const;
+  void UpdateScreen();
+
+  World& world_;
+  HostOptions options_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<SdlRenderer> painter_;
+  int outW_ = 0, outH_ = 0;
+  bool quit_ = false;
+  bool fingerDown_ = false;
+  SDL_FingerID finger_ = 0;
+};
+
+WindowHost::~WindowHost() {
+  painter_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+}
+
+bool WindowHost::Open() {
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  window_ = SDL_CreateWindow("Kagura", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
+                             options_.height, flags);
+  if (!window_) return false;
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) return false;
+  painter_ = std::make_unique<SdlRenderer>(renderer_);
+  UpdateScreen();
+  return true;
+}
+
+void WindowHost::UpdateScreen() {
+  SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
+  ApplyScreenSize(*world_.services.screen, outW_, outH_, options_.safeAreaInset);
+  if (world_.application.screenNeverSleeps)
+    SDL_DisableScreenSaver();
+  else
+    SDL_EnableScreenSaver();
+}
+
+SDL_FPoint WindowHost::FromWindow(int x, int y) const {
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  return {float(x) * float(outW_) / float(std::max(ww, 1)), float(y) * float(outH_) / float(std::max(wh, 1))};
+}
+
+void WindowHost::Pointer(Uint32 type, float x, float y) {
+  if (type == SDL_MOUSEBUTTONDOWN || type == SDL_FINGERDOWN) world_.input.PointerDown(x, y);
+  if (type == SDL_MOUSEBUTTONUP || type == SDL_FINGERUP) world_.input.PointerUp(x, y);
+  if (type == SDL_MOUSEMOTION || type == SDL_FINGERMOTION) world_.input.PointerMove(x, y);
+}
+
+// One finger at a time acts as the pointer; the others are ignored until it lifts.
+void WindowHost::HandleFinger(const SDL_TouchFingerEvent& e) {
+  if (e.type == SDL_FINGERDOWN && !fingerDown_) {
+    fingerDown_ = true;
+    finger_ = e.fingerId;
+  } else if (!fingerDown_ || e.fingerId != finger_) {
+    return;
+  }
+  if (e.type == SDL_FINGERUP) fingerDown_ = false;
+  Pointer(e.type, e.x * float(outW_), e.y * float(outH_));
+}
+
+void WindowHost::HandleWindow(const SDL_WindowEvent& e) {
+  if (e.event == SDL_WINDOWEVENT_FOCUS_LOST || e.event == SDL_WINDOWEVENT_MINIMIZED) world_.SendApplicationPause(true);
+  if (e.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.event == SDL_WINDOWEVENT_RESTORED)
+    world_.SendApplicationPause(false);
+}
+
+void WindowHost::Handle(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+    case SDL_APP_TERMINATING: quit_ = true; break;
+    case SDL_WINDOWEVENT: HandleWindow(e.window); break;
+    case SDL_APP_WILLENTERBACKGROUND: world_.SendApplicationPause(true); break;
+    case SDL_APP_DIDENTERFOREGROUND: world_.SendApplicationPause(false); break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      // Touches arrive as finger events; their mouse copies are dropped.
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+        SDL_FPoint p = FromWindow(e.button.x, e.button.y);
+        Pointer(e.type, p.x, p.y);
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which != SDL_TOUCH_MOUSEID) {
+        SDL_FPoint p = FromWindow(e.motion.x, e.motion.y);
+        Pointer(e.type, p.x, p.y);
+      }
+      break;
+    case SDL_MOUSEWHEEL:
+      if (e.wheel.which != SDL_TOUCH_MOUSEID) {
+        SDL_FPoint p = FromWindow(e.wheel.mouseX, e.wheel.mouseY);
+        float amount = e.wheel.preciseY * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f);
+        world_.input.Scroll(p.x, p.y, amount);
+      }
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION: HandleFinger(e.tfinger); break;
+    default: break;
+  }
+}
+
+bool WindowHost::PollEvents() {
+  SDL_Event e;
+  while (!quit_ && SDL_PollEvent(&e)) Handle(e);
+  return !quit_;
+}
+
+void WindowHost::Run(const std::function<void()>& afterFrame) {
+  const double freq = double(SDL_GetPerformanceFrequency());
+  const Uint64 start = SDL_GetPerformanceCounter();
+  Uint64 last = start - Uint64(freq / FrameRate(world_));
+  for (;;) {
+    Uint64 frameStart = SDL_GetPerformanceCounter();
+    if (!PollEvents()) break;
+    UpdateScreen();
+    world_.Step(float(double(frameStart - last) / freq));
+    last = frameStart;
+    if (afterFrame) afterFrame();
+    painter_->DrawFrame(world_, outW_, outH_);
+    SDL_RenderPresent(renderer_);
+    if (world_.application.quitRequested) quit_ = true;
+    double now = double(SDL_GetPerformanceCounter() - start) / freq;
+    if (quit_ || (options_.seconds >= 0 && now >= options_.seconds)) break;
+    double spent = double(SDL_GetPerformanceCounter() - frameStart) / freq;
+    double rest = 1.0 / FrameRate(world_) - spent;
+    if (rest > 0) SDL_Delay(Uint32(rest * 1000.0));
+  }
+  if (quit_) world_.SendApplicationQuit();
+}
+
+}  // namespace
+
+void ApplyScreenSize(Screen& screen, int w, int h, const SafeAreaInset& in) {
+  screen.width = w;
+  screen.height = h;
+  screen.safeArea = {in.left, in.bottom, std::max(0, w - in.left - in.right), std::max(0, h - in.bottom - in.top)};
+}
+
+int RunWindow(World& world, const HostOptions& o, const std::function<void()>& afterFrame) {
+  if (SDL_InitSubSystem(kVideo) != 0) {
+    std::fprintf(stderr, "kagura: no video: %s\n", SDL_GetError());
+    return 1;
+  }
+  world.services.audio = std::make_unique<SdlAudio>();
+  world.services.store = std::make_unique<SdlStore>();
+  int result = 1;
+  {
+    WindowHost host(world, o);
+    if (host.Open()) {
+      host.Run(afterFrame);
+      result = 0;
+      if (!o.screenshot.empty() && !SaveScreenshot(world, host.outputWidth(), host.outputHeight(), o.screenshot))
+        result = 1;
+    } else {
+      std::fprintf(stderr, "kagura: no window: %s\n", SDL_GetError());
+    }
+  }
+  SDL_QuitSubSystem(kVideo);
+  return result;
+}
+
+int RunHeadless(World& world, const HostOptions& o, const std::function<void()>& afterFrame) {
+  using Clock = std::chrono::steady_clock;
+  ApplyScreenSize(*world.services.screen, o.width, o.height, o.safeAreaInset);
+  const auto start = Clock::now();
+  const float step = 1.f / float(FrameRate(world));
+  do {
+    world.Step(step);
+    if (afterFrame) afterFrame();
+  } while (!world.application.quitRequested &&
+           (o.seconds < 0 || std::chrono::duration<double>(Clock::now() - start).count() < o.seconds));
+  if (!o.screenshot.empty() && !SaveScreenshot(world, o.width, o.height, o.screenshot)) return 1;
+  return 0;
+}
+
+SurfacePtr RenderToSurface(World& world, int w, int h) {
+  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, std::max(w, 1), std::max(h, 1), 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!surface) return nullptr;
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface.get());
+  if (!renderer) return nullptr;
+  {
+    SdlRenderer painter(renderer);
+    painter.DrawFrame(world, surface->w, surface->h);
+    SDL_RenderFlush(renderer);
+  }
+  SDL_DestroyRenderer(renderer);
+  return surface;
+}
+
+bool SaveScreenshot(World& world, int w, int h, const std::string& path) {
+  SurfacePtr surface = RenderToSurface(world, w, h);
+  return surface && IMG_SavePNG(surface.get(), path.c_str()) == 0;
+}
+
+}  // namespace kagura

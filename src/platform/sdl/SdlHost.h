@@ -1,0 +1,43 @@
+#pragma once
+// Runs a World: in a window (drawing, pointer input, pause on losing focus,
+// frame pacing) or headless (frames back to back), and renders frames offscreen
+// for screenshots and tests.
+#include <SDL.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace kagura {
+
+class Screen;
+class World;
+
+// Pixels kept clear of notches and rounded corners, from each edge.
+struct SafeAreaInset {
+  int left = 0, bottom = 0, right = 0, top = 0;
+};
+
+struct HostOptions {
+  int width = 540, height = 960;
+  double seconds = -1;     // stop after this much real time; negative runs until quit
+  std::string screenshot;  // PNG of the last frame, when set
+  bool headless = false;
+  SafeAreaInset safeAreaInset;
+};
+
+struct SurfaceFree {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+int RunWindow(World& world, const HostOptions& o, const std::function<void()>& afterFrame = {});
+int RunHeadless(World& world, const HostOptions& o, const std::function<void()>& afterFrame = {});
+// Renders the world offscreen (no video driver) at w × h and saves it as PNG.
+bool SaveScreenshot(World& world, int w, int h, const std::string& path);
+// The world drawn by the software renderer into a new ARGB8888 surface.
+SurfacePtr RenderToSurface(World& world, int w, int h);
+// Sets the screen size and its safe area (origin bottom-left) from an output size.
+void ApplyScreenSize(Screen& screen, int w, int h, const SafeAreaInset& inset);
+
+}  // namespace kagura

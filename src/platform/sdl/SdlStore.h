@@ -1,0 +1,15 @@
+#pragma once
+// The store on a desktop: links open in the system browser; there is no
+// in-app review, so the review flow reports failure.
+#include "platform/Services.h"
+
+namespace kagura {
+
+class SdlStore : public StoreService {
+ public:
+  void RequestReviewFlow(std::function<void(bool ok)> done) override;
+  void LaunchReviewFlow(std::function<void(bool ok)> done) override;
+  void OpenURL(const std::string& url) override;
+};
+
+}  // namespace kagura

@@ -1,0 +1,130 @@
+#include "platform/sdl/TextCache.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Markup.h"
+#include "platform/sdl/FontCache.h"
+#include "platform/sdl/TextLayout.h"
+
+namespace kagura {
+
+namespace {
+
+std::string Key(const std::string& text, const TextStyle& s) {
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "|%d*%.4f|%02x%02x%02x|%.1f|%d|%.3f|%d|%02x%02x%02x%02x", s.size, s.scale, s.color.R8(),
+                s.color.G8(), s.color.B8(), s.boxWidth, int(s.alignment), s.lineSpacing, int(s.bold), s.outline.R8(),
+                s.outline.G8(), s.outline.B8(), s.outline.A8());
+  return text + buf;
+}
+
+// Straight-alpha "over" of src onto dst at (x, y); both ARGB8888.
+void BlendOnto(SDL_Surface* dst, SDL_Surface* src, int x, int y) {
+  for (int sy = 0; sy < src->h; ++sy) {
+    int dy = y + sy;
+    if (dy < 0 || dy >= dst->h) continue;
+    auto* s = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + sy * src->pitch);
+    auto* d = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + dy * dst->pitch);
+    for (int sx = 0; sx < src->w; ++sx) {
+      int dx = x + sx;
+      Uint32 sp = s[sx];
+      float sa = float(sp >> 24) / 255.f;
+      if (dx < 0 || dx >= dst->w || sa <= 0.f) continue;
+      Uint32 dp = d[dx];
+      float da = float(dp >> 24) / 255.f;
+      float oa = sa + da * (1.f - sa);
+      Uint32 out = Uint32(oa * 255.f + 0.5f) << 24;
+      for (int shift = 0; shift < 24; shift += 8) {
+        float sc = float((sp >> shift) & 0xFF), dc = float((dp >> shift) & 0xFF);
+        out |= Uint32((sc * sa + dc * da * (1.f - sa)) / oa + 0.5f) << shift;
+      }
+      d[dx] = out;
+    }
+  }
+}
+
+int PixelSize(int size, float scale) { return std::max(1, int(std::lround(float(size) * scale))); }
+
+SDL_Surface* RenderPiece(TTF_Font* font, const std::string& text, Color c) {
+  SDL_Color color{c.R8(), c.G8(), c.B8(), c.A8()};
+  SDL_Surface* raw = TTF_RenderUTF8_Blended(font, text.c_str(), color);
+  if (!raw || raw->format->format == SDL_PIXELFORMAT_ARGB8888) return raw;
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(raw);
+  return converted;
+}
+
+}  // namespace
+
+TextCache::~TextCache() {
+  for (auto& [key, e] : entries_) SDL_DestroyTexture(e.texture);
+}
+
+const TextTexture* TextCache::Get(const std::string& text, const TextStyle& style) {
+  if (text.empty() || style.size <= 0 || style.scale <= 0.f) return nullptr;
+  TextStyle keyed = style;
+  keyed.color.a = 1.f;
+  std::string key = Key(text, keyed);
+  auto it = entries_.find(key);
+  if (it == entries_.end()) it = entries_.emplace(key, Render(text, keyed)).first;
+  it->second.lastUsed = frame_;
+  return it->second.texture ? &it->second : nullptr;
+}
+
+void TextCache::EndFrame() {
+  ++frame_;
+  std::erase_if(entries_, [&](auto& kv) {
+    if (frame_ - kv.second.lastUsed <= kKeepFrames) return false;
+    if (kv.second.texture) SDL_DestroyTexture(kv.second.texture);
+    return true;
+  });
+}
+
+TextTexture TextCache::Render(const std::string& text, const TextStyle& style) {
+  TextTexture out;
+  auto runs = ParseMarkup(text, style.color, style.size);
+  for (auto& run : runs) run.size = PixelSize(run.size, style.scale);
+  LaidText laid = TextLayout(fonts_, style.bold).Lay(runs, style.boxWidth, style.alignment, style.lineSpacing);
+  int pad = style.outline.a > 0.f ? std::max(1, PixelSize(style.size, style.scale) / 16) : 0;
+  SDL_Surface* surface = Compose(laid, style, pad);
+  if (!surface) return out;
+  out.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  out.w = surface->w;
+  out.h = surface->h;
+  out.pad = pad;
+  SDL_FreeSurface(surface);
+  if (out.texture) SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
+  return out;
+}
+
+// Every piece of the layout on one transparent surface, the outline first.
+SDL_Surface* TextCache::Compose(const LaidText& laid, const TextStyle& style, int pad) {
+  int w = int(std::ceil(std::max(laid.width, style.boxWidth))) + 2 * pad;
+  int h = int(std::ceil(laid.height)) + 2 * pad;
+  if (laid.width <= 0 || w <= 0 || h <= 0) return nullptr;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return nullptr;
+  SDL_FillRect(surface, nullptr, 0);
+  for (bool outline : {true, false}) {
+    if (outline && pad == 0) continue;
+    for (auto& line : laid.lines)
+      for (auto& piece : line.pieces) DrawPiece(surface, piece, style, pad, outline);
+  }
+  return surface;
+}
+
+void TextCache::DrawPiece(SDL_Surface* surface, const TextPiece& piece, const TextStyle& style, int pad,
+                          bool outline) {
+  TTF_Font* font = fonts_.Get(piece.size, style.bold);
+  SDL_Surface* s = font ? RenderPiece(font, piece.text, outline ? style.outline : piece.color) : nullptr;
+  if (!s) return;
+  int x = int(std::lround(piece.x)) + pad, y = int(std::lround(piece.y)) + pad;
+  if (!outline) BlendOnto(surface, s, x, y);
+  for (int dy = -pad; outline && dy <= pad; dy += pad)
+    for (int dx = -pad; dx <= pad; dx += pad)
+      if (dx || dy) BlendOnto(surface, s, x + dx, y + dy);
+  SDL_FreeSurface(s);
+}
+
+}  // namespace kagura

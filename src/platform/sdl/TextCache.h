@@ -1,0 +1,64 @@
+#pragma once
+// Text drawn once into a texture and reused while it stays the same: keyed by
+// the text, pixel size, colour, box width and style. The colour's alpha is not
+// baked in (the caller applies it), so a fading label keeps one texture.
+// Entries unused for a few hundred frames are dropped.
+#include <SDL.h>
+
+#include <string>
+#include <unordered_map>
+
+#include "platform/Color.h"
+#include "platform/Ui.h"
+
+namespace kagura {
+
+class FontCache;
+struct LaidText;
+struct TextPiece;
+
+struct TextStyle {
+  int size = 36;      // font size in the text's units, as are <size=N> tags
+  float scale = 1.f;  // pixels per unit
+  Color color{1, 1, 1, 1};
+  float boxWidth = 0;  // pixels; 0 never wraps
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  float lineSpacing = 1.f;
+  bool bold = false;
+  Color outline{0, 0, 0, 0};
+};
+
+struct TextTexture {
+  SDL_Texture* texture = nullptr;
+  int w = 0, h = 0;
+  int pad = 0;  // margin around the layout box taken by the outline
+  long long lastUsed = 0;
+};
+
+class TextCache {
+ public:
+  static constexpr long long kKeepFrames = 300;
+
+  TextCache(SDL_Renderer* renderer, FontCache& fonts) : renderer_(renderer), fonts_(fonts) {}
+  ~TextCache();
+  TextCache(const TextCache&) = delete;
+  TextCache& operator=(const TextCache&) = delete;
+
+  // The text's texture; nullptr when there is nothing to draw.
+  const TextTexture* Get(const std::string& text, const TextStyle& style);
+  // Ends a frame: drops what has not been used lately.
+  void EndFrame();
+  size_t size() const { return entries_.size(); }
+
+ private:
+  TextTexture Render(const std::string& text, const TextStyle& style);
+  SDL_Surface* Compose(const LaidText& laid, const TextStyle& style, int pad);
+  void DrawPiece(SDL_Surface* surface, const TextPiece& piece, const TextStyle& style, int pad, bool outline);
+
+  SDL_Renderer* renderer_;
+  FontCache& fonts_;
+  std::unordered_map<std::string, TextTexture> entries_;
+  long long frame_ = 0;
+};
+
+}  // namespace kagura

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlStore.h"
+
+namespace kagura {
+namespace {
+
+ClipRef Tone(const char* name, int sampleRate, int count) {
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = name;
+  clip->sampleRate = sampleRate;
+  for (int i = 0; i < count; ++i) clip->samples.push_back(int16_t(8000 * std::sin(float(i) * 0.1f)));
+  return clip;
+}
+
+TEST(SdlAudio, ConvertsOnceAndPlaysOnTheDevice) {
+  SdlAudio audio;
+  if (!audio.open()) GTEST_SKIP() << "no audio device (run with SDL_AUDIODRIVER=dummy)";
+  int freq = 0, channels = 0;
+  Uint16 format = 0;
+  ASSERT_NE(Mix_QuerySpec(&freq, &format, &channels), 0);
+  auto clip = Tone("Se", 22050, 2205);
+  Mix_Chunk* chunk = audio.ChunkFor(clip);
+  ASSERT_TRUE(chunk);
+  EXPECT_EQ(audio.ChunkFor(clip), chunk) << "converted once";
+  double expected = 2205.0 * freq / 22050.0 * channels * SDL_AUDIO_BITSIZE(format) / 8;
+  EXPECT_NEAR(double(chunk->alen), expected, 64.0) << "resampled to the device format";
+
+  auto music = Tone("Bgm", 22050, 4410);
+  audio.PlayMusic(music, 0.5f);
+  EXPECT_EQ(Mix_Playing(0), 1);
+  EXPECT_EQ(Mix_Volume(0, -1), 64);
+  audio.SetMusicVolume(1.f);
+  EXPECT_EQ(Mix_Volume(0, -1), MIX_MAX_VOLUME);
+  for (int i = 0; i < SdlAudio::kChannels + 6; ++i) audio.PlayEffect(clip, 0.25f);
+  EXPECT_EQ(Mix_Playing(0), 1) << "effects never take the music's channel";
+  EXPECT_EQ(Mix_Playing(-1), SdlAudio::kChannels);
+  audio.StopMusic();
+  EXPECT_EQ(Mix_Playing(0), 0);
+  EXPECT_EQ(audio.ChunkFor(std::make_shared<AudioClip>()), nullptr) << "an empty clip plays nothing";
+}
+
+TEST(SdlAudio, NoDeviceRunsSilent) {
+  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "no-such-driver", SDL_HINT_OVERRIDE);
+  {
+    SdlAudio audio;
+    EXPECT_FALSE(audio.open());
+    auto clip = Tone("Se", 22050, 100);
+    audio.PlayMusic(clip, 1.f);
+    audio.SetMusicVolume(0.3f);
+    audio.PlayEffect(clip, 1.f);
+    audio.PlayEffect(nullptr, 1.f);
+    audio.StopMusic();
+    EXPECT_EQ(audio.ChunkFor(clip), nullptr);
+  }
+  SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+}
+
+TEST(SdlStore, ReviewFlowFailsOnTheDesktop) {
+  SdlStore store;
+  int asked = 0, launched = 0;
+  store.RequestReviewFlow([&](bool ok) { asked += ok ? 10 : 1; });
+  store.LaunchReviewFlow([&](bool ok) { launched += ok ? 10 : 1; });
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(launched, 1);
+  EXPECT_EQ(store.launches, 1);
+}
+
+}  // namespace
+}  // namespace kagura

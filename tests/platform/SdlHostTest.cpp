@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include "platform/Camera.h"
+#include "platform/World.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlHost.h"
+#include "platform/sdl/SdlStore.h"
+#include "support/TempDir.h"
+
+namespace kagura {
+namespace {
+
+// Notes what the app was told about pausing and quitting.
+struct Lifecycle : Component {
+  std::vector<bool> pauses;
+  int quits = 0;
+  void OnApplicationPause(bool paused) override { pauses.push_back(paused); }
+  void OnApplicationQuit() override { ++quits; }
+};
+
+struct SdlHostTest : ::testing::Test {
+  World w;
+  TempDir dir;
+  Lifecycle* life = nullptr;
+  int clicks = 0;
+  void SetUp() override {
+    auto* cam = w.CreateObject("Main Camera");
+    cam->tag = "MainCamera";
+    cam->AddComponent<Camera>()->background = {0, 0.5f, 0, 1};
+    life = w.CreateObject("Life")->AddComponent<Lifecycle>();
+    auto* canvas = w.CreateObject("Canvas");
+    canvas->AddComponent<Canvas>();
+    auto* button = w.CreateObject("Button", canvas);
+    button->AddComponent<RectTransform>()->Place({0.5f, 0.5f}, {200, 200});
+    button->AddComponent<Image>();
+    button->AddComponent<Button>()->onClick.AddListener([this] { ++clicks; });
+  }
+};
+
+TEST_F(SdlHostTest, HeadlessRunsFramesAndSavesTheLastOne) {
+  HostOptions o;
+  o.width = 270;
+  o.height = 480;
+  o.seconds = 0.05;
+  o.screenshot = dir.path() + "/shot.png";
+  o.safeAreaInset = {0, 10, 0, 20};
+  int frames = 0;
+  EXPECT_EQ(RunHeadless(w, o, [&] { ++frames; }), 0);
+  EXPECT_GT(frames, 0);
+  EXPECT_EQ(w.time.frameCount, frames);
+  EXPECT_EQ(w.services.screen->width, 270);
+  EXPECT_EQ(w.services.screen->safeArea, (RectI{0, 10, 270, 450}));
+  SDL_Surface* png = IMG_Load(o.screenshot.c_str());
+  ASSERT_TRUE(png) << IMG_GetError();
+  EXPECT_EQ(png->w, 270);
+  EXPECT_EQ(png->h, 480);
+  SDL_FreeSurface(png);
+  EXPECT_FALSE(SaveScreenshot(w, 10, 10, dir.path() + "/no/such/dir.png"));
+}
+
+void Push(Uint32 type, int x = 0, int y = 0) {
+  SDL_Event e{};
+  e.type = type;
+  if (type == SDL_MOUSEBUTTONDOWN || type == SDL_MOUSEBUTTONUP) {
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+  }
+  SDL_PushEvent(&e);
+}
+
+void PushWindow(Uint8 event) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = event;
+  SDL_PushEvent(&e);
+}
+
+TEST_F(SdlHostTest, WindowTakesClicksFocusAndQuit) {
+  HostOptions o;
+  o.width = 270;
+  o.height = 480;
+  o.seconds = 5;
+  o.screenshot = dir.path() + "/window.png";
+  int frame = 0;
+  auto script = [&] {
+    switch (++frame) {
+      case 1: Push(SDL_MOUSEBUTTONDOWN, 135, 240), Push(SDL_MOUSEBUTTONUP, 135, 240); break;
+      case 2: Push(SDL_MOUSEBUTTONDOWN, 5, 5), Push(SDL_MOUSEBUTTONUP, 5, 5); break;
+      case 3: PushWindow(SDL_WINDOWEVENT_FOCUS_LOST); break;
+      case 4: PushWindow(SDL_WINDOWEVENT_FOCUS_GAINED); break;
+      case 5: Push(SDL_QUIT); break;
+      default: break;
+    }
+  };
+  int rc = RunWindow(w, o, script);
+  if (rc != 0 && frame == 0) GTEST_SKIP() << "no video driver";
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(clicks, 1) << "a click on the button, one beside it";
+  EXPECT_EQ(life->pauses, (std::vector<bool>{true, false}));
+  EXPECT_EQ(life->quits, 1);
+  EXPECT_LT(frame, 10) << "the quit event ends the loop";
+  EXPECT_EQ(w.services.screen->width, 270);
+  EXPECT_TRUE(dynamic_cast<SdlAudio*>(w.services.audio.get()));
+  EXPECT_TRUE(dynamic_cast<SdlStore*>(w.services.store.get()));
+  SDL_Surface* png = IMG_Load(o.screenshot.c_str());
+  ASSERT_TRUE(png);
+  SDL_FreeSurface(png);
+}
+
+TEST_F(SdlHostTest, WindowStopsAtTheGamesQuitRequest) {
+  HostOptions o;
+  o.width = 270;
+  o.height = 480;
+  o.seconds = 5;
+  int frames = 0;
+  int rc = RunWindow(w, o, [&] {
+    if (++frames == 3) w.application.quitRequested = true;
+  });
+  if (rc != 0 && frames == 0) GTEST_SKIP() << "no video driver";
+  EXPECT_EQ(frames, 3);
+  EXPECT_EQ(life->quits, 1);
+}
+
+}  // namespace
+}  // namespace kagura

@@ -1,0 +1,65 @@
+#pragma once
+// A whole game booted headless in a fresh data folder, stepped by frames.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+#include "content/Scenes.h"
+#include "core/GameController.h"
+#include "core/SaveJson.h"
+#include "platform/World.h"
+#include "support/TempDir.h"
+
+namespace kagura {
+
+class GameFixture : public ::testing::Test {
+ protected:
+  std::unique_ptr<TempDir> dir = std::make_unique<TempDir>();
+  std::optional<World> world;
+
+  const std::string& dirPath() const { return dir->path(); }
+  // Ends the run and starts over with an empty data folder.
+  void FreshDir() {
+    world.reset();
+    dir = std::make_unique<TempDir>();
+  }
+
+  std::string SavePath() const { return dirPath() + "/savedata.json"; }
+  std::optional<std::string> FileText(const std::string& suffix = "") const {
+    return Storage(dirPath()).ReadText(SavePath() + suffix);
+  }
+  void WriteFile(const std::string& path, const std::string& text) const {
+    ASSERT_TRUE(Storage(dirPath()).WriteTextAtomic(path, text));
+  }
+
+  // Builds a new run (as a fresh start of the app) and plays its first frame.
+  void Boot(uint64_t seed = 1, const std::function<void(World&)>& beforeBoot = {}) {
+    world.reset();
+    world.emplace();
+    world->random.Seed(seed);
+    world->services.storage->SetDataDir(dirPath());
+    world->services.screen->width = 540;
+    world->services.screen->height = 960;
+    if (beforeBoot) beforeBoot(*world);
+    BootGame(*world);
+    world->StepFrames(1);
+  }
+  void TearDown() override { world.reset(); }
+
+  GameController& gc() { return *world->FindWithTag("GameController")->GetComponent<GameController>(); }
+  SaveJson& save() { return *world->FindWithTag("GameController")->GetComponent<SaveJson>(); }
+  SaveData& record() { return save().SaveDataClass; }
+  GameObject* Overlay(const std::string& path) {
+    return world->Find("GameController/FadeCanvas/ResolutionChangePanelObj/" + path);
+  }
+  // Taps an element by path and lets the frame handle it.
+  void Tap(GameObject* o) {
+    ASSERT_NE(o, nullptr);
+    ASSERT_TRUE(world->input.Tap(o));
+    world->StepFrames(1);
+  }
+  void PlaySeconds(float s) { world->StepSeconds(s); }
+};
+
+}  // namespace kagura
