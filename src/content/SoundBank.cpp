@@ -25,27 +25,49 @@ int Samples(float seconds) { return int(seconds * float(kRate) + 0.5f); }
 // ---------------------------------------------------------------------------
 // Building blocks
 
+// Voices are rendered in blocks of this many samples. Each stage of a voice
+// is a loop of its own over a whole block, short and plain enough for the
+// compiler to vectorize.
+constexpr int kBlock = 256;
+
 // xorshift32: the same noise on every run and every machine.
 class Noise {
  public:
   explicit Noise(uint32_t seed) : state_(seed != 0 ? seed : 0x9e3779b9u) {}
   // In [-1, 1).
   float Next() {
-    state_ ^= state_ << 13;
-    state_ ^= state_ >> 17;
-    state_ ^= state_ << 5;
-    return float(state_ >> 8) * (2.f / 16777216.f) - 1.f;
+    state_ = Step(state_);
+    return ToUnit(state_);
   }
   // In [0, 1).
   float Unit() { return Next() * 0.5f + 0.5f; }
-  // The next m values, with the state kept in a register meanwhile.
-  void Fill(float* out, int m) {
-    Noise local(*this);
-    for (int i = 0; i < m; ++i) out[i] = local.Next();
-    *this = local;
+  // A block of values from four streams stepped side by side.
+  void Fill(float* __restrict out) {
+    uint32_t lanes[4];
+    for (uint32_t& lane : lanes) lane = Scramble(state_ = Step(state_));
+    for (int i = 0; i < kBlock; i += 4) {
+      for (int k = 0; k < 4; ++k) {
+        lanes[k] = Step(lanes[k]);
+        out[i + k] = ToUnit(lanes[k]);
+      }
+    }
   }
 
  private:
+  static uint32_t Step(uint32_t s) {
+    s ^= s << 13;
+    s ^= s >> 17;
+    s ^= s << 5;
+    return s;
+  }
+  static float ToUnit(uint32_t s) { return float(int(s >> 8)) * (2.f / 16777216.f) - 1.f; }
+  // Sets a stream off far from its neighbours (never at 0, where xorshift stays).
+  static uint32_t Scramble(uint32_t s) {
+    s = (s ^ (s >> 16)) * 0x45d9f3bu;
+    s = (s ^ (s >> 16)) * 0x45d9f3bu;
+    s ^= s >> 16;
+    return s != 0 ? s : 1u;
+  }
   uint32_t state_;
 };
 
@@ -56,20 +78,12 @@ uint32_t SeedOf(std::string_view name) {
   return h;
 }
 
-constexpr int kTableSize = 4096;
-
-// One period of a sine, looked up instead of calling std::sin per sample.
-const float* SineTable() {
-  static const std::array<float, kTableSize> table = [] {
-    std::array<float, kTableSize> t{};
-    for (int i = 0; i < kTableSize; ++i) t[i] = std::sin(kTwoPi * float(i) / float(kTableSize));
-    return t;
-  }();
-  return table.data();
-}
-
-float SineAt(const float* table, float phase) {
-  return table[int(phase * float(kTableSize)) & (kTableSize - 1)];
+// sin(2π·phase) for a phase in [0, 1): a parabola with a correction term,
+// within 0.1 % of the true sine, and plain arithmetic that vectorizes.
+float FastSin(float phase) {
+  const float x = 1.f - 2.f * phase;  // sin(2πp) = sin(πx)
+  const float y = 4.f * x * (1.f - std::fabs(x));
+  return 0.225f * (y * std::fabs(y) - y) + y;
 }
 
 enum class Wave { kSine, kSquare, kTriangle, kSaw, kNoise };
@@ -85,7 +99,7 @@ struct Tone {
   float freqEnd = 0.f;    // Hz at the end; 0 keeps the pitch
   float gain = 0.5f;
   float attack = 0.002f;  // linear rise, seconds
-  float decay = 0.f;      // time constant of the fall after the attack; 0 none
+  float decay = 0.f;      // time constant of the fall from the start; 0 none
   float sustain = 1.f;    // level the fall tends to
   float release = 0.01f;  // linear fade to silence at the very end
   float cutoff = 0.f;     // low-pass, Hz; 0 leaves it open
@@ -111,10 +125,6 @@ struct Mix {
   bool loop = false;
 };
 
-// Voices are rendered in blocks: each stage runs its own short loop, which
-// keeps the loops tight and lets the compiler vectorize the plain ones.
-constexpr int kBlock = 256;
-
 // Walks the mix from a start sample; false once a one-shot mix is full.
 class Cursor {
  public:
@@ -129,13 +139,20 @@ class Cursor {
         index_ = 0;
       }
       const int span = std::min(m, size_ - index_);
-      float* dst = data_ + index_;
-      for (int i = 0; i < span; ++i) dst[i] += block[i];
+      AddSpan(data_ + index_, block, span, 1.f);
       index_ += span;
       block += span;
       m -= span;
     }
     return true;
+  }
+  // dst += src × gain over n samples, four at a time where it can.
+  static void AddSpan(float* __restrict dst, const float* __restrict src, int n, float gain) {
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+      for (int k = 0; k < 4; ++k) dst[i + k] += src[i + k] * gain;
+    }
+    for (; i < n; ++i) dst[i] += src[i] * gain;
   }
 
  private:
@@ -145,34 +162,32 @@ class Cursor {
   int index_;
 };
 
-// A run of values falling or rising by a fixed ratio per sample. Four lanes
-// are stepped at once, so that no multiply waits for the one before.
+// A run of values changing by a fixed ratio per sample. Four lanes step at
+// once, so that no multiply waits for the one before.
 class Exponential {
  public:
   Exponential(float from, float ratio) : constant_(ratio == 1.f), ratio4_(ratio * ratio * ratio * ratio) {
     lanes_ = {from, from * ratio, from * ratio * ratio, from * ratio * ratio * ratio};
   }
-  // The next m values, times a scale.
-  void Fill(float* out, int m, float scale) {
+  // From one value to another over n samples; 0 for `to` keeps the value.
+  static Exponential Sweep(float from, float to, int n) {
+    return Exponential(from, to > 0.f && to != from ? std::pow(to / from, 1.f / float(std::max(1, n))) : 1.f);
+  }
+  // The next block of values, times a scale.
+  void Fill(float* __restrict out, float scale) {
     if (constant_) {
-      std::fill(out, out + m, lanes_[0] * scale);
+      const float v = lanes_[0] * scale;
+      for (int i = 0; i < kBlock; ++i) out[i] = v;
       return;
     }
-    int i = 0;
-    for (; i + 4 <= m; i += 4) {
+    std::array<float, 4> lanes = lanes_;
+    for (int i = 0; i < kBlock; i += 4) {
       for (int k = 0; k < 4; ++k) {
-        out[i + k] = lanes_[k] * scale;
-        lanes_[k] *= ratio4_;
+        out[i + k] = lanes[k] * scale;
+        lanes[k] *= ratio4_;
       }
     }
-    const int rest = m - i;
-    if (rest == 0) return;
-    std::array<float, 4> next;
-    for (int k = 0; k < 4; ++k) {
-      if (k < rest) out[i + k] = lanes_[k] * scale;
-      next[k] = k + rest < 4 ? lanes_[k + rest] : lanes_[k + rest - 4] * ratio4_;
-    }
-    lanes_ = next;
+    lanes_ = lanes;
   }
 
  private:
@@ -181,37 +196,33 @@ class Exponential {
   std::array<float, 4> lanes_;
 };
 
-// From one value to another exponentially over n samples; 0 for `to` keeps it.
-Exponential Sweep(float from, float to, int n) {
-  return Exponential(from, to > 0.f && to != from ? std::pow(to / from, 1.f / float(std::max(1, n))) : 1.f);
-}
-
-// Attack, exponential fall towards the sustain level, release at the end.
+// Attack, exponential fall towards the sustain level from the start, and a
+// release at the end: the product of a rising, a falling and a closing ramp.
 class Envelope {
  public:
-  Envelope(const Tone& t, int total)
+  Envelope(const Tone& t, int total, float gain)
       : total_(total),
-        attack_(std::max(1, Samples(t.attack))),
-        releaseAt_(total - std::max(1, std::min(total, Samples(t.release)))),
-        sustain_(t.decay > 0.f ? t.sustain : 1.f),
-        rise_(1.f / float(attack_)),
-        fade_(1.f / float(total - releaseAt_)),
+        rise_(1.f / float(std::max(1, Samples(t.attack)))),
+        fade_(1.f / float(std::max(1, std::min(total, Samples(t.release))))),
+        base_(t.decay > 0.f ? t.sustain * gain : gain),
+        span_(t.decay > 0.f ? (1.f - t.sustain) * gain : 0.f),
         falling_(1.f, t.decay > 0.f ? std::exp(-1.f / (t.decay * float(kRate))) : 1.f) {}
-  // Multiplies the next m samples by the envelope and a gain.
-  void Apply(float* block, int m, float gain) {
-    int i = 0;
-    for (; i < m && at_ + i < attack_; ++i) block[i] *= float(at_ + i) * rise_ * gain;
-    float levels[kBlock];
-    falling_.Fill(levels, m - i, 1.f);
-    const float base = sustain_ * gain, span = (1.f - sustain_) * gain;
-    for (int k = 0; i + k < m; ++k) block[i + k] *= base + span * levels[k];
-    for (i = std::max(0, releaseAt_ - at_); i < m; ++i) block[i] *= float(total_ - at_ - i) * fade_;
-    at_ += m;
+  // Multiplies the next block by the envelope (and the gain).
+  void Apply(float* __restrict block) {
+    float falls[kBlock];
+    falling_.Fill(falls, 1.f);
+    const float done = float(at_), left = float(total_ - at_);
+    for (int i = 0; i < kBlock; ++i) {
+      const float rise = std::min(1.f, (done + float(i)) * rise_);
+      const float close = std::max(0.f, std::min(1.f, (left - float(i)) * fade_));
+      block[i] *= rise * close * (base_ + span_ * falls[i]);
+    }
+    at_ += kBlock;
   }
 
  private:
-  int total_, attack_, releaseAt_;
-  float sustain_, rise_, fade_;
+  int total_;
+  float rise_, fade_, base_, span_;
   Exponential falling_;
   int at_ = 0;
 };
@@ -221,13 +232,14 @@ class Envelope {
 class LowPass {
  public:
   LowPass(float from, float to, int n)
-      : open_(from <= 0.f), coef_(Sweep(open_ ? 1.f : Coef(from), open_ || to <= 0.f ? 0.f : Coef(to), n)) {}
-  void Apply(float* block, int m) {
+      : open_(from <= 0.f),
+        coef_(Exponential::Sweep(open_ ? 1.f : Coef(from), open_ || to <= 0.f ? 0.f : Coef(to), n)) {}
+  void Apply(float* __restrict block) {
     if (open_) return;
     float coefs[kBlock];
-    coef_.Fill(coefs, m, 1.f);
+    coef_.Fill(coefs, 1.f);
     float a = a_, b = b_;
-    for (int i = 0; i < m; ++i) {
+    for (int i = 0; i < kBlock; ++i) {
       // Each stage's feedback is one multiply and one add.
       const float keep = 1.f - coefs[i];
       a = a * keep + coefs[i] * block[i];
@@ -251,18 +263,18 @@ class LowPass {
 // Phases in [0, 1) advancing by the given steps (cycles per sample).
 class Phase {
  public:
-  void Fill(float* phases, const float* steps, int m, bool steady) {
-    if (steady) {  // computed directly, so the loop has no chain to wait on
+  void Fill(float* __restrict phases, const float* __restrict steps, bool steady) {
+    if (steady) {  // computed directly, so no sample waits for the one before
       const float step = steps[0];
-      for (int i = 0; i < m; ++i) {
+      for (int i = 0; i < kBlock; ++i) {
         const float p = phase_ + float(i) * step;
         phases[i] = p - float(int(p));
       }
-      const float p = phase_ + float(m) * step;
+      const float p = phase_ + float(kBlock) * step;
       phase_ = p - float(int(p));
       return;
     }
-    for (int i = 0; i < m; ++i) {
+    for (int i = 0; i < kBlock; ++i) {
       phases[i] = phase_;
       phase_ += steps[i];
       if (phase_ >= 1.f) phase_ -= 1.f;  // below the sample rate a step never passes a whole period
@@ -274,80 +286,88 @@ class Phase {
 };
 
 template <Wave W>
-void Shape(const float* table, const float* phases, float* out, int m, float duty, float gain) {
-  for (int i = 0; i < m; ++i) {
+void Shape(const float* __restrict phases, float* __restrict out, float duty) {
+  for (int i = 0; i < kBlock; ++i) {
     const float p = phases[i];
-    float v;
-    if constexpr (W == kSine) v = SineAt(table, p);
-    if constexpr (W == kSquare) v = p < duty ? 1.f : -1.f;
-    if constexpr (W == kTriangle) v = 4.f * std::fabs(p - 0.5f) - 1.f;
-    if constexpr (W == kSaw) v = 2.f * p - 1.f;
-    out[i] += gain * v;
+    if constexpr (W == kSine) out[i] = FastSin(p);
+    if constexpr (W == kSquare) out[i] = p < duty ? 1.f : -1.f;
+    if constexpr (W == kTriangle) out[i] = 4.f * std::fabs(p - 0.5f) - 1.f;
+    if constexpr (W == kSaw) out[i] = 2.f * p - 1.f;
   }
 }
 
-// Noise holding each value for one period of its rate: white at the sample rate.
-void HeldNoise(float* out, const float* steps, int m, float& phase, float& held, Noise& noise) {
-  if (steps[0] >= 1.f && steps[m - 1] >= 1.f) {
-    noise.Fill(out, m);
-    return;
-  }
-  for (int i = 0; i < m; ++i) {
-    out[i] = held;
-    phase += steps[i];
-    if (phase >= 1.f) {
-      phase -= float(int(phase));
-      held = noise.Next();
+// Noise holding each value for one period of its rate.
+class HeldNoise {
+ public:
+  HeldNoise(const Tone& t, Noise& noise) : white_(t.freq >= float(kRate) && t.freqEnd <= 0.f), noise_(noise) {}
+  void Fill(float* __restrict out, const float* __restrict steps) {
+    if (white_) {
+      noise_.Fill(out);
+      return;
+    }
+    for (int i = 0; i < kBlock; ++i) {
+      out[i] = held_;
+      phase_ += steps[i];
+      if (phase_ >= 1.f) {
+        phase_ -= float(int(phase_));
+        held_ = noise_.Next();
+      }
     }
   }
-}
+
+ private:
+  bool white_;
+  Noise& noise_;
+  float phase_ = 0.f, held_ = 0.f;
+};
 
 // An oscillator of one wave shape: pitch sweep, vibrato and a chord voice.
 template <Wave W>
 class Oscillator {
  public:
   Oscillator(const Tone& t, int n, Noise& noise)
-      : pitch_(Sweep(t.freq * kInvRate, t.freqEnd * kInvRate, n)),
-        vibrato_(Exponential(t.vibHz * kInvRate, 1.f)),
-        noise_(noise),
-        steady_(t.vibHz <= 0.f && (t.freqEnd <= 0.f || t.freqEnd == t.freq)),
+      : pitch_(Exponential::Sweep(t.freq * kInvRate, t.freqEnd * kInvRate, n)),
+        noise_(t, noise),
+        steady_(t.vibDepth <= 0.f && (t.freqEnd <= 0.f || t.freqEnd == t.freq)),
         duty_(t.duty),
+        vibStep_(t.vibHz * kInvRate),
         vibDepth_(t.vibDepth),
         chord_(t.chord),
-        chordGain_(t.chordGain),
-        held_(noise.Next()) {}
-  void Fill(float* out, int m) {
-    float steps[kBlock], phases[kBlock];
-    pitch_.Fill(steps, m, 1.f);
-    if (vibDepth_ > 0.f) Vibrate(steps, m);
-    std::fill(out, out + m, 0.f);
+        chordGain_(t.chordGain) {}
+  void Fill(float* __restrict out) {
+    float steps[kBlock];
+    pitch_.Fill(steps, 1.f);
+    if (vibDepth_ > 0.f) Vibrate(steps);
     if constexpr (W == kNoise) {
-      HeldNoise(out, steps, m, noisePhase_, held_, noise_);
+      noise_.Fill(out, steps);
     } else {
-      phase_.Fill(phases, steps, m, steady_);
-      Shape<W>(table_, phases, out, m, duty_, 1.f);
-      if (chord_ > 0.f) {
-        for (int i = 0; i < m; ++i) steps[i] *= chord_;
-        chordPhase_.Fill(phases, steps, m, steady_);
-        Shape<W>(table_, phases, out, m, duty_, chordGain_);
-      }
+      float phases[kBlock];
+      phase_.Fill(phases, steps, steady_);
+      Shape<W>(phases, out, duty_);
+      if (chord_ > 0.f) AddChord(out, steps);
     }
   }
 
  private:
-  void Vibrate(float* steps, int m) {
-    float vib[kBlock], phases[kBlock];
-    vibrato_.Fill(vib, m, 1.f);
-    vibPhase_.Fill(phases, vib, m, true);
-    for (int i = 0; i < m; ++i) steps[i] *= 1.f + vibDepth_ * SineAt(table_, phases[i]);
+  void Vibrate(float* __restrict steps) {
+    float vibSteps[kBlock], phases[kBlock], wobble[kBlock];
+    for (float& v : vibSteps) v = vibStep_;
+    vibPhase_.Fill(phases, vibSteps, true);
+    Shape<kSine>(phases, wobble, 0.f);
+    for (int i = 0; i < kBlock; ++i) steps[i] *= 1.f + vibDepth_ * wobble[i];
+  }
+  void AddChord(float* __restrict out, float* __restrict steps) {
+    float phases[kBlock], voice[kBlock];
+    for (int i = 0; i < kBlock; ++i) steps[i] *= chord_;
+    chordPhase_.Fill(phases, steps, steady_);
+    Shape<W>(phases, voice, duty_);
+    for (int i = 0; i < kBlock; ++i) out[i] += chordGain_ * voice[i];
   }
 
-  const float* table_ = SineTable();
-  Exponential pitch_, vibrato_;
-  Noise& noise_;
+  Exponential pitch_;
+  HeldNoise noise_;
   bool steady_;
-  float duty_, vibDepth_, chord_, chordGain_, held_;
-  float noisePhase_ = 0.f;
+  float duty_, vibStep_, vibDepth_, chord_, chordGain_;
   Phase phase_, vibPhase_, chordPhase_;
 };
 
@@ -356,16 +376,15 @@ template <Wave W>
 void RenderWave(Mix& mix, const Tone& t, Noise& noise) {
   const int n = Samples(t.len);
   Oscillator<W> osc(t, n, noise);
-  Envelope env(t, n);
+  Envelope env(t, n, t.gain);
   LowPass lowpass(t.cutoff, t.cutoffEnd, n);
   Cursor out(mix, t.at);
   float block[kBlock];
   for (int done = 0; done < n; done += kBlock) {
-    const int m = std::min(kBlock, n - done);
-    osc.Fill(block, m);
-    env.Apply(block, m, t.gain);
-    lowpass.Apply(block, m);
-    if (!out.Add(block, m)) return;
+    osc.Fill(block);
+    env.Apply(block);
+    lowpass.Apply(block);
+    if (!out.Add(block, std::min(kBlock, n - done))) return;
   }
 }
 
@@ -429,20 +448,33 @@ std::vector<float> RenderPluck(const Pluck& p, Noise& noise) {
   return out;
 }
 
+float Peak(const std::vector<float>& data) {
+  std::array<float, 4> peaks{};
+  size_t i = 0;
+  for (; i + 4 <= data.size(); i += 4) {
+    for (int k = 0; k < 4; ++k) peaks[k] = std::max(peaks[k], std::fabs(data[i + k]));
+  }
+  for (; i < data.size(); ++i) peaks[0] = std::max(peaks[0], std::fabs(data[i]));
+  return *std::max_element(peaks.begin(), peaks.end());
+}
+
 // Scales the mix to a fixed peak, so nothing ever reaches full scale.
 ClipRef Finish(std::string name, const Mix& mix, float peakLevel) {
-  float peak = 0.f;
-  for (float v : mix.data) peak = std::max(peak, std::fabs(v));
+  const float peak = Peak(mix.data);
   const float scale = peak > 0.f ? peakLevel * 32767.f / peak : 0.f;
   auto clip = std::make_shared<AudioClip>();
   clip->name = std::move(name);
   clip->sampleRate = kRate;
   clip->loop = mix.loop;
   clip->samples.resize(mix.data.size());
+  int16_t* __restrict out = clip->samples.data();
+  const float* __restrict in = mix.data.data();
   for (size_t i = 0; i < mix.data.size(); ++i) {
-    // Rounded to nearest: the offset keeps the truncation on positive values.
-    const float x = std::clamp(mix.data[i] * scale, -32767.f, 32767.f);
-    clip->samples[i] = int16_t(int(x + 32768.5f) - 32768);
+    // Offset to stay positive, so truncation rounds to nearest; then clamped.
+    float x = in[i] * scale + 32768.5f;
+    x = x < 1.f ? 1.f : x;
+    x = x > 65535.f ? 65535.f : x;
+    out[i] = int16_t(int(x) - 32768);
   }
   return clip;
 }
@@ -1072,9 +1104,7 @@ void AddLooped(Mix& mix, const std::vector<float>& note, float at, float gain) {
   size_t to = size_t(Samples(at)) % size, from = 0;
   while (from < note.size()) {
     const size_t span = std::min(size - to, note.size() - from);
-    float* dst = mix.data.data() + to;
-    const float* src = note.data() + from;
-    for (size_t i = 0; i < span; ++i) dst[i] += src[i] * gain;
+    Cursor::AddSpan(mix.data.data() + to, note.data() + from, int(span), gain);
     from += span;
     to = 0;
   }

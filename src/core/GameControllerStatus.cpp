@@ -71,7 +71,7 @@ void AddSkillBonus(std::vector<std::array<int, 2>>& grid, int Character, int SkN
 
 // The skill table that describes an item kind's bonuses: samurai gear up to type 2.
 const Skill* ItemBonusSkill(int type, int SkNo) {
-  return type <= 2 ? SkillItemData::SaSkill(SkNo) : SkillItemData::MiSkill(SkNo);
+  return type < 2 ? SkillItemData::SaSkill(SkNo) : SkillItemData::MiSkill(SkNo);
 }
 
 // " (name) label\n" for a bonus, or nothing for a missing skill or a slot other than 0 and 1.

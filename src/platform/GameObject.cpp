@@ -41,8 +41,8 @@ bool GameObject::persistent() const {
 
 void GameObject::Attach(std::shared_ptr<Component> c) {
   c->owner_ = this;
+  world_->NoteComponentAdded(c);
   components_.push_back(std::move(c));
-  world_->NoteComponentAdded();
 }
 
 GameObject* GameObject::GetChild(int index) const {

@@ -91,37 +91,37 @@ void World::CollectLive() {
   std::function<void(GameObject&)> walk = [&](GameObject& o) {
     if (!o.activeSelf() || o.destroying()) return;
     for (auto& c : o.components())
-      if (c->enabled) live_.push_back(c);
+      if (c->enabled) live_.push_back(c.get());
     for (auto& ch : o.children()) walk(*ch);
   };
   for (auto& r : roots_) walk(*r);
 }
 
-// Calls f on every started, active and enabled component, as the tree stood at the call.
+// Calls f on every started, shown and enabled component of this frame's list.
+// Nothing is freed before the end of the frame, so the list stays valid.
 void World::ForEachLive(const std::function<void(Component&)>& f) {
-  CollectLive();
-  auto snapshot = live_;
-  for (auto& w : snapshot) {
-    auto c = w.lock();
-    if (c && c->started_ && c->isActiveAndEnabled() && !c->owner_->destroying()) f(*c);
-  }
+  for (Component* c : frameLive_)
+    if (c->started_ && c->isActiveAndEnabled() && !c->owner_->destroying()) f(*c);
 }
 
 void World::StartPending() {
   // Starting a component may add others; they start in the same pass.
-  for (int pass = 0; pass < 8; ++pass) {
-    auto epoch = componentEpoch_;
-    CollectLive();
-    auto snapshot = live_;
+  for (int pass = 0; pass < 8 && !unstarted_.empty(); ++pass) {
+    auto waiting = std::move(unstarted_);
+    unstarted_.clear();
     bool any = false;
-    for (auto& w : snapshot) {
+    for (auto& w : waiting) {
       auto c = w.lock();
-      if (!c || c->started_ || !c->isActiveAndEnabled() || c->owner_->destroying()) continue;
+      if (!c || c->started_ || c->owner_->destroying()) continue;
+      if (!c->isActiveAndEnabled()) {
+        unstarted_.push_back(w);  // starts once it is shown
+        continue;
+      }
       c->started_ = true;
       any = true;
       c->Start();
     }
-    if (!any || epoch == componentEpoch_) break;
+    if (!any) break;
   }
 }
 
@@ -152,6 +152,8 @@ void World::Step(float realDelta) {
   time.time += double(time.deltaTime);
   time.unscaledTime += double(realDelta);
   StartPending();
+  CollectLive();
+  frameLive_.swap(live_);
   RunFixedSteps();
   input.Dispatch();
   ForEachLive([](Component& c) { c.Update(); });
@@ -164,16 +166,14 @@ void World::SendApplicationPause(bool paused) {
   if (application.paused == paused) return;
   application.paused = paused;
   CollectLive();
-  auto snapshot = live_;
-  for (auto& w : snapshot)
-    if (auto c = w.lock()) c->OnApplicationPause(paused);
+  std::vector<Component*> snapshot = live_;
+  for (Component* c : snapshot) c->OnApplicationPause(paused);
 }
 
 void World::SendApplicationQuit() {
   CollectLive();
-  auto snapshot = live_;
-  for (auto& w : snapshot)
-    if (auto c = w.lock()) c->OnApplicationQuit();
+  std::vector<Component*> snapshot = live_;
+  for (Component* c : snapshot) c->OnApplicationQuit();
 }
 
 void World::StartRoutine(Component& owner, Routine routine) {
@@ -249,6 +249,7 @@ void World::DestroyNow(const std::shared_ptr<GameObject>& object) {
 }
 
 void World::EndOfFrame() {
+  frameLive_.clear();
   auto pending = std::move(pendingDestroy_);
   pendingDestroy_.clear();
   for (auto& w : pending)
@@ -258,8 +259,15 @@ void World::EndOfFrame() {
     pendingScene_.clear();
     LoadSceneNow(name);
   }
-  auto s = CanvasScaler::For(services.screen->width, services.screen->height);
-  for (auto* c : FindComponents<Canvas>(true)) c->size = s.size;
+  // Canvases follow the screen size; new ones pick it up too.
+  const Screen& sc = *services.screen;
+  if (sc.width != canvasForW_ || sc.height != canvasForH_ || canvasEpoch_ != componentEpoch_) {
+    canvasForW_ = sc.width;
+    canvasForH_ = sc.height;
+    canvasEpoch_ = componentEpoch_;
+    auto s = CanvasScaler::For(sc.width, sc.height);
+    for (auto* c : FindComponents<Canvas>(true)) c->size = s.size;
+  }
 }
 
 }  // namespace kagura

@@ -83,7 +83,10 @@ class World {
   std::map<std::string, std::vector<SpriteRef>> spriteSets;
   Services services;
 
-  void NoteComponentAdded() { ++componentEpoch_; }
+  void NoteComponentAdded(const std::shared_ptr<Component>& c) {
+    ++componentEpoch_;
+    unstarted_.push_back(c);
+  }
 
  private:
   friend class GameObject;
@@ -103,8 +106,12 @@ class World {
   std::map<std::string, ResourceBuilder> resources_;
   std::string activeScene_;
   std::string pendingScene_;
-  std::vector<std::weak_ptr<Component>> live_;
+  std::vector<Component*> live_;       // scratch list of shown components
+  std::vector<Component*> frameLive_;  // this frame's, for every phase
+  std::vector<std::weak_ptr<Component>> unstarted_;
   unsigned long long componentEpoch_ = 0;
+  unsigned long long canvasEpoch_ = ~0ull;
+  int canvasForW_ = 0, canvasForH_ = 0;
 };
 
 }  // namespace kagura

@@ -379,6 +379,7 @@ TEST_F(StatusCalTest, SkillBonusBlockSkipsWhatItCannotName) {
       {0, 0, 1, 2, 0, std::string(kSkillHead) + " (瞬影刃) 回避+10%\n"},  // a bad first slot is skipped
       {0, 0, 1, 0, -1, std::string(kSkillHead) + " (閃刃) 威力+20%\n"},
       {0, 99, 2, 0, 1, std::string(kSkillHead) + " (居合い) 体力回復5%\n"},
+      {2, 32, -1, 1, 0, std::string(kSkillHead) + " (居合い・激) 反撃が全体攻撃になる\n"},  // tabi: samurai
       {6, 12, -1, 0, 0, std::string(kSkillHead) + " (誘爆連鎖) 威力+50%\n"},
       {3, 0, 1, 0, 0, ""},
       {8, 0, 1, 0, 0, ""},

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include "platform/Camera.h"
 #include "platform/World.h"
@@ -88,12 +87,23 @@ TEST_F(SdlHostTest, WindowTakesClicksFocusAndQuit) {
   int frame = 0;
   auto script = [&] {
     switch (++frame) {
-      case 1: Push(SDL_MOUSEBUTTONDOWN, 135, 240), Push(SDL_MOUSEBUTTONUP, 135, 240); break;
-      case 2: Push(SDL_MOUSEBUTTONDOWN, 5, 5), Push(SDL_MOUSEBUTTONUP, 5, 5); break;
-      case 3: PushWindow(SDL_WINDOWEVENT_FOCUS_LOST); break;
-      case 4: PushWindow(SDL_WINDOWEVENT_FOCUS_GAINED); break;
-      case 5: Push(SDL_QUIT); break;
-      default: break;
+      case 1:
+        Push(SDL_MOUSEBUTTONDOWN, 135, 240), Push(SDL_MOUSEBUTTONUP, 135, 240);
+        break;
+      case 2:
+        Push(SDL_MOUSEBUTTONDOWN, 5, 5), Push(SDL_MOUSEBUTTONUP, 5, 5);
+        break;
+      case 3:
+        PushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
+        break;
+      case 4:
+        PushWindow(SDL_WINDOWEVENT_FOCUS_GAINED);
+        break;
+      case 5:
+        Push(SDL_QUIT);
+        break;
+      default:
+        break;
     }
   };
   int rc = RunWindow(w, o, script);

@@ -72,7 +72,7 @@ struct SdlRenderTest : ::testing::Test {
 };
 
 TEST_F(SdlRenderTest, CanvasImageAndJapaneseText) {
-  Box("Red", canvas, {270, 1440}, {400, 400}, {1, 0, 0, 1});  // screen 17..117 × 70..170
+  Box("Red", canvas, {270, 1440}, {400, 400}, {1, 0, 0, 1});                            // screen 17..117 × 70..170
   auto* text = Element("Label", canvas, {540, 480}, {800, 200})->AddComponent<Text>();  // 35..235 × 335..385
   text->text = "日本語の文字";
   text->fontSize = 120;
@@ -94,7 +94,7 @@ TEST_F(SdlRenderTest, CanvasImageAndJapaneseText) {
 
 TEST_F(SdlRenderTest, ImageFillMaskButtonAndMaterial) {
   Box("Half", canvas, {270, 1600}, {400, 200}, {0, 1, 0, 1})->fillAmount = 0.5f;  // 17..117 × 55..105
-  auto* mask = Box("Mask", canvas, {810, 1600}, {200, 200}, {0, 0, 0, 1});       // 177..227 × 55..105
+  auto* mask = Box("Mask", canvas, {810, 1600}, {200, 200}, {0, 0, 0, 1});        // 177..227 × 55..105
   mask->gameObject().AddComponent<RectMask>();
   Box("Wide", &mask->gameObject(), {100, 100}, {1000, 100}, {1, 1, 1, 1});
   auto* pressed = Box("Pressed", canvas, {270, 1000}, {200, 200}, {1, 1, 1, 1});  // centre 67, 230

@@ -30,6 +30,8 @@ class WindowHost {
   int outputHeight() const { return outH_; }
 
  private:
+  // One frame: events, the world's step, drawing; false once the app is to quit.
+  bool Frame(float delta, const std::function<void()>& afterFrame);
   bool PollEvents();  // false once the app is to quit
   void Handle(const SDL_Event& e);
   void HandleWindow(const SDL_WindowEvent& e);
@@ -37,6 +39,7 @@ class WindowHost {
   void Pointer(Uint32 type, float x, float y);
   SDL_FPoint FromWindow(int x, int y) const;
   void UpdateScreen();
+  static double Since(Uint64 counter);  // seconds
 
   World& world_;
   HostOptions options_;
@@ -57,8 +60,8 @@ WindowHost::~WindowHost() {
 
 bool WindowHost::Open() {
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  window_ = SDL_CreateWindow("Kagura", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
-                             options_.height, flags);
+  window_ = SDL_CreateWindow("Kagura", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width, options_.height,
+                             flags);
   if (!window_) return false;
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -110,10 +113,18 @@ void WindowHost::HandleWindow(const SDL_WindowEvent& e) {
 void WindowHost::Handle(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT:
-    case SDL_APP_TERMINATING: quit_ = true; break;
-    case SDL_WINDOWEVENT: HandleWindow(e.window); break;
-    case SDL_APP_WILLENTERBACKGROUND: world_.SendApplicationPause(true); break;
-    case SDL_APP_DIDENTERFOREGROUND: world_.SendApplicationPause(false); break;
+    case SDL_APP_TERMINATING:
+      quit_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      HandleWindow(e.window);
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      world_.SendApplicationPause(true);
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      world_.SendApplicationPause(false);
+      break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       // Touches arrive as finger events; their mouse copies are dropped.
@@ -137,8 +148,11 @@ void WindowHost::Handle(const SDL_Event& e) {
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
-    case SDL_FINGERMOTION: HandleFinger(e.tfinger); break;
-    default: break;
+    case SDL_FINGERMOTION:
+      HandleFinger(e.tfinger);
+      break;
+    default:
+      break;
   }
 }
 
@@ -148,25 +162,32 @@ bool WindowHost::PollEvents() {
   return !quit_;
 }
 
+double WindowHost::Since(Uint64 t) {
+  return double(SDL_GetPerformanceCounter() - t) / double(SDL_GetPerformanceFrequency());
+}
+
+bool WindowHost::Frame(float delta, const std::function<void()>& afterFrame) {
+  if (!PollEvents()) return false;
+  UpdateScreen();
+  world_.Step(delta);
+  if (afterFrame) afterFrame();
+  painter_->DrawFrame(world_, outW_, outH_);
+  SDL_RenderPresent(renderer_);
+  if (world_.application.quitRequested) quit_ = true;
+  return !quit_;
+}
+
+// Frames at the target rate, each given the real time the one before took.
 void WindowHost::Run(const std::function<void()>& afterFrame) {
-  const double freq = double(SDL_GetPerformanceFrequency());
   const Uint64 start = SDL_GetPerformanceCounter();
-  Uint64 last = start - Uint64(freq / FrameRate(world_));
+  float delta = 1.f / float(FrameRate(world_));
   for (;;) {
     Uint64 frameStart = SDL_GetPerformanceCounter();
-    if (!PollEvents()) break;
-    UpdateScreen();
-    world_.Step(float(double(frameStart - last) / freq));
-    last = frameStart;
-    if (afterFrame) afterFrame();
-    painter_->DrawFrame(world_, outW_, outH_);
-    SDL_RenderPresent(renderer_);
-    if (world_.application.quitRequested) quit_ = true;
-    double now = double(SDL_GetPerformanceCounter() - start) / freq;
-    if (quit_ || (options_.seconds >= 0 && now >= options_.seconds)) break;
-    double spent = double(SDL_GetPerformanceCounter() - frameStart) / freq;
-    double rest = 1.0 / FrameRate(world_) - spent;
+    if (!Frame(delta, afterFrame)) break;
+    if (options_.seconds >= 0 && Since(start) >= options_.seconds) break;
+    double rest = 1.0 / FrameRate(world_) - Since(frameStart);
     if (rest > 0) SDL_Delay(Uint32(rest * 1000.0));
+    delta = float(Since(frameStart));
   }
   if (quit_) world_.SendApplicationQuit();
 }

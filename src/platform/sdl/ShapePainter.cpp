@@ -59,16 +59,20 @@ int ShapePainter::SegmentsFor(const SDL_FRect& rect) {
 std::vector<SDL_FPoint> ShapePainter::Polygon(Sprite::Shape shape, const SDL_FRect& r, int segments) {
   float cx = r.x + r.w * 0.5f, cy = r.y + r.h * 0.5f;
   switch (shape) {
-    case Sprite::Shape::Rect: return {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
-    case Sprite::Shape::Diamond: return {{cx, r.y}, {r.x + r.w, cy}, {cx, r.y + r.h}, {r.x, cy}};
-    case Sprite::Shape::RoundRect: return RoundRect(r, segments);
+    case Sprite::Shape::Rect:
+      return {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
+    case Sprite::Shape::Diamond:
+      return {{cx, r.y}, {r.x + r.w, cy}, {cx, r.y + r.h}, {r.x, cy}};
+    case Sprite::Shape::RoundRect:
+      return RoundRect(r, segments);
     case Sprite::Shape::Circle: {
       std::vector<SDL_FPoint> pts;
       Arc(pts, cx, cy, r.w * 0.5f, r.h * 0.5f, 0.f, 2.f * std::numbers::pi_v<float>, segments);
       pts.pop_back();  // the last point repeats the first
       return pts;
     }
-    default: return {};
+    default:
+      return {};
   }
 }
 

@@ -13,9 +13,9 @@ namespace {
 
 std::string Key(const std::string& text, const TextStyle& s) {
   char buf[160];
-  std::snprintf(buf, sizeof buf, "|%d*%.4f|%02x%02x%02x|%.1f|%d|%.3f|%d|%02x%02x%02x%02x", s.size, s.scale, s.color.R8(),
-                s.color.G8(), s.color.B8(), s.boxWidth, int(s.alignment), s.lineSpacing, int(s.bold), s.outline.R8(),
-                s.outline.G8(), s.outline.B8(), s.outline.A8());
+  std::snprintf(buf, sizeof buf, "|%d*%.4f|%02x%02x%02x|%.1f|%d|%.3f|%d|%02x%02x%02x%02x", s.size, s.scale,
+                s.color.R8(), s.color.G8(), s.color.B8(), s.boxWidth, int(s.alignment), s.lineSpacing, int(s.bold),
+                s.outline.R8(), s.outline.G8(), s.outline.B8(), s.outline.A8());
   return text + buf;
 }
 
@@ -114,8 +114,7 @@ SDL_Surface* TextCache::Compose(const LaidText& laid, const TextStyle& style, in
   return surface;
 }
 
-void TextCache::DrawPiece(SDL_Surface* surface, const TextPiece& piece, const TextStyle& style, int pad,
-                          bool outline) {
+void TextCache::DrawPiece(SDL_Surface* surface, const TextPiece& piece, const TextStyle& style, int pad, bool outline) {
   TTF_Font* font = fonts_.Get(piece.size, style.bold);
   SDL_Surface* s = font ? RenderPiece(font, piece.text, outline ? style.outline : piece.color) : nullptr;
   if (!s) return;

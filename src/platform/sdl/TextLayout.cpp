@@ -9,8 +9,7 @@ namespace kagura {
 
 namespace {
 
-constexpr std::string_view kNoStart =
-    "。、」』）】！？ー・ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ，．!?)]";
+constexpr std::string_view kNoStart = "。、」』）】！？ー・ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ，．!?)]";
 constexpr std::string_view kNoEnd = "「『（【([";
 
 // Bytes in the UTF-8 sequence that starts with lead.
@@ -37,7 +36,9 @@ std::string TextLine::Joined() const {
   return s;
 }
 
-bool TextLayout::NoLineStart(const std::string& ch) { return !ch.empty() && kNoStart.find(ch) != std::string_view::npos; }
+bool TextLayout::NoLineStart(const std::string& ch) {
+  return !ch.empty() && kNoStart.find(ch) != std::string_view::npos;
+}
 
 bool TextLayout::NoLineEnd(const std::string& ch) { return !ch.empty() && kNoEnd.find(ch) != std::string_view::npos; }
 
