@@ -127,15 +127,18 @@ void BuildConfigPanel(World& w, GameObject* root) {
       auto* toggle = t->AddComponent<Toggle>();
       toggle->SetGroup(tg);
       toggle->SetIsOnWithoutNotify(i == 0);
-      Label(w, t, "Label", captions[size_t(g)][i], 36, {0.5f, 0.5f}, {200, 90});
+      // Right of the check box the toggle draws at its left end.
+      Label(w, t, "Label", captions[size_t(g)][i], 36, {0.5f, 0.5f}, {110, 90}, {40, 0});
     }
   }
   MakeButton(w, box, "ReviewButton", "レビュー", {0.25f, 0.f}, {380, 110}, {0, 250}, [&w] {
     if (auto* gc = Controller(w)) gc->ReviewBoxAppear();
   });
-  MakeButton(w, box, "PrivacyPolicyButton", "プライバシーポリシー", {0.75f, 0.f}, {380, 110}, {0, 250}, [&w] {
-    if (auto* gc = Controller(w)) gc->GoPrivacyPoricy();
-  });
+  auto* privacy = MakeButton(w, box, "PrivacyPolicyButton", "プライバシーポリシー", {0.75f, 0.f}, {380, 110}, {0, 250},
+                             [&w] {
+                               if (auto* gc = Controller(w)) gc->GoPrivacyPoricy();
+                             });
+  privacy->gameObject().GetComponentInChildren<Text>()->fontSize = 32;
   MakeButton(w, box, "CloseButton", "閉じる", {0.5f, 0.f}, {420, 120}, {0, 100}, [&w] {
     if (auto* gc = Controller(w)) gc->ConfigPanelAppearOrVanish(false);
   });

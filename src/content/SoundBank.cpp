@@ -79,7 +79,7 @@ uint32_t SeedOf(std::string_view name) {
 }
 
 // sin(2π·phase) for a phase in [0, 1): a parabola with a correction term,
-// within 0.1 % of the true sine, and plain arithmetic that vectorizes.
+// within about 0.1 % of the true sine, and plain arithmetic that vectorizes.
 float FastSin(float phase) {
   const float x = 1.f - 2.f * phase;  // sin(2πp) = sin(πx)
   const float y = 4.f * x * (1.f - std::fabs(x));
@@ -99,7 +99,7 @@ struct Tone {
   float freqEnd = 0.f;    // Hz at the end; 0 keeps the pitch
   float gain = 0.5f;
   float attack = 0.002f;  // linear rise, seconds
-  float decay = 0.f;      // time constant of the fall from the start; 0 none
+  float decay = 0.f;      // time constant of the fall after the attack; 0 none
   float sustain = 1.f;    // level the fall tends to
   float release = 0.01f;  // linear fade to silence at the very end
   float cutoff = 0.f;     // low-pass, Hz; 0 leaves it open
@@ -196,32 +196,46 @@ class Exponential {
   std::array<float, 4> lanes_;
 };
 
-// Attack, exponential fall towards the sustain level from the start, and a
-// release at the end: the product of a rising, a falling and a closing ramp.
+// Attack, then an exponential fall towards the sustain level, and a release
+// at the end: the product of a rising, a falling and a closing ramp. The fall
+// starts above 1 and is capped at 1, so that it begins where the attack ends.
+// Blocks wholly past the attack and before the release skip those ramps.
 class Envelope {
  public:
   Envelope(const Tone& t, int total, float gain)
       : total_(total),
-        rise_(1.f / float(std::max(1, Samples(t.attack)))),
-        fade_(1.f / float(std::max(1, std::min(total, Samples(t.release))))),
+        attack_(std::max(1, Samples(t.attack))),
+        releaseAt_(total - std::max(1, std::min(total, Samples(t.release)))),
+        rise_(1.f / float(attack_)),
+        fade_(1.f / float(total_ - releaseAt_)),
         base_(t.decay > 0.f ? t.sustain * gain : gain),
         span_(t.decay > 0.f ? (1.f - t.sustain) * gain : 0.f),
-        falling_(1.f, t.decay > 0.f ? std::exp(-1.f / (t.decay * float(kRate))) : 1.f) {}
+        falling_(t.decay > 0.f ? Fall(float(attack_), t.decay * float(kRate)) : Exponential(1.f, 1.f)) {}
   // Multiplies the next block by the envelope (and the gain).
   void Apply(float* __restrict block) {
-    float falls[kBlock];
-    falling_.Fill(falls, 1.f);
+    if (span_ != 0.f) {
+      float falls[kBlock];
+      falling_.Fill(falls, 1.f);
+      for (int i = 0; i < kBlock; ++i) block[i] *= base_ + span_ * std::min(1.f, falls[i]);
+    } else {
+      for (int i = 0; i < kBlock; ++i) block[i] *= base_;
+    }
     const float done = float(at_), left = float(total_ - at_);
-    for (int i = 0; i < kBlock; ++i) {
-      const float rise = std::min(1.f, (done + float(i)) * rise_);
-      const float close = std::max(0.f, std::min(1.f, (left - float(i)) * fade_));
-      block[i] *= rise * close * (base_ + span_ * falls[i]);
+    if (at_ < attack_) {
+      for (int i = 0; i < kBlock; ++i) block[i] *= std::min(1.f, (done + float(i)) * rise_);
+    }
+    if (at_ + kBlock > releaseAt_) {
+      for (int i = 0; i < kBlock; ++i) block[i] *= std::max(0.f, std::min(1.f, (left - float(i)) * fade_));
     }
     at_ += kBlock;
   }
 
  private:
-  int total_;
+  // e^(-(n - attack) / constant), all in samples; the start is kept finite.
+  static Exponential Fall(float attack, float constant) {
+    return Exponential(std::exp(std::min(80.f, attack / constant)), std::exp(-1.f / constant));
+  }
+  int total_, attack_, releaseAt_;
   float rise_, fade_, base_, span_;
   Exponential falling_;
   int at_ = 0;
@@ -260,20 +274,19 @@ class LowPass {
   float a_ = 0.f, b_ = 0.f;
 };
 
-// Phases in [0, 1) advancing by the given steps (cycles per sample).
+// Phases in [0, 1) advancing by steps of cycles per sample.
 class Phase {
  public:
-  void Fill(float* __restrict phases, const float* __restrict steps, bool steady) {
-    if (steady) {  // computed directly, so no sample waits for the one before
-      const float step = steps[0];
-      for (int i = 0; i < kBlock; ++i) {
-        const float p = phase_ + float(i) * step;
-        phases[i] = p - float(int(p));
-      }
-      const float p = phase_ + float(kBlock) * step;
-      phase_ = p - float(int(p));
-      return;
+  // A fixed step: computed directly, so no sample waits for the one before.
+  void Fill(float* __restrict phases, float step) {
+    for (int i = 0; i < kBlock; ++i) {
+      const float p = phase_ + float(i) * step;
+      phases[i] = p - float(int(p));
     }
+    const float p = phase_ + float(kBlock) * step;
+    phase_ = p - float(int(p));
+  }
+  void Fill(float* __restrict phases, const float* __restrict steps) {
     for (int i = 0; i < kBlock; ++i) {
       phases[i] = phase_;
       phase_ += steps[i];
@@ -329,37 +342,46 @@ class Oscillator {
       : pitch_(Exponential::Sweep(t.freq * kInvRate, t.freqEnd * kInvRate, n)),
         noise_(t, noise),
         steady_(t.vibDepth <= 0.f && (t.freqEnd <= 0.f || t.freqEnd == t.freq)),
+        step_(t.freq * kInvRate),
         duty_(t.duty),
         vibStep_(t.vibHz * kInvRate),
         vibDepth_(t.vibDepth),
         chord_(t.chord),
         chordGain_(t.chordGain) {}
   void Fill(float* __restrict out) {
-    float steps[kBlock];
-    pitch_.Fill(steps, 1.f);
-    if (vibDepth_ > 0.f) Vibrate(steps);
+    float steps[kBlock], phases[kBlock];
+    if (!steady_ || W == kNoise) {
+      pitch_.Fill(steps, 1.f);
+      if (vibDepth_ > 0.f) Vibrate(steps);
+    }
     if constexpr (W == kNoise) {
       noise_.Fill(out, steps);
-    } else {
-      float phases[kBlock];
-      phase_.Fill(phases, steps, steady_);
-      Shape<W>(phases, out, duty_);
-      if (chord_ > 0.f) AddChord(out, steps);
+      return;
     }
+    if (steady_) {
+      phase_.Fill(phases, step_);
+    } else {
+      phase_.Fill(phases, steps);
+    }
+    Shape<W>(phases, out, duty_);
+    if (chord_ > 0.f) AddChord(out, steps);
   }
 
  private:
   void Vibrate(float* __restrict steps) {
-    float vibSteps[kBlock], phases[kBlock], wobble[kBlock];
-    for (float& v : vibSteps) v = vibStep_;
-    vibPhase_.Fill(phases, vibSteps, true);
+    float phases[kBlock], wobble[kBlock];
+    vibPhase_.Fill(phases, vibStep_);
     Shape<kSine>(phases, wobble, 0.f);
     for (int i = 0; i < kBlock; ++i) steps[i] *= 1.f + vibDepth_ * wobble[i];
   }
   void AddChord(float* __restrict out, float* __restrict steps) {
     float phases[kBlock], voice[kBlock];
-    for (int i = 0; i < kBlock; ++i) steps[i] *= chord_;
-    chordPhase_.Fill(phases, steps, steady_);
+    if (steady_) {
+      chordPhase_.Fill(phases, step_ * chord_);
+    } else {
+      for (int i = 0; i < kBlock; ++i) steps[i] *= chord_;
+      chordPhase_.Fill(phases, steps);
+    }
     Shape<W>(phases, voice, duty_);
     for (int i = 0; i < kBlock; ++i) out[i] += chordGain_ * voice[i];
   }
@@ -367,7 +389,7 @@ class Oscillator {
   Exponential pitch_;
   HeldNoise noise_;
   bool steady_;
-  float duty_, vibStep_, vibDepth_, chord_, chordGain_;
+  float step_, duty_, vibStep_, vibDepth_, chord_, chordGain_;
   Phase phase_, vibPhase_, chordPhase_;
 };
 
@@ -418,15 +440,22 @@ std::vector<float> PluckExcitation(int size, float bright, Noise& noise) {
     mean += s;
   }
   mean /= float(size);
-  for (float& s : line) s -= mean;  // no offset left ringing
+  float peak = 0.f;
+  for (float& s : line) {
+    s -= mean;  // no offset left ringing
+    peak = std::max(peak, std::fabs(s));
+  }
+  for (float& s : line) s /= peak;  // every pluck equally strong
   return line;
 }
 
 // The string's sound at unit gain until it has nearly died away.
 std::vector<float> RenderPluck(const Pluck& p, Noise& noise) {
-  const float period = float(kRate) / p.freq;
-  const int delay = std::max(2, int(period - 0.5f));
-  const float frac = period - 0.5f - float(delay);
+  // The loop's own delay is the line less half a sample (the two-point
+  // average); the all-pass adds the rest, kept within [0.1, 1.1) samples.
+  const float wanted = float(kRate) / p.freq + 0.5f;
+  const int delay = std::max(2, int(wanted - 0.1f));
+  const float frac = wanted - float(delay);
   const float c = (1.f - frac) / (1.f + frac);
   const float damp = std::pow(0.001f, 1.f / (p.ring * p.freq));
   std::vector<float> line = PluckExcitation(delay, p.bright, noise);
@@ -458,6 +487,22 @@ float Peak(const std::vector<float>& data) {
   return *std::max_element(peaks.begin(), peaks.end());
 }
 
+// Scaled, rounded to nearest and clamped: the offset keeps the truncation on
+// positive values. Eight at a time, which the compiler vectorizes.
+void ToSamples(const float* __restrict in, int16_t* __restrict out, size_t n, float scale) {
+  const auto convert = [scale](float v) {
+    float x = v * scale + 32768.5f;
+    x = x < 1.f ? 1.f : x;
+    x = x > 65535.f ? 65535.f : x;
+    return int16_t(int(x) - 32768);
+  };
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    for (int k = 0; k < 8; ++k) out[i + k] = convert(in[i + k]);
+  }
+  for (; i < n; ++i) out[i] = convert(in[i]);
+}
+
 // Scales the mix to a fixed peak, so nothing ever reaches full scale.
 ClipRef Finish(std::string name, const Mix& mix, float peakLevel) {
   const float peak = Peak(mix.data);
@@ -467,15 +512,7 @@ ClipRef Finish(std::string name, const Mix& mix, float peakLevel) {
   clip->sampleRate = kRate;
   clip->loop = mix.loop;
   clip->samples.resize(mix.data.size());
-  int16_t* __restrict out = clip->samples.data();
-  const float* __restrict in = mix.data.data();
-  for (size_t i = 0; i < mix.data.size(); ++i) {
-    // Offset to stay positive, so truncation rounds to nearest; then clamped.
-    float x = in[i] * scale + 32768.5f;
-    x = x < 1.f ? 1.f : x;
-    x = x > 65535.f ? 65535.f : x;
-    out[i] = int16_t(int(x) - 32768);
-  }
+  ToSamples(mix.data.data(), clip->samples.data(), mix.data.size(), scale);
   return clip;
 }
 
@@ -1163,15 +1200,15 @@ Track HubTrack() {  // calm koto by the shrine
   return {kYo, 293.66f, 80.f, 2,
           {{kKoto, "4 . 3 . 2 . 3 4 | 5 - - . 4 . 3 . | 2 . 1 . 2 . 3 2 | 0 - - - . . . .", 0.8f},
            {kKoto, "-5 . . . 0 . . . | -3 . . . 0 . . . | -4 . . . -2 . . . | -5 . . . -3 . 0 .", 0.5f},
-           {kSho, "-5 - - - - - - - | -3 - - - - - - - | -4 - - - - - - - | -5 - - - - - - -", 0.2f},
+           {kSho, "-5 - - - - - - - | -3 - - - - - - - | -4 - - - - - - - | -5 - - - - - - -", 0.11f},
            {kRin, "5 . . . . . . . | . . . . . . . . | 4 . . . . . . . | . . . . . . . .", 0.15f}}};
 }
 
 Track BattleTrack() {  // driving drums and a shamisen riff
   return {kIn, 329.63f, 132.f, 4,
-          {{kTaiko, "X . . x . . x . X . x . x . . x", 0.9f},
+          {{kTaiko, "X . . x . . x . X . x . x . . x", 0.68f},
            {kTsuzumi, ". . . . x . . . . . . . x . x .", 0.5f},
-           {kHyoshigi, ". . . . . . . . . . . . . . . . | . . . . . . . . . . . . x . x x", 0.4f},
+           {kHyoshigi, ". . . . . . . . . . . . . . . . | . . . . . . . . . . . . x . x x", 0.6f},
            {kShamisen,
             "-5 . -5 -4 -5 . -3 . -5 . -5 -4 -2 . -3 . | -5 . -5 -4 -5 . -3 . -5 . -5 -4 -2 . -3 . | "
             "-3 . -3 -2 -3 . -1 . -3 . -3 -2 0 . -1 . | -4 . -4 -3 -4 . -2 . -5 . -2 . -1 . 0 .",
@@ -1179,20 +1216,20 @@ Track BattleTrack() {  // driving drums and a shamisen riff
            {kFlute,
             "5 - - - 4 - 3 - 2 - 3 - 4 - - - | 5 - - - 7 - 6 - 5 - - - 4 - 3 - | "
             "2 - - - 3 - 4 - 5 - 4 - 3 - 2 - | 1 - - - 2 - 1 - 0 - - - - - . .",
-            0.5f},
+            0.38f},
            {kBass, "-10 . -10 . -10 . -10 . -10 . -10 . -8 . -7 .", 0.5f}}};
 }
 
 Track EverydayTrack() {  // a flute over a koto walking pattern
   return {kYo, 392.f, 92.f, 2,
-          {{kFlute, "2 - 3 - 4 - - - | 5 - 4 - 3 - 2 - | 3 - - - 1 - 2 - | 0 - - - - - . .", 0.5f},
+          {{kFlute, "2 - 3 - 4 - - - | 5 - 4 - 3 - 2 - | 3 - - - 1 - 2 - | 0 - - - - - . .", 0.38f},
            {kKoto, "-5 -3 0 -3 -5 -3 0 -3 | -4 -2 1 -2 -4 -2 1 -2 | -3 0 2 0 -3 0 2 0 | -5 -3 0 -3 -5 . . .", 0.5f},
            {kTsuzumi, "x . . . . . . . . . . . x . . .", 0.3f}}};
 }
 
 Track TensionTrack() {  // a youkai shows itself
   return {kIn, 293.66f, 96.f, 2,
-          {{kSho, "-10 - - - - - - - - - - - - - - - | -9 - - - - - - - - - - - - - - -", 0.35f},
+          {{kSho, "-10 - - - - - - - - - - - - - - - | -9 - - - - - - - - - - - - - - -", 0.19f},
            {kShamisen, "-5 . -5 -5 . . -4 . -5 . -5 -5 . . -1 .", 0.5f},
            {kTsuzumi, "x . . . . . . . . . x . . . . .", 0.5f},
            {kKoto, ". . . . 4 - 3 - | . . . . 1 - - - | . . . . 4 - 5 - | 6 - 5 - 4 - 3 .", 0.6f}}};
@@ -1201,17 +1238,17 @@ Track TensionTrack() {  // a youkai shows itself
 Track FarewellTrack() {  // the ending: sad but warm
   return {kIn, 220.f, 78.f, 2,
           {{kKoto, "5 . 7 . 8 - 7 . | 6 - 5 . 4 . 3 . | 2 . 3 . 4 - 5 . | 3 . 2 . 0 - - -", 0.7f},
-           {kFlute, "10 - - - - - - - | 9 - - - - - - - | 8 - - - 7 - - - | 8 - - - - - - -", 0.3f},
+           {kFlute, "10 - - - - - - - | 9 - - - - - - - | 8 - - - 7 - - - | 8 - - - - - - -", 0.22f},
            {kKoto, "-5 . 0 . 2 . 0 . | -4 . 1 . 3 . 1 . | -3 . 0 . 2 . 0 . | -2 . 0 . 3 . 0 .", 0.4f},
            {kRin, "10 . . . . . . . | . . . . . . . . | . . . . . . . . | . . . . . . . .", 0.15f}}};
 }
 
 Track OniTrack() {  // heavy and ominous
   return {kIwato, 261.63f, 84.f, 2,
-          {{kTaiko, "X . . . . . x . | X . . . . . . .", 1.f},
-           {kSho, "-10 - - - - - - - - - - - - - - - | -9 - - - - - - - -10 - - - - - - -", 0.3f},
+          {{kTaiko, "X . . . . . x . | X . . . . . . .", 0.75f},
+           {kSho, "-10 - - - - - - - - - - - - - - - | -9 - - - - - - - -10 - - - - - - -", 0.17f},
            {kShamisen, ". . -5 . . . -4 . | . . -5 . -2 . -4 . | . . -5 . . . -4 . | -3 . -2 . -4 . -5 .", 0.7f},
-           {kFlute, "0 - - - 1 - - - | 0 - - - - - . . | 3 - 2 - 1 - - - | 0 - - - - - . .", 0.4f}}};
+           {kFlute, "0 - - - 1 - - - | 0 - - - - - . . | 3 - 2 - 1 - - - | 0 - - - - - . .", 0.30f}}};
 }
 
 Track MerryTrack() {  // light and bouncy
@@ -1219,33 +1256,33 @@ Track MerryTrack() {  // light and bouncy
           {{kShamisen, "0 2 . 2 3 . 2 . | 4 . 3 2 3 . . . | 0 2 . 2 3 . 4 . | 5 . 4 3 2 . 0 .", 0.7f},
            {kBass, "-5 . -3 . -5 . -3 . | -4 . -2 . -4 . -2 . | -5 . -3 . -5 . -3 . | -2 . -4 . -5 . . .", 0.5f},
            {kTsuzumi, "x . . x . . x .", 0.5f},
-           {kHyoshigi, ". . x . . . x .", 0.35f}}};
+           {kHyoshigi, ". . x . . . x .", 0.52f}}};
 }
 
 Track SealingTrack() {  // the rite: gong, bells and the mouth organ
   return {kIn, 293.66f, 60.f, 2,
           {{kKane, "-5 . . . . . . . . . . . . . . .", 0.6f},
            {kRin, ". . . . 5 . . . . . . . 7 . . .", 0.25f},
-           {kSho, "0 - - - - - - - 1 - - - - - - -", 0.3f},
-           {kFlute, ". . 2 - - - 3 - 4 - - - 3 - 2 -", 0.35f},
-           {kTaiko, "x . . . . . . . x . . . . . . .", 0.35f}}};
+           {kSho, "0 - - - - - - - 1 - - - - - - -", 0.17f},
+           {kFlute, ". . 2 - - - 3 - 4 - - - 3 - 2 -", 0.26f},
+           {kTaiko, "x . . . . . . . x . . . . . . .", 0.26f}}};
 }
 
 Track SnowTrack() {  // the snow woman: cold and eerie
   return {kHira, 246.94f, 70.f, 2,
           {{kRin, "10 . . 13 . . . 12 . . . . | 11 . . . 13 . . . 10 . . .", 0.25f},
-           {kFlute, "5 - - - - - 7 - 8 - - - | 7 - - - 6 - 5 - - - - -", 0.5f},
-           {kSho, "-5 - - - - - - - - - - - | -2 - - - - - - - - - - -", 0.25f},
+           {kFlute, "5 - - - - - 7 - 8 - - - | 7 - - - 6 - 5 - - - - -", 0.38f},
+           {kSho, "-5 - - - - - - - - - - - | -2 - - - - - - - - - - -", 0.14f},
            {kKoto, ". . . . . . 3 . . . . . | . . . . . . 2 . . . 3 .", 0.4f}}};
 }
 
 Track ThunderTrack() {  // the thunder beast: fast and fierce
   return {kIn, 392.f, 160.f, 2,
-          {{kTaiko, "X . x . X x . x", 0.9f},
-           {kHyoshigi, ". . . . x . . .", 0.4f},
+          {{kTaiko, "X . x . X x . x", 0.68f},
+           {kHyoshigi, ". . . . x . . .", 0.6f},
            {kShamisen,
             "-5 -5 -3 -5 -2 -5 -3 -4 | -5 -5 -3 -5 -1 -2 -3 . | -5 -5 -3 -5 -2 -5 -3 -4 | 0 -1 -2 -3 -4 . -5 .", 0.6f},
-           {kFlute, "0 - - - -1 - -2 - | 0 - - - 2 - 1 - | 0 - - - -1 - -2 - | -3 - - - -5 - - -", 0.5f},
+           {kFlute, "0 - - - -1 - -2 - | 0 - - - 2 - 1 - | 0 - - - -1 - -2 - | -3 - - - -5 - - -", 0.38f},
            {kBass, "-10 . -10 . -10 . -10 .", 0.5f}}};
 }
 
@@ -1253,15 +1290,15 @@ Track DarkTrack() {  // the last chapters draw near
   return {kIn, 261.63f, 90.f, 2,
           {{kBass, "-10 . -10 . -10 . -10 . | -9 . -9 . -9 . -9 . | -10 . -10 . -10 . -10 . | -7 . -7 . -8 . -9 .",
             0.6f},
-           {kSho, "-5 - - - - - - - - - - - - - - - | -4 - - - - - - - - - - - - - - -", 0.25f},
+           {kSho, "-5 - - - - - - - - - - - - - - - | -4 - - - - - - - - - - - - - - -", 0.14f},
            {kKoto, "4 . . 3 . . 1 . | 0 . . . . . . . | 4 . . 5 . . 6 . | 5 . . 4 . . 3 .", 0.5f},
            {kTsuzumi, "x . . . . . . x . . . . x . . .", 0.4f},
-           {kTaiko, "X . . . . . . . . . . . . . . .", 0.7f}}};
+           {kTaiko, "X . . . . . . . . . . . . . . .", 0.52f}}};
 }
 
 Track BossTrack() {  // a great youkai
   return {kIwato, 329.63f, 150.f, 4,
-          {{kTaiko, "X . x x . . x . X . x x . x x x", 0.9f},
+          {{kTaiko, "X . x x . . x . X . x x . x x x", 0.68f},
            {kTsuzumi, ". . . . x . . . . . . . x . . .", 0.5f},
            {kShamisen,
             "-5 . -5 . -4 . -5 . -3 . -5 . -2 . -3 -4 | -5 . -5 . -4 . -5 . -3 . -2 . -1 . 0 . | "
@@ -1270,14 +1307,14 @@ Track BossTrack() {  // a great youkai
            {kFlute,
             "5 - - - - - - - 6 - - - 4 - - - | 5 - - - - - - - 3 - - - 4 - - - | "
             "5 - - - - - - - 6 - - - 8 - - - | 7 - - - 6 - - - 5 - - - - - . .",
-            0.5f},
+            0.38f},
            {kBass, "-10 . . -10 . . -10 . -10 . . -10 . . -9 .", 0.6f}}};
 }
 
 Track FinalTrack() {  // the last battle: heroic
   return {kYo, 293.66f, 140.f, 4,
-          {{kTaiko, "X . . x X . . x X . . x X . x x", 1.f},
-           {kHyoshigi, ". . . . x . . . . . . . x . . .", 0.4f},
+          {{kTaiko, "X . . x X . . x X . . x X . x x", 0.75f},
+           {kHyoshigi, ". . . . x . . . . . . . x . . .", 0.6f},
            {kShamisen,
             "-5 . -3 -2 0 . -2 . -5 . -3 -2 -1 . -2 . | -4 . -2 -1 1 . -1 . -4 . -2 -1 0 . -1 . | "
             "-3 . -1 0 2 . 0 . -3 . -1 0 1 . 0 . | -2 . 0 1 3 . 1 . 0 . -2 . -3 . -4 .",
@@ -1285,12 +1322,12 @@ Track FinalTrack() {  // the last battle: heroic
            {kFlute,
             "5 - - - 7 - - - 8 - 7 - 6 - 5 - | 6 - - - 8 - - - 9 - 8 - 7 - 6 - | "
             "7 - - - 9 - - - 10 - 9 - 8 - 7 - | 8 - - - 7 - 6 - 5 - - - - - . .",
-            0.5f},
+            0.38f},
            {kBass, "-10 . -10 . -10 . -10 . -10 . -10 . -8 . -7 .", 0.6f},
            {kSho,
             "-5 - - - - - - - - - - - - - - - | -4 - - - - - - - - - - - - - - - | "
             "-3 - - - - - - - - - - - - - - - | -2 - - - - - - - - - - - - - - -",
-            0.2f}}};
+            0.11f}}};
 }
 
 // By music number: 0 hub, 1 battle, then the story's moods, 11 bosses, 12 the final battle.

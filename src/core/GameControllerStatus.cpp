@@ -28,9 +28,7 @@ int Trunc(float v) {
   return int(v);
 }
 
-int At(const std::vector<int>& list, int i) {
-  return i >= 0 && size_t(i) < list.size() ? list[size_t(i)] : 0;
-}
+int At(const std::vector<int>& list, int i) { return i >= 0 && size_t(i) < list.size() ? list[size_t(i)] : 0; }
 
 const Skill* HeroSkill(int Character, int SkillNo) {
   if (Character == 0) return SkillItemData::SaSkill(SkillNo);
@@ -66,12 +64,25 @@ void AddAt(std::vector<int>& list, int i, int v) {
 
 void AddSkillBonus(std::vector<std::array<int, 2>>& grid, int Character, int SkNo, int SkEff) {
   if (SkNo < 0 || SkEff < 0 || SkEff > 1 || size_t(SkNo) >= grid.size()) return;
-  if (const Skill* sk = HeroSkill(Character, SkNo)) grid[size_t(SkNo)][size_t(SkEff)] += sk->AddSkillEffectVal[size_t(SkEff)];
+  if (const Skill* sk = HeroSkill(Character, SkNo))
+    grid[size_t(SkNo)][size_t(SkEff)] += sk->AddSkillEffectVal[size_t(SkEff)];
+}
+
+// One worn item's share of a hero's totals, option sums and skill-bonus grid.
+void AddWornItem(const GameController& gc, const GetItemData& it, int Character, std::array<int, 7>& st,
+                 std::vector<int>& ops, std::vector<std::array<int, 2>>& grid) {
+  for (int k = 0; k <= 3; ++k) st[size_t(k)] += gc.EachStatusCal(k, it.Name, it.Lv, it.Rank);
+  for (int o : it.OpList) {
+    if (o >= 0 && o <= 6) st[size_t(o)] += gc.OpStatuCal(o, it.Lv);
+    if (const SkillItemData::OpData* op = SkillItemData::Op(o)) AddAt(ops, o, op->Val);
+  }
+  AddSkillBonus(grid, Character, it.SkNo1, it.SkEff1);
+  AddSkillBonus(grid, Character, it.SkNo2, it.SkEff2);
 }
 
 // The skill table that describes an item kind's bonuses: samurai gear up to type 2.
 const Skill* ItemBonusSkill(int type, int SkNo) {
-  return type < 2 ? SkillItemData::SaSkill(SkNo) : SkillItemData::MiSkill(SkNo);
+  return type <= 2 ? SkillItemData::SaSkill(SkNo) : SkillItemData::MiSkill(SkNo);
 }
 
 // " (name) label\n" for a bonus, or nothing for a missing skill or a slot other than 0 and 1.
@@ -165,16 +176,7 @@ void GameController::EquipStatusCal(std::array<int, 7>& equipstatus, int Charact
   const int g = sa ? 0 : 4;
   for (int slot = g; slot < g + 4; ++slot) {
     // A slot whose number matches no owned item counts as empty: no stats, options or bonuses.
-    if (const GetItemData* item = SlotItem(slot)) {
-      const GetItemData it = *item;
-      for (int k = 0; k <= 3; ++k) equipstatus[size_t(k)] += EachStatusCal(k, it.Name, it.Lv, it.Rank);
-      for (int o : it.OpList) {
-        if (o >= 0 && o <= 6) equipstatus[size_t(o)] += OpStatuCal(o, it.Lv);
-        if (const SkillItemData::OpData* op = SkillItemData::Op(o)) AddAt(ops, o, op->Val);
-      }
-      AddSkillBonus(grid, Character, it.SkNo1, it.SkEff1);
-      AddSkillBonus(grid, Character, it.SkNo2, it.SkEff2);
-    }
+    if (const GetItemData* item = SlotItem(slot)) AddWornItem(*this, *item, Character, equipstatus, ops, grid);
     // 5. Red-treasure points, added once per slot (so four times in all). This is not part of
     // the item lookup: it runs for an empty slot too, so the totals of a fully equipped hero
     // stay what they always were.

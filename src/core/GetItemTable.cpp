@@ -48,10 +48,10 @@ void GetItemTable::Start() {
 std::string GetItemTable::OddsText() const {
   const auto& ops = SkillItemData::OpData::Ops;
   const int share = ops.empty() ? 0 : 100 / int(ops.size());
-  std::string tx =
-      "装備に付与される能力強化、技強化はランダムになります。\n能力強化のそれぞれの要素の確率は一律で" +
-      std::to_string(share) +
-      ".00%となります\n技強化のそれぞれの要素の確率は一律で4.16%となります。\n付与される能力強化は以下のものとなります。";
+  std::string tx = "装備に付与される能力強化、技強化はランダムになります。\n能力強化のそれぞれの要素の確率は一律で" +
+                   std::to_string(share) +
+                   ".00%となります\n技強化のそれぞれの要素の確率は一律で4.16%"
+                   "となります。\n付与される能力強化は以下のものとなります。";
   for (const auto& op : ops) tx += "\n" + op.Explanation;
   if (ItemTableGetEquipType == 0) tx += SkillBonusLines(SkillItemData::SaSkillData::Skills);
   if (ItemTableGetEquipType == 1) tx += SkillBonusLines(SkillItemData::MiSkillData::Skills);

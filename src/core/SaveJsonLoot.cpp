@@ -23,16 +23,20 @@ using Thresholds = std::array<int, 3>;
 
 // Rank thresholds by the level of the better-loot rebirth benefit.
 constexpr std::array<Thresholds, 8> kRankTables{{
-    {50, 80, 95}, {40, 70, 90}, {20, 50, 80}, {20, 40, 70},
-    {10, 20, 60}, {10, 20, 50}, {1, 10, 40},  {1, 5, 30},
+    {50, 80, 95},
+    {40, 70, 90},
+    {20, 50, 80},
+    {20, 40, 70},
+    {10, 20, 60},
+    {10, 20, 50},
+    {1, 10, 40},
+    {1, 5, 30},
 }};
 constexpr Thresholds kShopThresholds{40, 70, 90};
 constexpr int kBetterLootBenefit = 4;
 constexpr int kMaxItemLv = 100;
 
-int At(const std::vector<int>& list, int i) {
-  return i >= 0 && size_t(i) < list.size() ? list[size_t(i)] : 0;
-}
+int At(const std::vector<int>& list, int i) { return i >= 0 && size_t(i) < list.size() ? list[size_t(i)] : 0; }
 
 // Item kinds an enemy's loot kind can drop; an unknown loot kind drops swords.
 const std::vector<int>& LootKinds(int EnemyType) {

@@ -13,8 +13,8 @@ class Scroll : public Component {
   int ScrollNo = 0;
 
   // One shop offer as generated, in item-record order.
-  int CreateNo = 0, CreateName = 0, CreateLv = 0, CreateRank = 0, CreateSkNo1 = 0, CreateSkEff1 = 0,
-      CreateSkNo2 = 0, CreateSkEff2 = 0;
+  int CreateNo = 0, CreateName = 0, CreateLv = 0, CreateRank = 0, CreateSkNo1 = 0, CreateSkEff1 = 0, CreateSkNo2 = 0,
+      CreateSkEff2 = 0;
   std::vector<int> CreateOpList;
 };
 

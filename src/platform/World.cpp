@@ -10,6 +10,7 @@ World::World() = default;
 
 World::~World() {
   // Routine frames may hold handles into the tree: end them first.
+  for (auto& r : runners_) r->top.destroy();
   runners_.clear();
   for (auto& r : roots_) r->destroying_ = true;
   roots_.clear();

@@ -45,15 +45,29 @@ class LootTest : public CoreFixture {
   }
 
   static GetItemData Offer(const Scroll& s) {
-    return GetItemData{.No = 0, .Lv = s.CreateLv, .Rank = s.CreateRank, .SkNo1 = s.CreateSkNo1,
-                       .SkEff1 = s.CreateSkEff1, .SkNo2 = s.CreateSkNo2, .SkEff2 = s.CreateSkEff2,
-                       .Name = s.CreateName, .Lock = 0, .OpList = s.CreateOpList};
+    return GetItemData{.No = 0,
+                       .Lv = s.CreateLv,
+                       .Rank = s.CreateRank,
+                       .SkNo1 = s.CreateSkNo1,
+                       .SkEff1 = s.CreateSkEff1,
+                       .SkNo2 = s.CreateSkNo2,
+                       .SkEff2 = s.CreateSkEff2,
+                       .Name = s.CreateName,
+                       .Lock = 0,
+                       .OpList = s.CreateOpList};
   }
 
   GetItemData Prize() const {
-    return GetItemData{.No = gc->CreateNo, .Lv = gc->CreateLv, .Rank = gc->CreateRank, .SkNo1 = gc->CreateSkNo1,
-                       .SkEff1 = gc->CreateSkEff1, .SkNo2 = gc->CreateSkNo2, .SkEff2 = gc->CreateSkEff2,
-                       .Name = gc->CreateName, .Lock = 0, .OpList = gc->CreateOpList};
+    return GetItemData{.No = gc->CreateNo,
+                       .Lv = gc->CreateLv,
+                       .Rank = gc->CreateRank,
+                       .SkNo1 = gc->CreateSkNo1,
+                       .SkEff1 = gc->CreateSkEff1,
+                       .SkNo2 = gc->CreateSkNo2,
+                       .SkEff2 = gc->CreateSkEff2,
+                       .Name = gc->CreateName,
+                       .Lock = 0,
+                       .OpList = gc->CreateOpList};
   }
 };
 
@@ -80,9 +94,8 @@ TEST_F(LootTest, RankFromTheRoll) {
   struct Case {
     int benefit, roll, rank;
   };
-  const Case cases[] = {{0, 0, 0},  {0, 49, 0}, {0, 50, 1}, {0, 79, 1},  {0, 80, 2},  {0, 94, 2}, {0, 95, 3},
-                        {0, 100, 3}, {4, 9, 0},  {4, 10, 1}, {4, 59, 2},  {4, 60, 3},  {7, 0, 0},  {7, 1, 1},
-                        {7, 29, 2}, {7, 30, 3}};
+  const Case cases[] = {{0, 0, 0}, {0, 49, 0}, {0, 50, 1}, {0, 79, 1}, {0, 80, 2}, {0, 94, 2}, {0, 95, 3}, {0, 100, 3},
+                        {4, 9, 0}, {4, 10, 1}, {4, 59, 2}, {4, 60, 3}, {7, 0, 0},  {7, 1, 1},  {7, 29, 2}, {7, 30, 3}};
   for (const Case& c : cases) {
     rec().RiUp[4] = c.benefit;
     const GetItemData item = Drop({0, 0, 0, c.roll});
@@ -111,8 +124,16 @@ TEST_F(LootTest, EachRankDrawsItsBonusesAndOptions) {
     GetItemData item;  // No and Lv are filled in below
   };
   auto item = [](int kind, int rank, int sk1, int eff1, int sk2, int eff2, std::vector<int> ops) {
-    return GetItemData{.No = 0, .Lv = 1, .Rank = rank, .SkNo1 = sk1, .SkEff1 = eff1, .SkNo2 = sk2, .SkEff2 = eff2,
-                       .Name = kind, .Lock = 0, .OpList = std::move(ops)};
+    return GetItemData{.No = 0,
+                       .Lv = 1,
+                       .Rank = rank,
+                       .SkNo1 = sk1,
+                       .SkEff1 = eff1,
+                       .SkNo2 = sk2,
+                       .SkEff2 = eff2,
+                       .Name = kind,
+                       .Lock = 0,
+                       .OpList = std::move(ops)};
   };
   const Case cases[] = {
       {"rank 0", {0, 0, 0, 0, 7}, item(0, 0, -1, 0, -1, 0, {7})},
@@ -169,9 +190,8 @@ TEST_F(LootTest, KindFromTheLootKind) {
   struct Case {
     int enemyType, draw, kind, type;
   };
-  const Case cases[] = {{0, 0, 0, 0},   {0, 3, 3, 3},   {0, 14, 14, 6}, {0, 99, 14, 6}, {1, 0, 15, 0},
-                        {1, 1, 16, 4},  {2, 0, 17, 1},  {2, 1, 18, 5},  {3, 0, 19, 2},  {3, 1, 20, 6},
-                        {4, 0, 0, 0},   {-1, 0, 0, 0}};
+  const Case cases[] = {{0, 0, 0, 0},  {0, 3, 3, 3},  {0, 14, 14, 6}, {0, 99, 14, 6}, {1, 0, 15, 0}, {1, 1, 16, 4},
+                        {2, 0, 17, 1}, {2, 1, 18, 5}, {3, 0, 19, 2},  {3, 1, 20, 6},  {4, 0, 0, 0},  {-1, 0, 0, 0}};
   for (const Case& c : cases) {
     const GetItemData item = Drop({c.draw, 0, 0, 0, 0}, false, c.enemyType);
     EXPECT_TRUE(AllDrawn()) << "loot kind " << c.enemyType;
@@ -186,10 +206,9 @@ TEST_F(LootTest, LevelRanges) {
     int getType, highest, draw, stored;
   };
   const Case cases[] = {
-      {0, 2, -1, 1},   {0, 2, 0, 1},    {0, 2, 1, 1},   {0, 2, 2, 2},  {0, 2, 3, 2},  {0, 2, -9, 1},
-      {0, 50, 51, 50}, {0, 50, 40, 47}, {0, 105, 102, 100}, {0, 105, 105, 100},
-      {1, 2, -8, 1},   {1, 2, -1, 1},   {1, 2, 5, 1},   {1, 50, 60, 47}, {1, 50, 0, 40},
-      {1, 105, 200, 100}, {1, 105, 0, 95},
+      {0, 2, -1, 1},   {0, 2, 0, 1},    {0, 2, 1, 1},       {0, 2, 2, 2},       {0, 2, 3, 2},    {0, 2, -9, 1},
+      {0, 50, 51, 50}, {0, 50, 40, 47}, {0, 105, 102, 100}, {0, 105, 105, 100}, {1, 2, -8, 1},   {1, 2, -1, 1},
+      {1, 2, 5, 1},    {1, 50, 60, 47}, {1, 50, 0, 40},     {1, 105, 200, 100}, {1, 105, 0, 95},
   };
   Scroll* shop = ShopList();
   for (const Case& c : cases) {
@@ -222,8 +241,12 @@ TEST_F(LootTest, GeneratedLevelsCoverTheirRanges) {
     std::set<int> levels;
   };
   const Case cases[] = {
-      {0, 2, {1, 2}},  {0, 50, {47, 48, 49, 50}}, {0, 105, {100}},
-      {1, 2, {1}},     {1, 50, {40, 41, 42, 43, 44, 45, 46, 47}}, {1, 105, {95, 96, 97, 98, 99, 100}},
+      {0, 2, {1, 2}},
+      {0, 50, {47, 48, 49, 50}},
+      {0, 105, {100}},
+      {1, 2, {1}},
+      {1, 50, {40, 41, 42, 43, 44, 45, 46, 47}},
+      {1, 105, {95, 96, 97, 98, 99, 100}},
   };
   Scroll* shop = ShopList();
   for (const Case& c : cases) {
@@ -316,8 +339,16 @@ TEST_F(LootTest, SpecialBoxPrizeWaitsOnTheController) {
   world.random.ScriptInts({5, 1, 0, 0, 1, 1, 2, 3});
   saveJson->GetItem(true, 2, 0);
   EXPECT_TRUE(AllDrawn());
-  const GetItemData expected{.No = 8, .Lv = 30, .Rank = 3, .SkNo1 = 0, .SkEff1 = 0, .SkNo2 = 1, .SkEff2 = 1,
-                             .Name = 5, .Lock = 0, .OpList = {2, 3}};
+  const GetItemData expected{.No = 8,
+                             .Lv = 30,
+                             .Rank = 3,
+                             .SkNo1 = 0,
+                             .SkEff1 = 0,
+                             .SkNo2 = 1,
+                             .SkEff2 = 1,
+                             .Name = 5,
+                             .Lock = 0,
+                             .OpList = {2, 3}};
   EXPECT_EQ(Prize(), expected);
   EXPECT_EQ(rec().GetItemList, owned);
   EXPECT_EQ(rec().GetItemSum, 8);
@@ -356,8 +387,16 @@ TEST_F(LootTest, BoughtOfferIsStored) {
   EXPECT_EQ(rec().GetItemList.size(), owned) << "nothing bought from a missing entry";
 
   saveJson->BuyFunkSave(map, 1);
-  const GetItemData expected{.No = 8, .Lv = 21, .Rank = 2, .SkNo1 = 1, .SkEff1 = 1, .SkNo2 = 11, .SkEff2 = 0,
-                             .Name = 11, .Lock = 0, .OpList = {3, 5}};
+  const GetItemData expected{.No = 8,
+                             .Lv = 21,
+                             .Rank = 2,
+                             .SkNo1 = 1,
+                             .SkEff1 = 1,
+                             .SkNo2 = 11,
+                             .SkEff2 = 0,
+                             .Name = 11,
+                             .Lock = 0,
+                             .OpList = {3, 5}};
   EXPECT_EQ(rec().GetItemList.back(), expected);
   EXPECT_EQ(rec().GetItemSum, 9);
 }

@@ -15,8 +15,16 @@ using Stats = std::array<int, 7>;
 
 GetItemData MakeItem(int no, int kind, int lv, int rank, std::vector<int> ops = {}, int sk1 = -1, int eff1 = 0,
                      int sk2 = -1, int eff2 = 0) {
-  return GetItemData{.No = no, .Lv = lv, .Rank = rank, .SkNo1 = sk1, .SkEff1 = eff1, .SkNo2 = sk2, .SkEff2 = eff2,
-                     .Name = kind, .Lock = 0, .OpList = std::move(ops)};
+  return GetItemData{.No = no,
+                     .Lv = lv,
+                     .Rank = rank,
+                     .SkNo1 = sk1,
+                     .SkEff1 = eff1,
+                     .SkNo2 = sk2,
+                     .SkEff2 = eff2,
+                     .Name = kind,
+                     .Lock = 0,
+                     .OpList = std::move(ops)};
 }
 
 // The eight starting kinds in their own slots, level 1, rank 0, without options or bonuses.
@@ -76,10 +84,10 @@ TEST_F(StatusCalTest, SkillDamageScalesWithSkillLevelAndBenefit) {
     int character, skill, level, samuraiBenefit, mikoBenefit, damage;
   };
   const Case cases[] = {
-      {0, 0, 0, 0, 0, 120},   {0, 0, 10, 3, 9, 183},  // (10/20 + 1) x 120 + 3; benefit 2 is the shrine maiden's
-      {0, 1, 7, 0, 0, 175},                           // 1.35 x 130 = 175.5, truncated
-      {1, 20, 5, 9, 2, 189},                          // 1.25 x 150 + 2 = 189.5
-      {1, 40, 0, 0, 4, 354}, {0, 43, 1, 1, 1, 0},     {2, 0, 1, 1, 1, 0},
+      {0, 0, 0, 0, 0, 120},  {0, 0, 10, 3, 9, 183},  // (10/20 + 1) x 120 + 3; benefit 2 is the shrine maiden's
+      {0, 1, 7, 0, 0, 175},                          // 1.35 x 130 = 175.5, truncated
+      {1, 20, 5, 9, 2, 189},                         // 1.25 x 150 + 2 = 189.5
+      {1, 40, 0, 0, 4, 354}, {0, 43, 1, 1, 1, 0},   {2, 0, 1, 1, 1, 0},
   };
   for (const Case& c : cases) {
     auto& levels = c.character == 1 ? rec().MiSkillList : rec().SaSkillList;
@@ -113,18 +121,16 @@ TEST_F(StatusCalTest, ItemContribution) {
     int stat, kind, lv, rank, value;
   };
   const Case cases[] = {
-      {1, 0, 1, 0, 46},     // rank-0 sword: (int)(1.1 x 85) / 2
-      {0, 1, 10, 3, 372},   // hakama HP: (int)(1.2 x 62 x 10) / 2
-      {0, 6, 3, 1, 44},     // sandals HP: (int)(0.95 x 31 x 3) = 88
-      {2, 1, 10, 3, 72},    // hakama defence: (int)(2 x 72) / 2
-      {3, 2, 20, 2, 157},   // tabi speed: (int)(3 x 105) / 2
-      {1, 9, 15, 1, 106},   // short sword: (int)(2.5 x 85.5) / 2
-      {1, 0, 10, 7, 100},   // an unknown rank has factor 1
-      {1, 0, 10, -1, 100},  //
-      {4, 0, 10, 3, 0},     // only HP, attack, defence and speed come from the kind
-      {-1, 0, 10, 3, 0},    //
-      {1, 99, 10, 0, 0},    // unknown kind
-      {1, -1, 10, 0, 0},    //
+      {1, 0, 1, 0, 46},                        // rank-0 sword: (int)(1.1 x 85) / 2
+      {0, 1, 10, 3, 372},                      // hakama HP: (int)(1.2 x 62 x 10) / 2
+      {0, 6, 3, 1, 44},                        // sandals HP: (int)(0.95 x 31 x 3) = 88
+      {2, 1, 10, 3, 72},                       // hakama defence: (int)(2 x 72) / 2
+      {3, 2, 20, 2, 157},                      // tabi speed: (int)(3 x 105) / 2
+      {1, 9, 15, 1, 106},                      // short sword: (int)(2.5 x 85.5) / 2
+      {1, 0, 10, 7, 100},                      // an unknown rank has factor 1
+      {1, 0, 10, -1, 100}, {4, 0, 10, 3, 0},   // only HP, attack, defence and speed come from the kind
+      {-1, 0, 10, 3, 0},   {1, 99, 10, 0, 0},  // unknown kind
+      {1, -1, 10, 0, 0},
   };
   for (const Case& c : cases)
     EXPECT_EQ(gc->EachStatusCal(c.stat, c.kind, c.lv, c.rank), c.value)
@@ -136,8 +142,8 @@ TEST_F(StatusCalTest, OptionContribution) {
     int option, lv, value;
   };
   const Case cases[] = {
-      {0, 10, 75}, {0, 1, 7},  {1, 1, 5}, {2, 10, 10}, {3, 25, 17}, {1, 15, 12},
-      {4, 50, 5},  {5, 1, 5},  {6, 99, 3},  // flat, whatever the level
+      {0, 10, 75}, {0, 1, 7},   {1, 1, 5},   {2, 10, 10}, {3, 25, 17},
+      {1, 15, 12}, {4, 50, 5},  {5, 1, 5},   {6, 99, 3},  // flat, whatever the level
       {7, 10, 0},  {19, 10, 0}, {20, 10, 0}, {-1, 10, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(gc->OpStatuCal(c.option, c.lv), c.value) << "option " << c.option;
@@ -157,7 +163,7 @@ TEST_F(StatusCalTest, LevelBaseWithoutEquipment) {
   };
   const Case cases[] = {
       {0, 1, {1050, 75, 75, 75, 0, 0, 5}},
-      {0, 600, {1450, 75, 75, 75, 0, 0, 5}},  // level 9
+      {0, 600, {1450, 75, 75, 75, 0, 0, 5}},     // level 9
       {1, 800, {1500, 125, 125, 125, 0, 0, 7}},  // level 10
   };
   EmptyAllSlots();
@@ -246,9 +252,9 @@ TEST_F(StatusCalTest, FirstItemWithTheSlotsNumberIsWorn) {
 
 TEST_F(StatusCalTest, DamagedValuesAddNothing) {
   Owned(0) = MakeItem(0, 99, 10, 3, {1}, 0, 0);  // unknown kind: only its option and bonus count
-  Owned(1).OpList = {-3, 25, 40, 4};  // unknown options are skipped
-  Owned(2).SkNo1 = 99;                // unknown skill
-  Owned(2).SkNo2 = 1;                 // bonus slot out of range
+  Owned(1).OpList = {-3, 25, 40, 4};             // unknown options are skipped
+  Owned(2).SkNo1 = 99;                           // unknown skill
+  Owned(2).SkNo2 = 1;                            // bonus slot out of range
   Owned(2).SkEff2 = 7;
   rec().EquipItemNo.resize(3);  // slot 3 is missing
   const Stats s = Totals(0);
@@ -278,7 +284,8 @@ TEST_F(StatusCalTest, NamesAndPriceFactors) {
     const char* name;
     float price;
   };
-  const Case cases[] = {{0, "並", 0.6f}, {1, "優", 0.9f}, {2, "秀", 1.2f}, {3, "名品", 1.8f}, {4, "", 1.f}, {-1, "", 1.f}};
+  const Case cases[] = {{0, "並", 0.6f},   {1, "優", 0.9f}, {2, "秀", 1.2f},
+                        {3, "名品", 1.8f}, {4, "", 1.f},    {-1, "", 1.f}};
   for (const Case& c : cases) {
     EXPECT_EQ(gc->RankNameDecide(c.rank), c.name) << "rank " << c.rank;
     EXPECT_FLOAT_EQ(gc->RankMoneyChange(c.rank), c.price) << "rank " << c.rank;

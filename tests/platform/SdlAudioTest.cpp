@@ -17,8 +17,10 @@ ClipRef Tone(const char* name, int sampleRate, int count) {
 }
 
 TEST(SdlAudio, ConvertsOnceAndPlaysOnTheDevice) {
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
   SdlAudio audio;
-  if (!audio.open()) GTEST_SKIP() << "no audio device (run with SDL_AUDIODRIVER=dummy)";
+  SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  ASSERT_TRUE(audio.open()) << "SDL's dummy audio driver opens";
   int freq = 0, channels = 0;
   Uint16 format = 0;
   ASSERT_NE(Mix_QuerySpec(&freq, &format, &channels), 0);

@@ -25,6 +25,9 @@ struct SdlHostTest : ::testing::Test {
   Lifecycle* life = nullptr;
   int clicks = 0;
   void SetUp() override {
+    // No display or sound card in a test: SDL's stand-in drivers (the environment may say so too).
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     auto* cam = w.CreateObject("Main Camera");
     cam->tag = "MainCamera";
     cam->AddComponent<Camera>()->background = {0, 0.5f, 0, 1};
@@ -35,6 +38,10 @@ struct SdlHostTest : ::testing::Test {
     button->AddComponent<RectTransform>()->Place({0.5f, 0.5f}, {200, 200});
     button->AddComponent<Image>();
     button->AddComponent<Button>()->onClick.AddListener([this] { ++clicks; });
+  }
+  void TearDown() override {
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
   }
 };
 
@@ -106,9 +113,7 @@ TEST_F(SdlHostTest, WindowTakesClicksFocusAndQuit) {
         break;
     }
   };
-  int rc = RunWindow(w, o, script);
-  if (rc != 0 && frame == 0) GTEST_SKIP() << "no video driver";
-  EXPECT_EQ(rc, 0);
+  ASSERT_EQ(RunWindow(w, o, script), 0);
   EXPECT_EQ(clicks, 1) << "a click on the button, one beside it";
   EXPECT_EQ(life->pauses, (std::vector<bool>{true, false}));
   EXPECT_EQ(life->quits, 1);
@@ -127,10 +132,10 @@ TEST_F(SdlHostTest, WindowStopsAtTheGamesQuitRequest) {
   o.height = 480;
   o.seconds = 5;
   int frames = 0;
-  int rc = RunWindow(w, o, [&] {
+  auto quitOnThird = [&] {
     if (++frames == 3) w.application.quitRequested = true;
-  });
-  if (rc != 0 && frames == 0) GTEST_SKIP() << "no video driver";
+  };
+  ASSERT_EQ(RunWindow(w, o, quitOnThird), 0);
   EXPECT_EQ(frames, 3);
   EXPECT_EQ(life->quits, 1);
 }

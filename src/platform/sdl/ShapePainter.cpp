@@ -21,7 +21,8 @@ void Arc(std::vector<SDL_FPoint>& out, float cx, float cy, float rx, float ry, f
 }
 
 std::vector<SDL_FPoint> RoundRect(const SDL_FRect& r, int segments) {
-  float radius = std::min(r.w, r.h) * 0.25f;
+  // Corners stay small on big panels, so a dialog does not turn into a capsule.
+  float radius = std::min(std::min(r.w, r.h) * 0.25f, 14.f);
   float half = std::numbers::pi_v<float> * 0.5f;
   int steps = std::max(2, segments / 4);
   float l = r.x + radius, t = r.y + radius, rt = r.x + r.w - radius, b = r.y + r.h - radius;

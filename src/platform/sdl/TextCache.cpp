@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/Markup.h"
 #include "platform/sdl/FontCache.h"
@@ -19,28 +20,27 @@ std::string Key(const std::string& text, const TextStyle& s) {
   return text + buf;
 }
 
-// Straight-alpha "over" of src onto dst at (x, y); both ARGB8888.
+// Straight-alpha "over" of one ARGB pixel on another.
+Uint32 Over(Uint32 src, Uint32 dst) {
+  float sa = float(src >> 24) / 255.f, da = float(dst >> 24) / 255.f;
+  float oa = sa + da * (1.f - sa);
+  if (oa <= 0.f) return 0;
+  Uint32 out = Uint32(oa * 255.f + 0.5f) << 24;
+  for (int shift = 0; shift < 24; shift += 8) {
+    float sc = float((src >> shift) & 0xFF), dc = float((dst >> shift) & 0xFF);
+    out |= Uint32((sc * sa + dc * da * (1.f - sa)) / oa + 0.5f) << shift;
+  }
+  return out;
+}
+
+// src over dst at (x, y); both ARGB8888.
 void BlendOnto(SDL_Surface* dst, SDL_Surface* src, int x, int y) {
-  for (int sy = 0; sy < src->h; ++sy) {
-    int dy = y + sy;
-    if (dy < 0 || dy >= dst->h) continue;
+  int x0 = std::max(0, -x), x1 = std::min(src->w, dst->w - x);
+  for (int sy = std::max(0, -y); sy < std::min(src->h, dst->h - y); ++sy) {
     auto* s = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + sy * src->pitch);
-    auto* d = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + dy * dst->pitch);
-    for (int sx = 0; sx < src->w; ++sx) {
-      int dx = x + sx;
-      Uint32 sp = s[sx];
-      float sa = float(sp >> 24) / 255.f;
-      if (dx < 0 || dx >= dst->w || sa <= 0.f) continue;
-      Uint32 dp = d[dx];
-      float da = float(dp >> 24) / 255.f;
-      float oa = sa + da * (1.f - sa);
-      Uint32 out = Uint32(oa * 255.f + 0.5f) << 24;
-      for (int shift = 0; shift < 24; shift += 8) {
-        float sc = float((sp >> shift) & 0xFF), dc = float((dp >> shift) & 0xFF);
-        out |= Uint32((sc * sa + dc * da * (1.f - sa)) / oa + 0.5f) << shift;
-      }
-      d[dx] = out;
-    }
+    auto* d = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + (y + sy) * dst->pitch);
+    for (int sx = x0; sx < x1; ++sx)
+      if (s[sx] >> 24) d[x + sx] = Over(s[sx], d[x + sx]);
   }
 }
 

@@ -20,23 +20,13 @@ constexpr Color kFill{0.93f, 0.7f, 0.3f, 1.f};
 constexpr Color kKnob{0.97f, 0.97f, 0.97f, 1.f};
 constexpr Color kCheck{0.2f, 0.2f, 0.25f, 1.f};  // box edge and check mark
 
-std::vector<const GameObject*> CanvasesInOrder(World& world) {
-  std::vector<const GameObject*> out;
-  for (auto& r : world.roots())
-    if (auto* c = r->GetComponent<Canvas>(); c && Shown(*c)) out.push_back(r.get());
-  std::stable_sort(out.begin(), out.end(), [](auto* a, auto* b) {
-    return a->template GetComponent<Canvas>()->sortingOrder < b->template GetComponent<Canvas>()->sortingOrder;
-  });
-  return out;
-}
-
 }  // namespace
 
 void UiPainter::Draw(World& world, int w, int h) {
   scale_ = CanvasScaler::For(w, h).scale;
   height_ = h;
   clips_.clear();
-  for (const GameObject* canvas : CanvasesInOrder(world)) DrawNode(*canvas);
+  for (const Canvas* canvas : CanvasesInDrawOrder(world)) DrawNode(canvas->gameObject());
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
