@@ -216,7 +216,10 @@ class Envelope {
     if (span_ != 0.f) {
       float falls[kBlock];
       falling_.Fill(falls, 1.f);
-      for (int i = 0; i < kBlock; ++i) block[i] *= base_ + span_ * std::min(1.f, falls[i]);
+      for (int i = 0; i < kBlock; ++i) {
+        const float fall = falls[i];
+        block[i] *= base_ + span_ * (fall < 1.f ? fall : 1.f);
+      }
     } else {
       for (int i = 0; i < kBlock; ++i) block[i] *= base_;
     }
@@ -445,7 +448,9 @@ std::vector<float> PluckExcitation(int size, float bright, Noise& noise) {
     s -= mean;  // no offset left ringing
     peak = std::max(peak, std::fabs(s));
   }
-  for (float& s : line) s /= peak;  // every pluck equally strong
+  if (peak > 0.f) {
+    for (float& s : line) s /= peak;  // every pluck equally strong
+  }
   return line;
 }
 

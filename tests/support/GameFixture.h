@@ -41,6 +41,7 @@ class GameFixture : public ::testing::Test {
     world->services.storage->SetDataDir(dirPath());
     world->services.screen->width = 540;
     world->services.screen->height = 960;
+    world->services.screen->safeArea = {0, 0, 540, 960};
     if (beforeBoot) beforeBoot(*world);
     BootGame(*world);
     world->StepFrames(1);
