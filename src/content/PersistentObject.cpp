@@ -3,6 +3,7 @@
 #include "content/SoundBank.h"
 #include "content/UiKit.h"
 #include "core/GameController.h"
+#include "core/GetItemTable.h"
 #include "core/SaveJson.h"
 #include "platform/AudioSource.h"
 #include "services/Admob.h"
@@ -231,6 +232,7 @@ GameObject* BuildPersistentObject(World& w) {
   o->AddComponent<GameController>();
   o->AddComponent<Tutorial>();
   o->AddComponent<Admob>();
+  o->AddComponent<GetItemTable>();
   BuildSoundManager(w, o);
   BuildOverlay(w, o);
   return o;

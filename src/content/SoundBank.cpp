@@ -216,10 +216,8 @@ class Envelope {
     if (span_ != 0.f) {
       float falls[kBlock];
       falling_.Fill(falls, 1.f);
-      for (int i = 0; i < kBlock; ++i) {
-        const float fall = falls[i];
-        block[i] *= base_ + span_ * (fall < 1.f ? fall : 1.f);
-      }
+      for (float& fall : falls) fall = std::min(1.f, fall);
+      for (int i = 0; i < kBlock; ++i) block[i] *= base_ + span_ * falls[i];
     } else {
       for (int i = 0; i < kBlock; ++i) block[i] *= base_;
     }

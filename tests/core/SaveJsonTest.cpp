@@ -168,6 +168,27 @@ TEST_F(SaveFileTest, UnusableFileAndBackupStartANewRecordAndKeepBoth) {
   }
 }
 
+TEST_F(SaveFileTest, ItemNumbersNeverRepeatAfterSales) {
+  Boot();
+  auto& items = record().GetItemList;
+  items.erase(items.begin() + 3);  // sold
+  save().GetItem(false, 0, 0);
+  EXPECT_EQ(items.back().No, 8);
+  items.pop_back();  // sold again
+  save().GetItem(false, 0, 0);
+  EXPECT_EQ(items.back().No, 9);
+  EXPECT_EQ(record().GetItemSum, 10);
+}
+
+TEST_F(SaveFileTest, NoSkillNumberMeansNoBonusWhateverTheSlot) {
+  Boot();
+  for (auto& it : record().GetItemList) it.SkEff1 = 1;  // SkNo1 stays -1
+  gc().EquipStatusCal(gc().SaEquipStatus, 0);
+  gc().EquipStatusCal(gc().MiEquipStatus, 1);
+  for (auto* grid : {&gc().SaEquipSkillOpArray, &gc().MiEquipSkillOpArray})
+    for (auto& row : *grid) EXPECT_EQ(row, (std::array<int, 2>{0, 0}));
+}
+
 TEST(SaveRepair, ShortListsMissingKeysAndBadNumbers) {
   SkillItemData::FillAll();
   auto parsed = ParseSaveData(
