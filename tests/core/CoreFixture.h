@@ -12,6 +12,21 @@
 
 namespace kagura {
 
+// An owned item; no skill bonuses unless given.
+inline GetItemData MakeItem(int no, int kind, int lv, int rank, std::vector<int> ops = {}, int sk1 = -1, int eff1 = 0,
+                     int sk2 = -1, int eff2 = 0) {
+  return GetItemData{.No = no,
+                     .Lv = lv,
+                     .Rank = rank,
+                     .SkNo1 = sk1,
+                     .SkEff1 = eff1,
+                     .SkNo2 = sk2,
+                     .SkEff2 = eff2,
+                     .Name = kind,
+                     .Lock = 0,
+                     .OpList = std::move(ops)};
+}
+
 class CoreFixture : public ::testing::Test {
  protected:
   CoreFixture() {

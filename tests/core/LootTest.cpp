@@ -124,16 +124,7 @@ TEST_F(LootTest, EachRankDrawsItsBonusesAndOptions) {
     GetItemData item;  // No and Lv are filled in below
   };
   auto item = [](int kind, int rank, int sk1, int eff1, int sk2, int eff2, std::vector<int> ops) {
-    return GetItemData{.No = 0,
-                       .Lv = 1,
-                       .Rank = rank,
-                       .SkNo1 = sk1,
-                       .SkEff1 = eff1,
-                       .SkNo2 = sk2,
-                       .SkEff2 = eff2,
-                       .Name = kind,
-                       .Lock = 0,
-                       .OpList = std::move(ops)};
+    return MakeItem(0, kind, 1, rank, std::move(ops), sk1, eff1, sk2, eff2);
   };
   const Case cases[] = {
       {"rank 0", {0, 0, 0, 0, 7}, item(0, 0, -1, 0, -1, 0, {7})},

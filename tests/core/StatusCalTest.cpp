@@ -13,19 +13,6 @@ namespace {
 
 using Stats = std::array<int, 7>;
 
-GetItemData MakeItem(int no, int kind, int lv, int rank, std::vector<int> ops = {}, int sk1 = -1, int eff1 = 0,
-                     int sk2 = -1, int eff2 = 0) {
-  return GetItemData{.No = no,
-                     .Lv = lv,
-                     .Rank = rank,
-                     .SkNo1 = sk1,
-                     .SkEff1 = eff1,
-                     .SkNo2 = sk2,
-                     .SkEff2 = eff2,
-                     .Name = kind,
-                     .Lock = 0,
-                     .OpList = std::move(ops)};
-}
 
 // The eight starting kinds in their own slots, level 1, rank 0, without options or bonuses.
 class StatusCalTest : public CoreFixture {
