@@ -93,10 +93,10 @@ using enum Wave;
 // exponential pitch sweep, vibrato and a swept low-pass.
 struct Tone {
   Wave wave = kSine;
-  float at = 0.f;         // start, seconds
-  float len = 0.1f;       // seconds
-  float freq = 440.f;     // Hz; for noise the rate new values are drawn at
-  float freqEnd = 0.f;    // Hz at the end; 0 keeps the pitch
+  float at = 0.f;       // start, seconds
+  float len = 0.1f;     // seconds
+  float freq = 440.f;   // Hz; for noise the rate new values are drawn at
+  float freqEnd = 0.f;  // Hz at the end; 0 keeps the pitch
   float gain = 0.5f;
   float attack = 0.002f;  // linear rise, seconds
   float decay = 0.f;      // time constant of the fall after the attack; 0 none
@@ -105,9 +105,9 @@ struct Tone {
   float cutoff = 0.f;     // low-pass, Hz; 0 leaves it open
   float cutoffEnd = 0.f;  // Hz at the end; 0 keeps the cutoff
   float vibHz = 0.f;
-  float vibDepth = 0.f;  // fraction of the pitch
-  float duty = 0.5f;     // of the square
-  float chord = 0.f;     // a second voice at this multiple of the pitch; 0 none
+  float vibDepth = 0.f;   // fraction of the pitch
+  float duty = 0.5f;      // of the square
+  float chord = 0.f;      // a second voice at this multiple of the pitch; 0 none
   float chordGain = 1.f;  // its level against the first
 };
 using Tones = std::vector<Tone>;
@@ -413,11 +413,21 @@ void RenderWave(Mix& mix, const Tone& t, Noise& noise) {
 
 void RenderTone(Mix& mix, const Tone& t, Noise& noise) {
   switch (t.wave) {
-    case kSine: RenderWave<kSine>(mix, t, noise); return;
-    case kSquare: RenderWave<kSquare>(mix, t, noise); return;
-    case kTriangle: RenderWave<kTriangle>(mix, t, noise); return;
-    case kSaw: RenderWave<kSaw>(mix, t, noise); return;
-    case kNoise: RenderWave<kNoise>(mix, t, noise); return;
+    case kSine:
+      RenderWave<kSine>(mix, t, noise);
+      return;
+    case kSquare:
+      RenderWave<kSquare>(mix, t, noise);
+      return;
+    case kTriangle:
+      RenderWave<kTriangle>(mix, t, noise);
+      return;
+    case kSaw:
+      RenderWave<kSaw>(mix, t, noise);
+      return;
+    case kNoise:
+      RenderWave<kNoise>(mix, t, noise);
+      return;
   }
 }
 
@@ -534,6 +544,7 @@ ClipRef Effect(std::string name, const Tones& tones) {
   return Finish(std::move(name), mix, kEffectPeak);
 }
 
+// clang-format off
 // ---------------------------------------------------------------------------
 // Sound shapes the effects are made of
 
@@ -982,6 +993,8 @@ Tones EnemyCharge() {  // an ominous rumble gathering strength
 
 std::vector<Tones> EnemyRecipes() { return {EnemyStrike(), EnemyRoar(), ClawSwipe(), EnemyCharge()}; }
 
+// clang-format on
+
 std::vector<ClipRef> Effects(const std::string& prefix, const std::vector<Tones>& recipes) {
   std::vector<ClipRef> out;
   out.reserve(recipes.size());
@@ -995,7 +1008,7 @@ std::vector<ClipRef> Effects(const std::string& prefix, const std::vector<Tones>
 using Scale = std::array<int, 5>;       // semitones above the root
 constexpr Scale kIn = {0, 1, 5, 7, 8};  // miyako-bushi
 constexpr Scale kYo = {0, 2, 5, 7, 9};
-constexpr Scale kHira = {0, 2, 3, 7, 8};   // hirajoshi
+constexpr Scale kHira = {0, 2, 3, 7, 8};  // hirajoshi
 constexpr Scale kIwato = {0, 1, 5, 6, 10};
 
 enum class Inst { kKoto, kShamisen, kFlute, kSho, kBass, kTaiko, kTsuzumi, kHyoshigi, kRin, kKane };
@@ -1069,6 +1082,7 @@ float FreqOf(const Track& track, int degree) {
   return track.rootHz * std::exp2(float(semis) / 12.f);
 }
 
+// clang-format off
 // A bamboo flute: a sine with a soft octave, breath at the onset.
 Tones Flute(float f, float dur) {
   const float len = std::max(dur, 0.15f);
@@ -1110,19 +1124,30 @@ Tones Hyoshigi() {
           {.len = 0.05f, .freq = 2600.f, .gain = 0.4f, .attack = 0.0005f, .decay = 0.01f, .sustain = 0.f}};
 }
 
+// clang-format on
+
 Tones InstrumentTones(const Track& track, Inst inst, int degree, float dur) {
   const float f = FreqOf(track, degree);
   switch (inst) {
-    case kFlute: return Flute(f, dur);
-    case kSho: return Sho(track, degree, dur);
-    case kBass: return Bass(f, dur);
-    case kTaiko: return Taiko();
-    case kTsuzumi: return Tsuzumi();
-    case kHyoshigi: return Hyoshigi();
-    case kRin: return Bell(0.f, f, 1.f, 0.5f);
-    case kKane: return Gong(0.f, f, 1.f, 0.9f);
+    case kFlute:
+      return Flute(f, dur);
+    case kSho:
+      return Sho(track, degree, dur);
+    case kBass:
+      return Bass(f, dur);
+    case kTaiko:
+      return Taiko();
+    case kTsuzumi:
+      return Tsuzumi();
+    case kHyoshigi:
+      return Hyoshigi();
+    case kRin:
+      return Bell(0.f, f, 1.f, 0.5f);
+    case kKane:
+      return Gong(0.f, f, 1.f, 0.9f);
     case kKoto:
-    case kShamisen: break;  // plucked, not built from tones
+    case kShamisen:
+      break;  // plucked, not built from tones
   }
   return {};
 }
@@ -1196,6 +1221,7 @@ ClipRef Music(std::string name, const Track& track) {
   return Finish(std::move(name), mix, kMusicPeak);
 }
 
+// clang-format off
 // ---------------------------------------------------------------------------
 // The tracks
 
@@ -1339,6 +1365,8 @@ std::vector<Track> Tracks() {
           OniTrack(),    MerryTrack(),  SealingTrack(),  SnowTrack(),    ThunderTrack(),
           DarkTrack(),   BossTrack(),   FinalTrack()};
 }
+
+// clang-format on
 
 }  // namespace
 

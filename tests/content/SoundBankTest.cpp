@@ -1,13 +1,14 @@
-#include "content/SoundBank.h"
-
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "content/SoundBank.h"
 
 namespace kagura {
 namespace {

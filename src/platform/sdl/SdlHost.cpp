@@ -237,6 +237,8 @@ int RunHeadless(World& world, const HostOptions& o, const std::function<void()>&
   return 0;
 }
 
+void SurfaceFree::operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+
 SurfacePtr RenderToSurface(World& world, int w, int h) {
   SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, std::max(w, 1), std::max(h, 1), 32, SDL_PIXELFORMAT_ARGB8888));
   if (!surface) return nullptr;

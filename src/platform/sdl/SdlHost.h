@@ -2,11 +2,12 @@
 // Runs a World: in a window (drawing, pointer input, pause on losing focus,
 // frame pacing) or headless (frames back to back), and renders frames offscreen
 // for screenshots and tests.
-#include <SDL.h>
-
 #include <functional>
 #include <memory>
 #include <string>
+
+// Only the backend's sources see SDL itself; the app needs the surface by name alone.
+struct SDL_Surface;
 
 namespace kagura {
 
@@ -27,7 +28,7 @@ struct HostOptions {
 };
 
 struct SurfaceFree {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+  void operator()(SDL_Surface* s) const;
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
