@@ -16,9 +16,11 @@ namespace {
 constexpr int kRate = 22050;
 constexpr float kInvRate = 1.f / float(kRate);
 constexpr float kTwoPi = 6.2831853f;
-// Final peaks: effects sit above the music they play over.
+// Effects are brought to a fixed peak. Music is brought to a common loudness
+// (RMS) so that no track jumps out, unless that would push its peak too high.
 constexpr float kEffectPeak = 0.8f;
-constexpr float kMusicPeak = 0.6f;
+constexpr float kMusicPeak = 0.85f;
+constexpr float kMusicRms = 0.11f;
 
 int Samples(float seconds) { return int(seconds * float(kRate) + 0.5f); }
 
@@ -516,10 +518,23 @@ void ToSamples(const float* __restrict in, int16_t* __restrict out, size_t n, fl
   for (; i < n; ++i) out[i] = convert(in[i]);
 }
 
-// Scales the mix to a fixed peak, so nothing ever reaches full scale.
-ClipRef Finish(std::string name, const Mix& mix, float peakLevel) {
+float Rms(const std::vector<float>& data) {
+  std::array<double, 4> sums{};
+  size_t i = 0;
+  for (; i + 4 <= data.size(); i += 4) {
+    for (int k = 0; k < 4; ++k) sums[k] += double(data[i + k]) * double(data[i + k]);
+  }
+  for (; i < data.size(); ++i) sums[0] += double(data[i]) * double(data[i]);
+  const double sum = sums[0] + sums[1] + sums[2] + sums[3];
+  return data.empty() ? 0.f : float(std::sqrt(sum / double(data.size())));
+}
+
+// Scales the mix to the given peak, or to the given RMS if that is lower
+// (0: peak only), so nothing ever reaches full scale.
+ClipRef Finish(std::string name, const Mix& mix, float peakLevel, float rmsLevel = 0.f) {
   const float peak = Peak(mix.data);
-  const float scale = peak > 0.f ? peakLevel * 32767.f / peak : 0.f;
+  float scale = peak > 0.f ? peakLevel * 32767.f / peak : 0.f;
+  if (rmsLevel > 0.f && peak > 0.f) scale = std::min(scale, rmsLevel * 32767.f / Rms(mix.data));
   auto clip = std::make_shared<AudioClip>();
   clip->name = std::move(name);
   clip->sampleRate = kRate;
@@ -674,6 +689,7 @@ Tones HubSpecialBox() {
                 .vibHz = 7.f, .vibDepth = 0.01f}}});
 }
 
+// By index: 0 tap or confirm, 1 refused, 2 item equipped, 3 coins, 4 reward granted, 5 special box shown.
 std::vector<Tones> HubRecipes() {
   return {HubTap(), HubRefused(), HubEquipped(), HubCoins(), HubReward(), HubSpecialBox()};
 }
@@ -785,6 +801,11 @@ Tones AllDown() {  // a falling phrase on the in scale
   return out;
 }
 
+// By index, as the battle uses them: 0 and 1 a hero picked (samurai, shrine
+// maiden), 2 a command given, 3 a deep cut, 4 a critical hit, 5 a puff of
+// smoke, 6 a youkai vanishing, 7 level up, 8 a dodge, 9 the power bar caught,
+// 10 a power-up, 11 healing, 12 a break, 13 a hero hurt, 14 a seal closing,
+// 15 strength draining away, 16 a body falling, 17 both heroes down.
 std::vector<Tones> BattleRecipes() {
   return {SamuraiReady(), MikoReady(),   CommandConfirm(), DeepCut(),      CriticalHit(), SmokePuff(),
           Vanish(),       LevelUp(),     Dodge(),          PowerBarCatch(), PowerUp(),     Heal(),
@@ -951,6 +972,13 @@ Tones Oracle() {
               {{.len = 0.6f, .freq = 440.f, .freqEnd = 1760.f, .gain = 0.15f, .attack = 0.05f, .release = 0.3f}}});
 }
 
+// By index: 0 sword cut, 1 burst of mist, 2 sharp slash, 3 dash, 4 blades
+// clashing, 5 gathering speed, 6 flash of a draw, 7 sheathing, 8 cannon-like
+// draw, 9 putting the sword away, 10 drawing, 11 sacred arrows, 12 fire, 13 a
+// crow, 14 lightning, 15 crackling current, 16 a big explosion, 17 spirit
+// gathering, 18 a spirit striking, 19 a quick tick of many hits, 20 paper
+// charms, 21 a soul wisp, 22 ice forming, 23 ice shattering, 24 a protective
+// barrier, 25 purification, 26 an oracle.
 std::vector<Tones> CharacterRecipes() {
   return {SwordCut(),     MistBurst(),   SharpSlash(),   Dash(),         SwordClash(),  SpeedCharge(), IaiFlash(),
           Sheathe(),      IaiCannon(),   SwordPutAway(), IaiDraw(),      DivineArrows(), FireBurst(),   CrowCaw(),
@@ -991,6 +1019,7 @@ Tones EnemyCharge() {  // an ominous rumble gathering strength
           Whoosh(0.f, 1.2f, 200.f, 800.f, 0.3f)};
 }
 
+// By index: 0 a blow landing, 1 a roar, 2 claws, 3 a charge building up.
 std::vector<Tones> EnemyRecipes() { return {EnemyStrike(), EnemyRoar(), ClawSwipe(), EnemyCharge()}; }
 
 // clang-format on
@@ -1218,7 +1247,7 @@ ClipRef Music(std::string name, const Track& track) {
       }
     }
   }
-  return Finish(std::move(name), mix, kMusicPeak);
+  return Finish(std::move(name), mix, kMusicPeak, kMusicRms);
 }
 
 // clang-format off

@@ -270,15 +270,14 @@ Routine GameController::ReviewRoutine() {
   StoreService& store = *world().services.store;
   // 1. Ask for a review flow.
   store.RequestReviewFlow([request](bool ok) { *request = {true, ok}; });
-  // Named, not a temporary: g++ 12 mishandles temporaries with destructors in co_await.
-  WaitUntil requestAnswered{[request] { return request->done; }};
-  co_await requestAnswered;
+  auto requestAnswered = [request] { return request->done; };  // named: see WaitUntil
+  co_await WaitUntil(requestAnswered);
   // 2. Launch it, unless the request failed.
   if (!request->ok) co_return;
   auto launch = std::make_shared<Answer>();
   store.LaunchReviewFlow([launch](bool ok) { *launch = {true, ok}; });
-  WaitUntil launchAnswered{[launch] { return launch->done; }};
-  co_await launchAnswered;
+  auto launchAnswered = [launch] { return launch->done; };
+  co_await WaitUntil(launchAnswered);
   // 3. One frame more, then done; no result is shown.
   if (!launch->ok) co_return;
   co_await NextFrame();

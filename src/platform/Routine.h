@@ -78,14 +78,24 @@ struct NextFrame {
   void await_resume() const noexcept {}
 };
 
-// co_await on a named WaitUntil: resume in the first frame in which pred() holds.
-// (Keep it in a variable: g++ 12 destroys such temporaries of a co_await twice.)
-struct WaitUntil {
-  std::function<bool()> pred;
-  bool await_ready() const { return pred(); }
-  void await_suspend(Routine::Handle h) const;
-  void await_resume() const noexcept {}
+// co_await WaitUntil(pred): resume in the first frame in which pred() holds.
+// g++ 12 destroys temporaries that have destructors of their own twice when
+// they sit in a co_await expression. So the awaiter only points at a copy of the
+// predicate (the runner owns it while waiting), and a predicate that captures
+// such state (a shared_ptr, a string) must be a named local, not written inline.
+struct UntilAwaiter {
+  std::function<bool()>* pred;
+  bool await_ready() const { return (*pred)(); }
+  void await_suspend(Routine::Handle h);
+  void await_resume() noexcept {
+    delete pred;
+    pred = nullptr;
+  }
 };
+template <class Pred>
+UntilAwaiter WaitUntil(const Pred& pred) {
+  return UntilAwaiter{new std::function<bool()>(pred)};
+}
 
 // The scheduler's record of one started routine.
 struct RoutineRunner {

@@ -220,6 +220,7 @@ void World::ResumeRoutines() {
     }
     if (!RoutineDue(*r)) continue;
     r->kind = RoutineRunner::Kind::Running;
+    r->until = nullptr;  // what the predicate captured goes now
     r->current.resume();
   }
   std::erase_if(runners_, [](auto& r) {

@@ -100,6 +100,39 @@ TEST(SoundBankTest, EffectsAreShortOneShotsThatStartAndEndQuietly) {
   }
 }
 
+// Sign changes per second: a rough measure of how bright a sound is.
+float CrossingsPerSecond(const AudioClip& clip) {
+  int crossings = 0;
+  for (size_t i = 1; i < clip.samples.size(); ++i) crossings += (clip.samples[i] >= 0) != (clip.samples[i - 1] >= 0);
+  return float(crossings) / clip.Seconds();
+}
+
+// The game plays effects by index, so each index must keep its character.
+TEST(SoundBankTest, EffectsSoundLikeWhatTheyAreUsedFor) {
+  const SoundBank& b = Bank();
+  struct Case {
+    const char* use;
+    ClipRef clip;
+    float minSeconds, maxSeconds, minCrossings, maxCrossings;
+  };
+  const Case cases[] = {
+      {"tap: a short click", b.HubSE[0], 0.f, 0.1f, 1000.f, 1e9f},
+      {"refused: a low buzz", b.HubSE[1], 0.1f, 0.5f, 0.f, 600.f},
+      {"coins: a bright chime", b.HubSE[3], 0.2f, 1.f, 2000.f, 1e9f},
+      {"level up: a fanfare", b.BattleSE[7], 1.f, 2.f, 1000.f, 1e9f},
+      {"all down: a long falling phrase", b.BattleSE[17], 1.5f, 2.f, 0.f, 2000.f},
+      {"sword cut: a quick bright swish", b.CharacterSE[0], 0.05f, 0.3f, 2000.f, 1e9f},
+      {"big explosion: a deep boom", b.CharacterSE[16], 0.6f, 2.f, 0.f, 600.f},
+      {"enemy hit: a dull thump", b.EnemySE[0], 0.05f, 0.4f, 0.f, 600.f},
+  };
+  for (const Case& c : cases) {
+    EXPECT_GE(c.clip->Seconds(), c.minSeconds) << c.use;
+    EXPECT_LE(c.clip->Seconds(), c.maxSeconds) << c.use;
+    EXPECT_GE(CrossingsPerSecond(*c.clip), c.minCrossings) << c.use;
+    EXPECT_LE(CrossingsPerSecond(*c.clip), c.maxCrossings) << c.use;
+  }
+}
+
 TEST(SoundBankTest, MusicLoopsSeamlessly) {
   for (const ClipRef& clip : Bank().BGM) {
     EXPECT_TRUE(clip->loop) << clip->name;

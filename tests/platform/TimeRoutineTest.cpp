@@ -153,6 +153,42 @@ TEST(Routine, StopAllCoroutinesFromInsideEndsAtTheNextWait) {
   EXPECT_EQ(w.routineCount(), 0);
 }
 
+// Predicates holding shared state, ready at once or later: the routine sees both.
+TEST(Routine, WaitUntilWithCapturedState) {
+  World w;
+  struct Waiter : Component {
+    int steps = 0;
+    std::shared_ptr<bool> gate = std::make_shared<bool>(false);
+    Routine Run() {
+      auto ready = std::make_shared<int>(1);
+      auto isReady = [ready] { return *ready == 1; };
+      co_await WaitUntil(isReady);
+      ++steps;
+      auto gateOpen = [g = gate] { return *g; };
+      co_await WaitUntil(gateOpen);
+      ++steps;
+      int frames = 0;
+      co_await WaitUntil([&frames] { return ++frames > 1; });  // a trivial capture may be inline
+      ++steps;
+    }
+  };
+  auto* c = w.CreateObject("s")->AddComponent<Waiter>();
+  c->StartCoroutine(c->Run());
+  EXPECT_EQ(c->steps, 1) << "a predicate that already holds does not wait";
+  w.StepFrames(3);
+  EXPECT_EQ(c->steps, 1);
+  EXPECT_EQ(c->gate.use_count(), 3) << "held by the component, the named predicate and the waiting runner";
+  *c->gate = true;
+  w.StepFrames(1);
+  EXPECT_EQ(c->steps, 2);
+  EXPECT_EQ(c->gate.use_count(), 2) << "the runner let go of its copy";
+  w.StepFrames(2);
+  EXPECT_EQ(c->steps, 3);
+  EXPECT_EQ(c->gate.use_count(), 1) << "and the routine's own once it ended";
+  c->StartCoroutine(c->Run());  // ends with the world while waiting
+  *c->gate = false;
+}
+
 TEST(Random, RangesAndScriptedDraws) {
   Random r(42);
   for (int i = 0; i < 2000; ++i) {
