@@ -1,0 +1,20 @@
+# Writes a C++ source holding every file under data/ as bytes, so the game's
+# texts ship inside the binary. Run at build time with -DDATA_DIR and -DOUT.
+file(GLOB_RECURSE files RELATIVE ${DATA_DIR} ${DATA_DIR}/*)
+list(SORT files)
+set(body "")
+set(table "")
+set(i 0)
+foreach(f ${files})
+  file(READ ${DATA_DIR}/${f} hex HEX)
+  string(LENGTH "${hex}" len)
+  math(EXPR size "${len} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(APPEND body "const unsigned char kFile${i}[] = {${bytes}0x00};\n")
+  string(APPEND table "    {\"${f}\", std::string_view(reinterpret_cast<const char*>(kFile${i}), ${size})},\n")
+  math(EXPR i "${i} + 1")
+endforeach()
+file(WRITE ${OUT}.tmp "// Generated from data/ at build time.\n#include \"content/EmbeddedData.h\"\n\n#include <map>\n#include <string>\n\nnamespace kagura {\nnamespace {\n${body}}  // namespace\n\nstd::optional<std::string_view> EmbeddedFile(std::string_view path) {\n  static const std::map<std::string, std::string_view, std::less<>> files = {\n${table}  };\n  auto it = files.find(path);\n  if (it == files.end()) return std::nullopt;\n  return it->second;\n}\n\n}  // namespace kagura\n")
+# Only a changed text rebuilds what depends on it.
+file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUT}.tmp)
