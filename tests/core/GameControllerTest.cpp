@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/BattleController.h"
+#include "story/EndingCredit.h"
 #include "platform/Ui.h"
 #include "support/GameFixture.h"
 
@@ -131,6 +132,46 @@ TEST_F(ControllerTest, HubToBattleAndBackByButtons) {
   Tap(world->Find("Canvas/ResolutionChangePanelObj/BattleUIBox/RestButton"));
   PlaySeconds(1.1f);
   EXPECT_EQ(world->activeScene(), "Map");
+}
+
+TEST_F(ControllerTest, EndingRestClosesTheEndingSavesAndReturnsToTheHub) {
+  gc().SceneChangeFunk(1);
+  PlaySeconds(1.5f);
+  ASSERT_EQ(world->activeScene(), "Battle");
+  auto* ending = world->CreateObject("EndingCredit");
+  auto* credit = ending->AddComponent<EndingCredit>();
+  auto* panel = world->CreateObject("EndingCreditPanel", ending);
+  credit->EndingCreditPanel = panel->handle();
+  gc().EndingCreditScript = RefTo(credit);
+  record().Money = 777;
+  gc().EndingRestButton();
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_EQ(gc().FadePanelFade, 1);
+  world->StepFrames(29);
+  EXPECT_NE(ParseSaveData(*FileText())->Money, 777) << "saved only after the 1 s wait";
+  world->StepFrames(2);
+  EXPECT_EQ(ParseSaveData(*FileText())->Money, 777);
+  EXPECT_EQ(world->activeScene(), "Battle") << "the scene change waits 1 s more";
+  PlaySeconds(1.1f);
+  EXPECT_EQ(world->activeScene(), "Map");
+}
+
+TEST_F(ControllerTest, EndingReviewAsksInAppFirstThenOpensTheStore) {
+  auto* ending = world->CreateObject("EndingCredit");
+  auto* credit = ending->AddComponent<EndingCredit>();
+  auto* label = world->CreateObject("Tx", ending)->AddComponent<Text>();
+  credit->ReviewButtonTx = RefTo(label);
+  gc().EndingCreditScript = RefTo(credit);
+  gc().EndingReviewButton();
+  EXPECT_EQ(gc().EndingReviewNo, 1);
+  EXPECT_EQ(label->text, "ストアへ");
+  PlaySeconds(0.2f);
+  EXPECT_EQ(world->services.store->launches, 1);
+  EXPECT_TRUE(world->services.store->openedUrls.empty());
+  gc().EndingReviewButton();
+  EXPECT_EQ(world->services.store->openedUrls, std::vector<std::string>{gc().StorePageUrl});
+  gc().GoPrivacyPoricy();
+  EXPECT_EQ(world->services.store->openedUrls.back(), gc().PrivacyPolicyUrl);
 }
 
 TEST_F(ControllerTest, ReviewAndAdRetryBoxes) {
