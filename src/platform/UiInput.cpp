@@ -36,10 +36,12 @@ std::pair<GameObject*, PointerHandler*> HandlerFor(GameObject* o, int event) {
   return {nullptr, nullptr};
 }
 
+// The handler for the event on exactly this object, if it is still shown.
 PointerHandler* HandlerOn(const std::weak_ptr<GameObject>& ref, int event) {
   auto o = ref.lock();
   if (!o || o->destroying() || !o->activeInHierarchy()) return nullptr;
-  return HandlerFor(o.get(), event).first == o.get() ? HandlerFor(o.get(), event).second : nullptr;
+  auto [owner, handler] = HandlerFor(o.get(), event);
+  return owner == o.get() ? handler : nullptr;
 }
 
 std::weak_ptr<GameObject> WeakOf(GameObject* o) { return o ? o->weak_from_this() : std::weak_ptr<GameObject>(); }
