@@ -14,7 +14,7 @@ foreach(f ${files})
   string(APPEND table "    {\"${f}\", std::string_view(reinterpret_cast<const char*>(kFile${i}), ${size})},\n")
   math(EXPR i "${i} + 1")
 endforeach()
-file(WRITE ${OUT}.tmp "// Generated from data/ at build time.\n#include \"content/EmbeddedData.h\"\n\n#include <map>\n#include <string>\n\nnamespace kagura {\nnamespace {\n${body}}  // namespace\n\nstd::optional<std::string_view> EmbeddedFile(std::string_view path) {\n  static const std::map<std::string, std::string_view, std::less<>> files = {\n${table}  };\n  auto it = files.find(path);\n  if (it == files.end()) return std::nullopt;\n  return it->second;\n}\n\n}  // namespace kagura\n")
+file(WRITE ${OUT}.tmp "// Generated from data/ at build time.\n#include \"content/EmbeddedData.h\"\n\n#include <map>\n#include <string>\n\nnamespace kagura {\nnamespace {\n${body}}  // namespace\n\nconst std::map<std::string, std::string_view, std::less<>>& EmbeddedFiles() {\n  static const std::map<std::string, std::string_view, std::less<>> files = {\n${table}  };\n  return files;\n}\n\nstd::optional<std::string_view> EmbeddedFile(std::string_view path) {\n  auto it = EmbeddedFiles().find(path);\n  if (it == EmbeddedFiles().end()) return std::nullopt;\n  return it->second;\n}\n\n}  // namespace kagura\n")
 # Only a changed text rebuilds what depends on it.
 file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)
 file(REMOVE ${OUT}.tmp)

@@ -10,6 +10,9 @@ class GameController;
 class ObjectMove;
 class SaveJson;
 
+// The battle phase: what the turn loop does this frame.
+enum class BattleSituation { None = 0, ATBUp = 1, SamuraiTurn = 2, MikoTurn = 3, EnemyTurn = 4 };
+
 class BattleController : public Component {
  public:
   void Start() override;
@@ -22,6 +25,7 @@ class BattleController : public Component {
 
   Ref<GameController> GameControllerScript;
   Ref<SaveJson> SaveJsonScript;
+  BattleSituation MainBattleSituation = BattleSituation::None;
   bool EventNow = false;
   bool AutoBattle = false;
   float BattleSpeed = 1.f;

@@ -1,5 +1,6 @@
 #include "content/PersistentObject.h"
 
+#include "content/AdPanel.h"
 #include "content/SoundBank.h"
 #include "content/UiKit.h"
 #include "core/GameController.h"
@@ -65,13 +66,48 @@ void BuildDialoguePanel(World& w, GameObject* root) {
   panel->SetActive(false);
 }
 
+// The pictures of the tutorial's image layout: the battle, a break, a charged attack.
+std::array<SpriteRef, 3> TutorialPictures() {
+  struct Look {
+    const char* glyph;
+    Color fill, glyphColor;
+  };
+  const Look looks[] = {{"戦", {0.14f, 0.12f, 0.26f, 1}, kGold},
+                        {"崩", {0.26f, 0.12f, 0.08f, 1}, {1.f, 0.86f, 0.32f, 1}},
+                        {"溜", {0.30f, 0.06f, 0.16f, 1}, {1.f, 0.36f, 0.28f, 1}}};
+  std::array<SpriteRef, 3> pictures;
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    Sprite s;
+    s.name = "TutorialSprite" + std::to_string(i);
+    s.shape = Sprite::Shape::RoundRect;
+    s.fill = looks[i].fill;
+    s.outline = kPanelLine;
+    s.glyph = looks[i].glyph;
+    s.glyphColor = looks[i].glyphColor;
+    s.glyphScale = 0.6f;
+    pictures[i] = MakeSprite(s);
+  }
+  return pictures;
+}
+
 void BuildTutorialPanel(World& w, GameObject* root) {
   auto* panel = Dimmer(w, root, "TutorialPanel");
   auto* box = DialogBox(w, panel, "TutorialBox", {980, 1300});
   Label(w, box, "TutorialTx", "", 38, {0.5f, 0.5f}, {880, 1150}, {0, 20}, TextAnchor::UpperLeft);
-  Label(w, box, "TutorialTx2", "", 36, {0.5f, 0.f}, {880, 420}, {0, 260}, TextAnchor::UpperLeft);
-  Box(w, box, "TutorialImage", {0.5f, 1.f}, {880, 660}, {0.2f, 0.2f, 0.25f, 1}, {0, -400});
-  Label(w, box, "NextTx", "タップで次へ", 28, {0.5f, 0.f}, {600, 50}, {0, 40}, TextAnchor::MiddleCenter, kGold);
+  // Image layout: the picture above, its page text below.
+  Box(w, box, "TutorialImage", {0.5f, 1.f}, {880, 560}, {1, 1, 1, 1}, {0, -350});
+  Label(w, box, "TutorialTx2", "", 36, {0.5f, 0.f}, {880, 540}, {0, 380}, TextAnchor::UpperLeft);
+  Label(w, box, "NextTx", "タップで次へ", 28, {0.5f, 0.f}, {600, 50}, {0, 70}, TextAnchor::MiddleCenter, kGold);
+  Label(w, panel, "TitleTx", "神楽", 150, {0.5f, 1.f}, {900, 200}, {0, -170}, TextAnchor::MiddleCenter, kGold)
+      ->gameObject()
+      .SetActive(false);
+  // A tap anywhere on the panel turns the page; the dimmer keeps it from what lies behind.
+  Ref<Tutorial> tutorial;
+  if (auto* owner = w.FindWithTag("GameController")) tutorial = RefTo(owner->GetComponent<Tutorial>());
+  if (auto t = tutorial.lock()) t->TutorialSprite = TutorialPictures();
+  panel->AddComponent<EventTrigger>()->onPointerClick.AddListener([tutorial](PointerEvent&) {
+    if (auto t = tutorial.lock()) t->TutorialMoveButton();
+  });
   panel->SetActive(false);
 }
 
@@ -159,7 +195,10 @@ void BuildReviewAdPanel(World& w, GameObject* root) {
   });
   auto* ad = DialogBox(w, panel, "AdReBox", {900, 700});
   Label(w, ad, "AdReTx", "", 38, {0.5f, 0.65f}, {800, 300});
-  MakeButton(w, ad, "RewardYesButton", "はい", {0.3f, 0.f}, {340, 110}, {0, 110}, {});
+  MakeButton(w, ad, "RewardYesButton", "はい", {0.3f, 0.f}, {340, 110}, {0, 110}, [&w] {
+    if (auto* gc = Controller(w))
+      if (auto admob = gc->AdmobScript.lock()) admob->RewardReloadFunk();
+  });
   MakeButton(w, ad, "RewardBackButton", "戻る", {0.7f, 0.f}, {340, 110}, {0, 110}, [&w] {
     if (auto* gc = Controller(w)) gc->ReviewAdPanelVanish();
   });
@@ -187,6 +226,7 @@ void BuildOverlay(World& w, GameObject* owner) {
   BuildConfigPanel(w, root);
   BuildReviewAdPanel(w, root);
   BuildMessagePanel(w, root);
+  BuildAdPanel(w, root);
 }
 
 void BuildSoundManager(World& w, GameObject* owner) {

@@ -1,6 +1,7 @@
 #include "content/Scenes.h"
 
 #include "battle/BattleController.h"
+#include "content/EmbeddedData.h"
 #include "content/PersistentObject.h"
 #include "content/UiKit.h"
 #include "core/GameController.h"
@@ -82,6 +83,7 @@ void RegisterScenes(World& w) {
 }
 
 void BootGame(World& w) {
+  for (auto& [path, text] : EmbeddedFiles()) w.textAssets.emplace(path, text);
   RegisterScenes(w);
   BuildPersistentObject(w);
   w.LoadSceneNow("Map");

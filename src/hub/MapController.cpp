@@ -5,6 +5,7 @@
 #include "platform/Ui.h"
 #include "platform/World.h"
 #include "services/SoundManager.h"
+#include "story/Tutorial.h"
 
 namespace kagura {
 
@@ -18,9 +19,12 @@ void MapController::Start() {
   gc->NowSceneNo = 0;
   auto s = SaveJsonScript.lock();
   bool firstRun = s && !s->SaveDataClass.Event.empty() && s->SaveDataClass.Event[0] == 0;
-  // The first launch asks for the settings first; closing them starts the opening battle.
+  // The first launch shows its welcome page; closing it opens the settings,
+  // and closing those starts the opening battle.
   if (firstRun) {
-    gc->ConfigPanelAppearOrVanish(true);
+    if (auto t = gc->TutorialScript.lock()) t->TutorialTxIncert(10);
+    gc->TutorialPanelAppearOrVanish(true);
+    if (s->SaveDataClass.Tutorial.size() > 10) s->SaveDataClass.Tutorial[10] = 1;
     return;
   }
   gc->FadeVanishStart();

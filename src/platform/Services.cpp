@@ -11,31 +11,53 @@ Services::Services()
 
 Services::~Services() = default;
 
-void AdService::Load(Kind kind) {
+void AdService::Load(Kind kind, const std::string& unitId) {
   Slot& s = slot(kind);
   if (s.loaded || s.loading) return;
+  requestedUnit[int(kind)] = unitId;
+  ++loadRequests[int(kind)];
   s.loading = true;
   s.wait = loadDelay;
 }
 
-bool AdService::Show(Kind kind) {
+bool AdService::Show(Kind kind, std::function<void()> rewardEarned) {
   Slot& s = slot(kind);
-  if (!s.loaded || showing_) {
+  bool usable = s.loaded && !showing_;
+  if (usable && failShows) s.loaded = false;
+  if (!usable || failShows) {
     if (onFailedToShow) onFailedToShow(kind);
     return false;
   }
   s.loaded = false;
   showing_ = true;
+  rewardRaised_ = false;
   showingKind_ = kind;
   remaining_ = showSeconds;
+  rewardEarned_ = std::move(rewardEarned);
+  if (remaining_ <= 0) EarnReward();
   return true;
+}
+
+// A rewarded ad pays once, when its countdown runs out.
+void AdService::EarnReward() {
+  if (showingKind_ != Kind::Rewarded || rewardRaised_) return;
+  rewardRaised_ = true;
+  // Copies: a handler may start another show, which replaces them.
+  auto perShow = rewardEarned_;
+  auto always = onRewardEarned;
+  if (perShow) perShow();
+  if (always) always();
 }
 
 void AdService::Close() {
   if (!showing_) return;
   showing_ = false;
-  if (showingKind_ == Kind::Rewarded && remaining_ <= 0 && onRewardEarned) onRewardEarned();
+  rewardEarned_ = nullptr;
   if (onClosed) onClosed(showingKind_);
+}
+
+void AdService::Click() {
+  if (showing_ && onClicked) onClicked(showingKind_);
 }
 
 void AdService::Tick(float seconds) {
@@ -50,7 +72,12 @@ void AdService::Tick(float seconds) {
     auto& cb = filled ? onLoaded : onFailedToLoad;
     if (cb) cb(Kind(k));
   }
-  if (showing_ && remaining_ > 0) remaining_ -= seconds;
+  if (!showing_ || remaining_ <= 0) return;
+  remaining_ -= seconds;
+  if (remaining_ <= 0) {
+    remaining_ = 0;
+    EarnReward();
+  }
 }
 
 }  // namespace kagura

@@ -51,29 +51,43 @@ class StoreService {
   std::vector<std::string> openedUrls;
 };
 
-// Advertisements: the local stand-in "loads" after a delay with a fill rate.
+// Advertisements: the local stand-in "loads" after a delay with a fill rate and
+// "shows" an ad as a countdown that the content draws as a full-screen panel.
+// Every callback is raised inside Tick, Show, Click or Close, so on the frame's thread.
 class AdService {
  public:
   enum class Kind { Interstitial, Rewarded };
   virtual ~AdService() = default;
   virtual void Initialize() { initialized = true; }
-  virtual void Load(Kind kind);
+  // Asks for an ad of a unit; a kind already loaded or loading answers once only.
+  virtual void Load(Kind kind, const std::string& unitId = "");
   virtual bool IsLoaded(Kind kind) const { return slot(kind).loaded; }
-  // Shows a loaded ad; returns false (and shows nothing) when none is loaded.
-  virtual bool Show(Kind kind);
+  // Loaded, and nothing else on screen.
+  virtual bool CanShow(Kind kind) const { return slot(kind).loaded && !showing_; }
+  // Shows a loaded ad; returns false (and shows nothing, raising onFailedToShow) when
+  // none is loaded, another is on screen or shows are told to fail. For a rewarded
+  // ad, rewardEarned is raised once the countdown has run out.
+  virtual bool Show(Kind kind, std::function<void()> rewardEarned = {});
+  // Drops a loaded ad of the kind; a pending load still answers.
+  virtual void Destroy(Kind kind) { slot(kind).loaded = false; }
   // Advances loading and showing by real seconds; raises the callbacks.
   virtual void Tick(float seconds);
   // Ends the showing ad now, as the close button does.
   void Close();
+  // The player tapped the showing ad.
+  void Click();
 
   bool initialized = false;
   float loadDelay = 0.5f;
-  float fillRate = 1.f;           // share of loads that succeed
-  bool failLoads = false;         // every load fails
-  float showSeconds = 5.f;        // countdown of a shown ad
-  std::function<float()> roll;    // 0..1 draw for the fill rate; none means always filled
-  std::function<void(Kind)> onLoaded, onFailedToLoad, onClosed, onFailedToShow;
+  float fillRate = 1.f;         // share of loads that succeed
+  bool failLoads = false;       // every load fails
+  bool failShows = false;       // every show of a loaded ad fails (and uses the ad up)
+  float showSeconds = 5.f;      // countdown of a shown ad
+  std::function<float()> roll;  // 0..1 draw for the fill rate; none means always filled
+  std::function<void(Kind)> onLoaded, onFailedToLoad, onClosed, onFailedToShow, onClicked;
   std::function<void()> onRewardEarned;
+  std::string requestedUnit[2];  // the unit of each kind's latest load
+  int loadRequests[2] = {0, 0};  // loads actually started, per kind
   bool showing() const { return showing_; }
   float remaining() const { return remaining_; }
   Kind showingKind() const { return showingKind_; }
@@ -85,10 +99,13 @@ class AdService {
   };
   Slot& slot(Kind k) { return slots_[int(k)]; }
   const Slot& slot(Kind k) const { return slots_[int(k)]; }
+  void EarnReward();
   Slot slots_[2];
   bool showing_ = false;
+  bool rewardRaised_ = false;
   float remaining_ = 0;
   Kind showingKind_ = Kind::Interstitial;
+  std::function<void()> rewardEarned_;
 };
 
 struct Services {

@@ -157,6 +157,7 @@ void World::Step(float realDelta) {
   frameLive_.swap(live_);
   RunFixedSteps();
   input.Dispatch();
+  services.ads->Tick(time.unscaledDeltaTime);
   ForEachLive([](Component& c) { c.Update(); });
   ResumeRoutines();
   ForEachLive([](Component& c) { c.LateUpdate(); });

@@ -81,6 +81,8 @@ class World {
   UiInput input{*this};
   // Picture sets by path ("Sprite/ItemIconSet"), registered by the content.
   std::map<std::string, std::vector<SpriteRef>> spriteSets;
+  // Text assets by path ("tutorial.json"), registered by the content; they outlive the world.
+  std::map<std::string, std::string_view, std::less<>> textAssets;
   Services services;
 
   void NoteComponentAdded(const std::shared_ptr<Component>& c) {

@@ -230,6 +230,11 @@ TEST_F(FirstRunTest, StartsCoveredAndClosingTheSettingsStartsTheOpeningBattle) {
   Boot();
   EXPECT_FLOAT_EQ(gc().FadeValue, 1.f);
   EXPECT_FLOAT_EQ(gc().MTradition->GetFloat("_Alpha"), 1.f);
+  // The welcome page comes first; closing it opens the settings.
+  ASSERT_TRUE(Overlay("TutorialPanel")->activeSelf());
+  EXPECT_FALSE(gc().ConfigPanel.lock()->activeSelf());
+  Tap(Overlay("TutorialPanel"));
+  EXPECT_FALSE(Overlay("TutorialPanel")->activeSelf());
   ASSERT_TRUE(gc().ConfigPanel.lock()->activeSelf());
   Tap(Overlay("ConfigPanel/ConfigBox/CloseButton"));
   PlaySeconds(1.1f);

@@ -44,7 +44,9 @@ TEST_F(SaveFileTest, FirstStartWritesTheFirstRunRecord) {
     EXPECT_LT(it.OpList[0], 20);
   }
   EXPECT_EQ(d->GetItemSum, 8);
-  EXPECT_EQ(record(), *d) << "the live record is the one read back";
+  SaveData shown = *d;
+  shown.Tutorial[10] = 1;  // the hub has shown the first-launch page since
+  EXPECT_EQ(record(), shown) << "the live record is the one read back";
 }
 
 TEST_F(SaveFileTest, FirstRunFileBytesWithScriptedOptions) {
@@ -84,7 +86,7 @@ TEST_F(SaveFileTest, SecondStartWritesNothingAndKeepsTheDrawnOptions) {
   });
   EXPECT_EQ(writes, 0);
   EXPECT_EQ(*FileText(), first);
-  EXPECT_EQ(SerializeSaveData(record()), first);
+  EXPECT_EQ(record().GetItemList, ParseSaveData(first)->GetItemList) << "options are not drawn again";
   EXPECT_FALSE(FileText(".bak")) << "nothing was saved, so no backup either";
 }
 

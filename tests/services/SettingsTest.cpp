@@ -19,8 +19,15 @@ class SettingsTest : public GameFixture {
   Toggle* ToggleAt(const char* group, int i) {
     return Config(std::string(group) + "/Toggle" + std::to_string(i))->GetComponent<Toggle>();
   }
+  // Taps through the first-run welcome page, which opens the settings panel,
+  // and gives the panel's widgets the frame in which they start.
+  void PastWelcomePage() {
+    Tap(Overlay("TutorialPanel"));
+    world->StepFrames(1);
+  }
   // Leaves the first-run settings panel and comes back to the hub.
   void ToHubAfterOpening() {
+    PastWelcomePage();
     Tap(Config("CloseButton"));
     PlaySeconds(1.5f);
     Tap(world->Find("Canvas/ResolutionChangePanelObj/BattleUIBox/RestButton"));
@@ -61,6 +68,7 @@ TEST_F(SettingsTest, MusicReplacesMusicAndAnEmptyClipPlaysNothing) {
 
 TEST_F(SettingsTest, EffectSliderAtHalfStoresFiftyAndEffectsPlayAtAQuarter) {
   Boot();
+  PastWelcomePage();
   SliderAt("SESlider")->SetValue(0.5f);
   EXPECT_EQ(record().AudioVol[1], 50);
   EXPECT_FLOAT_EQ(sound().SEAudioSource->volume, 0.5f);
@@ -75,6 +83,7 @@ TEST_F(SettingsTest, EffectSliderAtHalfStoresFiftyAndEffectsPlayAtAQuarter) {
 
 TEST_F(SettingsTest, SlidersShowTheSavedVolumes) {
   Boot();
+  PastWelcomePage();
   EXPECT_FLOAT_EQ(SliderAt("BGMSlider")->value(), 0.3f);
   EXPECT_FLOAT_EQ(SliderAt("SESlider")->value(), 1.f);
 }
@@ -85,6 +94,7 @@ TEST_F(SettingsTest, ResolutionLevelsAreFractionsOfTheFirstScreen) {
     w.services.screen->height = 2340;
     w.services.screen->safeArea = {0, 0, 1080, 2340};
   });
+  PastWelcomePage();
   Screen& screen = *world->services.screen;
   EXPECT_EQ(gc().FirstScreenWidth, 1080);
   struct Case {
@@ -117,6 +127,7 @@ TEST_F(SettingsTest, SafeAreaSetsTheAnchorsOnlyWhenItChanged) {
 
 TEST_F(SettingsTest, PostEffectToggleStoresAndSwitchesTheBattleVolume) {
   Boot();
+  PastWelcomePage();
   Tap(Config("CloseButton"));
   PlaySeconds(1.5f);
   ASSERT_EQ(world->activeScene(), "Battle");
