@@ -1,1 +1,0 @@
-// Stands in for a folder with no sources yet.
