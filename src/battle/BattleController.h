@@ -7,6 +7,7 @@ namespace kagura {
 
 class BCameraMove;
 class GameController;
+class GameObject;
 class ObjectMove;
 class SaveJson;
 
@@ -31,6 +32,8 @@ class BattleController : public Component {
   float BattleSpeed = 1.f;
   bool TouchEnable = true;
   Ref<BCameraMove> BCameraMoveScript;
+  // The closing picture of the ending, shown on the stage.
+  Ref<GameObject> MoonBackSprite, SaSprite;
   Ref<ObjectMove> ObjectMoveScript;
 };
 

@@ -12,6 +12,8 @@
 #include "services/SoundManager.h"
 #include "services/SoundSlider.h"
 #include "services/ToggleButton.h"
+#include "story/Dialogue.h"
+#include "story/EndingCredit.h"
 #include "story/Tutorial.h"
 
 namespace kagura {
@@ -46,8 +48,16 @@ void BuildFadePanel(World& w, GameObject* root) {
   img->material = std::make_shared<Material>("MTradition");
   img->material->SetFloat("_Alpha", 0.f);
   img->raycastTarget = false;
+  // The story's choice, shown by the scenes that offer it.
+  const char* choices[] = {"斬る", "斬らない"};
   for (int i = 0; i < 2; ++i)
-    MakeButton(w, fade, "Button" + std::to_string(i), "", {0.5f, 0.45f}, {700, 130}, {0, -170.f * float(i)}, {});
+    MakeButton(w, fade, "Button" + std::to_string(i), choices[i], {0.5f, 0.45f}, {700, 130}, {0, -170.f * float(i)},
+               [&w, i] {
+                 auto* gc = Controller(w);
+                 auto d = gc ? gc->DialogueScript.lock() : nullptr;
+                 if (d && i == 0) d->SaCutButton();
+                 if (d && i == 1) d->SaNotCutButton();
+               });
   auto* musou = Box(w, fade, "MusouImage", {0.5f, 0.5f}, {1080, 600}, {1, 1, 1, 1});
   Sprite s;
   s.shape = Sprite::Shape::None;
@@ -63,6 +73,12 @@ void BuildDialoguePanel(World& w, GameObject* root) {
   box->GetComponent<Image>()->sprite = RoundPanel(kPanel);
   Label(w, box, "NameTx", "", 40, {0.f, 1.f}, {600, 70}, {330, -50}, TextAnchor::MiddleLeft, kGold);
   Label(w, box, "DialogueTx", "", 38, {0.5f, 0.5f}, {960, 270}, {0, -30}, TextAnchor::UpperLeft);
+  // A tap anywhere on the panel advances; it covers the stage and the fade behind it.
+  Ref<Dialogue> dialogue;
+  if (auto* owner = w.FindWithTag("GameController")) dialogue = RefTo(owner->GetComponent<Dialogue>());
+  panel->AddComponent<EventTrigger>()->onPointerClick.AddListener([dialogue](PointerEvent&) {
+    if (auto d = dialogue.lock()) d->DialogueMoveButton();
+  });
   panel->SetActive(false);
 }
 
@@ -88,6 +104,36 @@ std::array<SpriteRef, 3> TutorialPictures() {
     pictures[i] = MakeSprite(s);
   }
   return pictures;
+}
+
+// The ending screen: credits rising over the dark stage, then the clear panel.
+void BuildEndingPanel(World& w, GameObject* root) {
+  auto* panel = Stretched(w, root, "EndingCreditPanel");
+  panel->AddComponent<Image>()->color = {0, 0, 0, 0};
+  auto* ending = panel->AddComponent<EndingCredit>();
+  panel->AddComponent<EventTrigger>()->onPointerClick.AddListener(
+      [ending](PointerEvent&) { ending->FadePanelApeearButton(); });
+  auto* view = Stretched(w, panel, "Viewport");
+  view->AddComponent<RectMask>();
+  auto* content = w.CreateObject("Content", view);
+  auto* rt = content->AddComponent<RectTransform>();
+  rt->Place({0.5f, 0.f}, {1000, 2400}, {0, 0}, {0.5f, 1.f});  // starts just below the screen
+  auto* credits = content->AddComponent<Text>();
+  auto it = w.textAssets.find("credits.txt");
+  credits->text = it == w.textAssets.end() ? std::string() : std::string(it->second);
+  credits->fontSize = 44;
+  credits->alignment = TextAnchor::UpperCenter;
+  credits->color = kText;
+  ending->ContentRect = RefTo(rt);
+  auto* clear = DialogBox(w, panel, "ClearReviewPanel", {900, 800});
+  Label(w, clear, "ClearTx", "百二十日の戦い、ここに完結。\nお疲れさまでした。", 44, {0.5f, 0.7f}, {820, 260});
+  auto* review = MakeButton(w, clear, "ReviewButton", "レビューする", {0.5f, 0.f}, {520, 120}, {0, 300}, [&w] {
+    if (auto* gc = Controller(w)) gc->EndingReviewButton();
+  });
+  ending->ReviewButtonTx = RefTo(review->gameObject().GetComponentInChildren<Text>());
+  MakeButton(w, clear, "RestButton", "拠点へ戻る", {0.5f, 0.f}, {520, 120}, {0, 130}, [&w] {
+    if (auto* gc = Controller(w)) gc->EndingRestButton();
+  });
 }
 
 void BuildTutorialPanel(World& w, GameObject* root) {
@@ -221,6 +267,7 @@ void BuildOverlay(World& w, GameObject* owner) {
   // Later siblings draw on top: the fade covers the scene, the panels cover the fade.
   BuildFadePanel(w, root);
   BuildDialoguePanel(w, root);
+  BuildEndingPanel(w, root);
   BuildTutorialPanel(w, root);
   BuildItemTablePanel(w, root);
   BuildConfigPanel(w, root);
@@ -271,6 +318,7 @@ GameObject* BuildPersistentObject(World& w) {
   o->AddComponent<SaveJson>();
   o->AddComponent<GameController>();
   o->AddComponent<Tutorial>();
+  o->AddComponent<Dialogue>();
   o->AddComponent<Admob>();
   o->AddComponent<GetItemTable>();
   BuildSoundManager(w, o);

@@ -1,16 +1,40 @@
 #pragma once
-// The ending screen: its panel and the review button the controller relabels.
+// The ending screen after the last story scene: the staff credits scroll up,
+// the closing picture fades in on the stage, and a tap brings the clear panel
+// with its review and return buttons.
 #include "platform/Component.h"
 
 namespace kagura {
 
+class BattleController;
+class GameController;
 class GameObject;
+class RectTransform;
 class Text;
 
 class EndingCredit : public Component {
  public:
-  Ref<GameObject> EndingCreditPanel;
+  void Start() override;
+  void Update() override;
+
+  // The tap on the ending screen; only once the closing picture is complete.
+  void FadePanelApeearButton();
+
+  Ref<RectTransform> ContentRect;
+  bool EndingScrollStart = false;
+  bool EndFadeAppearButtonPushEnable = false;
+  Ref<GameObject> EndingCreditPanel, ClearReviewPanel;
+  Ref<GameController> GameControllerScript;
+  Ref<BattleController> BattleControllerScript;
+  // The clear panel's review caption, which the controller relabels.
   Ref<Text> ReviewButtonTx;
+
+  static constexpr float kScrollSpeed = 50.f;
+  static constexpr float kScrollEnd = 2550.f;
+
+ private:
+  Routine Ending();
+  Routine FadeandReview();
 };
 
 }  // namespace kagura
