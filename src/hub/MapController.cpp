@@ -4,6 +4,7 @@
 #include "core/SaveJson.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
+#include "services/Admob.h"
 #include "services/SoundManager.h"
 #include "story/Tutorial.h"
 
@@ -15,20 +16,36 @@ void MapController::Start() {
   GameControllerScript = RefTo(gc);
   SaveJsonScript = RefTo(o ? o->GetComponent<SaveJson>() : nullptr);
   MoneyTxChange();
-  if (!gc) return;
-  gc->NowSceneNo = 0;
   auto s = SaveJsonScript.lock();
-  bool firstRun = s && !s->SaveDataClass.Event.empty() && s->SaveDataClass.Event[0] == 0;
-  // The first launch shows its welcome page; closing it opens the settings,
+  if (!gc || !s) return;
+  gc->NowSceneNo = 0;
+  auto& rec = s->SaveDataClass;
+  // 2. Play time in the hub counts toward the next interstitial.
+  if (auto ad = gc->AdmobScript.lock()) ad->InterstitialTimeCountEnable = true;
+  // 3. The story ends at day 120.
+  if (rec.NowDay > 120) rec.NowDay = 120;
+  auto music = [&] {
+    if (auto sm = gc->SoundManagerScript.lock()) sm->BGMAutioStart(SoundManager::At(sm->BGMAudioClip, 0));
+  };
+  // 4. The first launch shows its welcome page; closing it opens the settings,
   // and closing those starts the opening battle.
-  if (firstRun) {
+  if (!rec.Event.empty() && rec.Event[0] == 0) {
     if (auto t = gc->TutorialScript.lock()) t->TutorialTxIncert(10);
     gc->TutorialPanelAppearOrVanish(true);
-    if (s->SaveDataClass.Tutorial.size() > 10) s->SaveDataClass.Tutorial[10] = 1;
+    if (rec.Tutorial.size() > 10) rec.Tutorial[10] = 1;
+    music();
     return;
   }
+  // 5. Otherwise the hub fades in at normal time.
   gc->FadeVanishStart();
-  if (auto sm = gc->SoundManagerScript.lock()) sm->BGMAutioStart(SoundManager::At(sm->BGMAudioClip, 0));
+  world().time.timeScale = 1.f;
+  gc->PowerUpSliderMove = true;
+  music();
+}
+
+void MapController::Update() {
+  if (auto gc = GameControllerScript.lock())
+    if (auto ad = gc->AdmobScript.lock()) ad->InterstitialTimeCountUp();
 }
 
 void MapController::MoneyTxChange() {

@@ -15,6 +15,7 @@ class Text;
 class MapController : public Component {
  public:
   void Start() override;
+  void Update() override;
 
   // Rewrites the money and magatama labels from the record.
   void MoneyTxChange();

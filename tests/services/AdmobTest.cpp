@@ -47,14 +47,8 @@ class AdmobTest : public GameFixture {
     return n;
   }
 
-  // Frames of play as the hub or the battle counts them.
-  void CountFor(float seconds) {
-    int frames = int(seconds * 30.f + 0.5f);
-    for (int i = 0; i < frames; ++i) {
-      world->StepFrames(1);
-      ad().InterstitialTimeCountUp();
-    }
-  }
+  // Frames of play in the hub, which counts them toward the next interstitial.
+  void CountFor(float seconds) { world->StepFrames(int(seconds * 30.f + 0.5f)); }
   // Leaves no interstitial loaded; later loads succeed again.
   void DropInterstitial() {
     ads().failLoads = true;
@@ -78,8 +72,8 @@ class AdmobTest : public GameFixture {
 
 TEST_F(AdmobTest, StartCountsFromTwoFortyAndAsksForBothLiveUnits) {
   EXPECT_TRUE(ads().initialized);
-  EXPECT_FLOAT_EQ(ad().InterstitialTimeCount, 240.f);
-  EXPECT_FALSE(ad().InterstitialTimeCountEnable);
+  EXPECT_NEAR(ad().InterstitialTimeCount, 241.f, 0.05f) << "240 at start, then the hub's first second";
+  EXPECT_TRUE(ad().InterstitialTimeCountEnable) << "the hub counts";
   EXPECT_EQ(ads().requestedUnit[int(Kind::Interstitial)], ad().InterstitialUnitId);
   EXPECT_EQ(ads().requestedUnit[int(Kind::Rewarded)], ad().RewardedUnitId);
   EXPECT_NE(ad().InterstitialUnitId, ad().TestInterstitialUnitId);
@@ -123,6 +117,7 @@ TEST_F(AdmobTest, GateShowsADueInterstitialOrEndsTheDayAtOnce) {
     Fresh();
     if (!c.loaded) DropInterstitial();
     int loadsBefore = ads().loadRequests[int(Kind::Interstitial)];
+    ad().InterstitialTimeCount = 240.f;  // as at start
     ad().InterstitialTimeCountEnable = true;
     world->time.timeScale = c.timeScale;
     CountFor(c.counted);
@@ -140,7 +135,7 @@ TEST_F(AdmobTest, GateShowsADueInterstitialOrEndsTheDayAtOnce) {
       ads().Close();
     }
     EXPECT_EQ(ran, 1);
-    EXPECT_NEAR(ad().InterstitialTimeCount, c.countAfter, 0.01f);
+    EXPECT_NEAR(ad().InterstitialTimeCount, c.countAfter, 0.05f) << "give or take the frame the hub counted since";
     if (!c.loaded) {
       EXPECT_EQ(ads().loadRequests[int(Kind::Interstitial)], loadsBefore + 1);
       PlaySeconds(1.f);
