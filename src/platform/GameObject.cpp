@@ -111,6 +111,14 @@ GameObject* GameObject::Find(std::string_view path) const {
   return const_cast<GameObject*>(cur == this ? nullptr : cur);
 }
 
+GameObject* GameObject::FindDescendant(std::string_view n) const {
+  for (auto& ch : children_) {
+    if (ch->name == n) return ch.get();
+    if (GameObject* found = ch->FindDescendant(n)) return found;
+  }
+  return nullptr;
+}
+
 GameObject* GameObject::FindWithTag(std::string_view t, bool includeInactive) {
   if (!includeInactive && !active_) return nullptr;
   if (tag == t && !destroying_) return this;

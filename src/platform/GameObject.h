@@ -48,6 +48,14 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   void SetAsFirstSibling() { SetSiblingIndex(0); }
   // A descendant by a "/"-separated path of names ("ECanvas/TargetImage"); nullptr if none.
   GameObject* Find(std::string_view path) const;
+  // The first descendant (depth first) with this name, at any depth; nullptr if none.
+  GameObject* FindDescendant(std::string_view name) const;
+  // The component of that descendant, as a weak handle (empty when either is missing).
+  template <class T>
+  Ref<T> FindDescendantComponent(std::string_view name) const {
+    GameObject* found = FindDescendant(name);
+    return RefTo(found ? found->GetComponent<T>() : nullptr);
+  }
   // This object or the first descendant (depth first) with the tag.
   GameObject* FindWithTag(std::string_view tag, bool includeInactive = false);
 

@@ -52,20 +52,6 @@ bool IsScript(int no) { return no >= 0 && no < kDialogueScriptCount; }
 
 std::string AssetPath(int no) { return std::string("dialogue/") + (no < 10 ? "0" : "") + std::to_string(no) + ".json"; }
 
-// A descendant by name at any depth: the labels sit in the panel's box.
-GameObject* FindBelow(const GameObject& o, std::string_view name) {
-  for (const auto& ch : o.children()) {
-    if (ch->name == name) return ch.get();
-    if (GameObject* found = FindBelow(*ch, name)) return found;
-  }
-  return nullptr;
-}
-
-Ref<Text> TextBelow(const GameObject& o, std::string_view name) {
-  GameObject* found = FindBelow(o, name);
-  return RefTo(found ? found->GetComponent<Text>() : nullptr);
-}
-
 void SetText(const Ref<Text>& label, const std::string& text) {
   if (auto t = label.lock()) t->text = text;
 }
@@ -101,8 +87,8 @@ void Dialogue::Start() {
   GameObject* panel = gc->gameObject().Find("FadeCanvas/ResolutionChangePanelObj/DialoguePanel");
   if (!panel) return;
   DialoguePanel = panel->handle();
-  NameTx = TextBelow(*panel, "NameTx");
-  DialogueTx = TextBelow(*panel, "DialogueTx");
+  NameTx = panel->FindDescendantComponent<Text>("NameTx");
+  DialogueTx = panel->FindDescendantComponent<Text>("DialogueTx");
   // 3. Empty and hidden.
   SetText(NameTx, "");
   SetText(DialogueTx, "");

@@ -31,21 +31,6 @@ TutorialSets PagesOf(const World& world) {
   return it == world.textAssets.end() ? TutorialSets{} : ParseTutorialSets(it->second);
 }
 
-// A descendant by name at any depth: the scene may nest the labels in a box.
-GameObject* FindBelow(const GameObject& o, std::string_view name) {
-  for (const auto& ch : o.children()) {
-    if (ch->name == name) return ch.get();
-    if (GameObject* found = FindBelow(*ch, name)) return found;
-  }
-  return nullptr;
-}
-
-template <class T>
-Ref<T> ComponentBelow(const GameObject& o, std::string_view name) {
-  GameObject* found = FindBelow(o, name);
-  return RefTo(found ? found->GetComponent<T>() : nullptr);
-}
-
 std::vector<std::string> PagesOf(const nlohmann::json& set) {
   std::vector<std::string> pages;
   auto it = set.find("pages");
@@ -79,10 +64,10 @@ void Tutorial::TutorialStart() {
   GameObject* panel = gameObject().Find("FadeCanvas/ResolutionChangePanelObj/TutorialPanel");
   if (!panel) return;
   TutorialPanel = panel->handle();
-  TutorialTx = ComponentBelow<Text>(*panel, "TutorialTx");
-  TutorialTx2 = ComponentBelow<Text>(*panel, "TutorialTx2");
-  TutorialImage = ComponentBelow<Image>(*panel, "TutorialImage");
-  GameObject* title = FindBelow(*panel, "TitleTx");
+  TutorialTx = panel->FindDescendantComponent<Text>("TutorialTx");
+  TutorialTx2 = panel->FindDescendantComponent<Text>("TutorialTx2");
+  TutorialImage = panel->FindDescendantComponent<Image>("TutorialImage");
+  GameObject* title = panel->FindDescendant("TitleTx");
   TitleCard = title ? title->handle() : Ref<GameObject>();
   panel->SetActive(false);
 }
