@@ -84,10 +84,7 @@ using TitleScreenshot = GameFixture;
 
 // The hub after the opening: the title drawn in its rectangle, plain background beside it.
 TEST_F(TitleScreenshot, TitleTextInsideItsRectangleBackgroundOutside) {
-  Boot();
-  record().Event[0] = 1;
-  save().Save(record());
-  Boot();
+  BootAfterOpening();
   PlaySeconds(1.f);
   auto shot = RenderToSurface(*world, 540, 960);
   ASSERT_TRUE(shot);

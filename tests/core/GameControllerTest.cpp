@@ -12,10 +12,7 @@ namespace {
 class ControllerTest : public GameFixture {
  protected:
   void SetUp() override {
-    Boot();
-    record().Event[0] = 1;
-    save().Save(record());
-    Boot();
+    BootAfterOpening();
     PlaySeconds(1.f);
   }
   float Alpha() { return gc().MTradition->GetFloat("_Alpha"); }

@@ -16,11 +16,7 @@ TEST_F(HubStartTest, FirstLaunchShowsTheWelcomePageWithTheHubMusic) {
 }
 
 TEST_F(HubStartTest, LaterStartsCapTheDayCountPlayTimeAndFadeIn) {
-  Boot();
-  record().Event[0] = 1;
-  record().NowDay = 131;
-  save().Save(record());
-  Boot();
+  BootAfterOpening([](SaveData& d) { d.NowDay = 131; });
   EXPECT_EQ(record().NowDay, 120);
   auto* ad = world->FindWithTag("GameController")->GetComponent<Admob>();
   EXPECT_TRUE(ad->InterstitialTimeCountEnable);

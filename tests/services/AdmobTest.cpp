@@ -22,10 +22,7 @@ using Kind = AdService::Kind;
 class AdmobTest : public GameFixture {
  protected:
   void SetUp() override {
-    Boot();
-    record().Event[0] = 1;
-    save().Save(record());
-    Boot();
+    BootAfterOpening();
     PlaySeconds(1.f);
     ASSERT_TRUE(ad().InterstitialLoded);
     ASSERT_TRUE(ad().RewardedAdLoaded);

@@ -101,10 +101,7 @@ std::vector<std::string_view> TextLines(std::string_view text) {
 class DialogueTest : public GameFixture {
  protected:
   void SetUp() override {
-    Boot();
-    record().Event[0] = 1;
-    save().Save(record());
-    Boot();
+    BootAfterOpening();
     PlaySeconds(1.f);
     for (auto [path, text] : {std::pair{"dialogue/01.json", kScript1}, std::pair{"dialogue/05.json", kScript5},
                               std::pair{"dialogue/19.json", kScript19}, std::pair{"dialogue/20.json", kScript20}})

@@ -12,10 +12,7 @@ namespace {
 class EndingTest : public GameFixture {
  protected:
   void SetUp() override {
-    Boot();
-    record().Event[0] = 1;
-    save().Save(record());
-    Boot();
+    BootAfterOpening();
     gc().SceneChangeFunk(1);
     PlaySeconds(1.5f);
     ASSERT_EQ(world->activeScene(), "Battle");

@@ -15,10 +15,7 @@ namespace {
 class TutorialTest : public GameFixture {
  protected:
   void SetUp() override {
-    Boot();
-    record().Event[0] = 1;
-    save().Save(record());
-    Boot();
+    BootAfterOpening();
     PlaySeconds(1.f);
   }
   Tutorial& tut() { return *gc().TutorialScript.lock(); }

@@ -46,6 +46,14 @@ class GameFixture : public ::testing::Test {
     BootGame(*world);
     world->StepFrames(1);
   }
+  // A run whose opening has been seen, started again: it begins in the hub, not the first launch.
+  void BootAfterOpening(const std::function<void(SaveData&)>& edit = {}) {
+    Boot();
+    record().Event[0] = 1;
+    if (edit) edit(record());
+    save().Save(record());
+    Boot();
+  }
   void TearDown() override { world.reset(); }
 
   GameController& gc() { return *world->FindWithTag("GameController")->GetComponent<GameController>(); }
