@@ -71,6 +71,7 @@ int RunGame(const AppOptions& o) {
   host.safeAreaInset = {o.safeArea[0], o.safeArea[1], o.safeArea[2], o.safeArea[3]};
   ApplyScreenSize(*world.services.screen, o.width, o.height, host.safeAreaInset);
   BootGame(world);
+  if (o.headless && o.seconds < 0) std::cerr << "kagura: running headless until stopped (Ctrl+C); --seconds S ends it\n";
   return o.headless ? RunHeadless(world, host) : RunWindow(world, host);
 }
 
