@@ -30,9 +30,19 @@ void MainCamera(World& w, Color background) {
   cam->AddComponent<Camera>()->background = background;
 }
 
+// The backdrop fills the whole screen, notch and rounded corners included: it
+// sits on the canvas behind the safe-area panel that holds the scene's content.
 void Backdrop(World& w, GameObject* root, Color top, Color bottom) {
-  Box(w, root, "Sky", {0.5f, 1.f}, {4000, 1100}, top, {0, -550});
-  Box(w, root, "Ground", {0.5f, 0.f}, {4000, 900}, bottom, {0, 450});
+  GameObject* canvas = root->parent();
+  auto* back = Stretched(w, canvas, "Backdrop");
+  back->SetAsFirstSibling();
+  auto* sky = Stretched(w, back, "Sky");
+  sky->GetComponent<RectTransform>()->anchorMin = {0.f, 0.53f};
+  sky->AddComponent<Image>()->color = top;
+  auto* ground = Stretched(w, back, "Ground");
+  ground->GetComponent<RectTransform>()->anchorMax = {1.f, 0.53f};
+  ground->AddComponent<Image>()->color = bottom;
+  for (auto* o : {sky, ground}) o->GetComponent<Image>()->raycastTarget = false;
 }
 
 Text* Counter(World& w, GameObject* parent, const std::string& name, float x, const char* glyph, Color c) {
