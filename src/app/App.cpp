@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <CLI/CLI.hpp>
+#include <cstdlib>
 #include <iostream>
 #include <random>
 
@@ -32,7 +33,14 @@ std::optional<int> ParseArguments(int argc, char** argv, AppOptions& out) {
   app.add_flag("--headless", out.headless, "Run without a window (frames back to back)");
   app.add_option("--data-dir", out.dataDir, "Folder of the save file (default: the per-user data folder)");
   auto* seedOpt = app.add_option("--seed", seed, "Random seed: the same seed and inputs give the same run");
-  app.add_option("--seconds", out.seconds, "Stop after this many seconds of real time")->check(CLI::NonNegativeNumber);
+  const CLI::Validator seconds(
+      [](std::string& text) {
+        char* end = nullptr;
+        double v = std::strtod(text.c_str(), &end);
+        return (end && *end == 0 && !text.empty() && v >= 0) ? std::string() : "a number of seconds, 0 or more";
+      },
+      "SECONDS");
+  app.add_option("--seconds", out.seconds, "Stop after this many seconds of real time")->check(seconds);
   app.add_option("--screenshot", out.screenshot, "Save the last frame as a PNG file");
   app.add_option("--width", out.width, "Window width in pixels")->check(CLI::Range(120, 8192));
   app.add_option("--height", out.height, "Window height in pixels")->check(CLI::Range(120, 8192));
