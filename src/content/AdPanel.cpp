@@ -15,11 +15,11 @@ void AdPanel::LateUpdate() {
   if (screen->activeSelf() != ads.showing()) screen->SetActive(ads.showing());
   if (!ads.showing()) return;
   bool rewarded = ads.showingKind() == AdService::Kind::Rewarded;
-  if (auto t = AdKindTx.lock()) t->text = rewarded ? "リワード広告" : "インタースティシャル広告";
+  SetText(AdKindTx, rewarded ? "リワード広告" : "インタースティシャル広告");
   int seconds = int(std::ceil(ads.remaining()));
   std::string count = seconds > 0 ? "残り " + std::to_string(seconds) + " 秒" : "再生終了";
   if (rewarded && seconds > 0) count += "\n最後まで見ると報酬を獲得できます";
-  if (auto t = AdCountTx.lock()) t->text = count;
+  SetText(AdCountTx, count);
 }
 
 void AdPanel::CloseButton() { world().services.ads->Close(); }

@@ -50,10 +50,6 @@ GameObject* GameController::OverlayPanel(const char* name) const {
   return gameObject().Find(std::string(kOverlayRoot) + "/" + name);
 }
 
-void GameController::ShowObject(const Ref<GameObject>& o, bool shown) {
-  if (auto p = o.lock()) p->SetActive(shown);
-}
-
 void GameController::PlayHubEffect(int index) {
   if (auto s = SoundManagerScript.lock()) s->SEAudioOneShot(SoundManager::At(s->SEMapAudioClip, index));
 }
@@ -92,13 +88,13 @@ void GameController::GameControlerStart() {
   MessageTx = ComponentAt<Text>(root, "MessagePanel/MessageBox/MessageTx");
   for (int i = 0; i < 2; ++i) {
     SelectButton[size_t(i)] = ObjectAt(root, "FadePanel/Button" + std::to_string(i));
-    ShowObject(SelectButton[size_t(i)], false);
+    SetShown(SelectButton[size_t(i)], false);
   }
   MusouImage = ObjectAt(root, "FadePanel/MusouImage");
-  ShowObject(MusouImage, false);
+  SetShown(MusouImage, false);
   ReviewButton = ObjectAt(root, "ConfigPanel/ReviewButton");
-  ShowObject(ConfigPanel, false);
-  ShowObject(ReViewAdRePanel, false);
+  SetShown(ConfigPanel, false);
+  SetShown(ReViewAdRePanel, false);
   // 4. The first run starts from a fully covered screen.
   SaveJson* s = save();
   if (s && (s->SaveDataClass.Event.empty() || s->SaveDataClass.Event[0] == 0)) {
@@ -186,7 +182,7 @@ Routine GameController::EndingRest() {
   // 1. Darken and close the ending screen.
   FadePanelAppear();
   FadeAppearStart();
-  if (auto e = EndingCreditScript.lock()) ShowObject(e->EndingCreditPanel, false);
+  if (auto e = EndingCreditScript.lock()) SetShown(e->EndingCreditPanel, false);
   // 2. Wait.
   co_await Wait(1.f);
   // 3. Save and go to the hub.
@@ -196,7 +192,7 @@ Routine GameController::EndingRest() {
 void GameController::ConfigPanelAppearOrVanish(bool appear) {
   // 1. Sound and panel.
   PlayHubEffect(0);
-  ShowObject(ConfigPanel, appear);
+  SetShown(ConfigPanel, appear);
   // 2. Opening stops game time.
   if (appear) {
     world().time.timeScale = 0.f;
@@ -222,18 +218,18 @@ void GameController::ResolutionChangeForToggleButton(int i) {
 }
 
 void GameController::ReviewBoxAppear() {
-  ShowObject(ReviewBox, true);
-  ShowObject(AdReBox, false);
-  ShowObject(ReViewAdRePanel, true);
+  SetShown(ReviewBox, true);
+  SetShown(AdReBox, false);
+  SetShown(ReViewAdRePanel, true);
 }
 
 void GameController::AdReBoxAppear() {
-  ShowObject(ReviewBox, false);
-  ShowObject(AdReBox, true);
-  if (auto t = AdReTx.lock()) t->text = kAdRetryText;
-  ShowObject(RewardYesButton, true);
-  ShowObject(RewardBackButton, true);
-  ShowObject(ReViewAdRePanel, true);
+  SetShown(ReviewBox, false);
+  SetShown(AdReBox, true);
+  SetText(AdReTx, kAdRetryText);
+  SetShown(RewardYesButton, true);
+  SetShown(RewardBackButton, true);
+  SetShown(ReViewAdRePanel, true);
 }
 
 void GameController::ReviewPanelReview() {
@@ -246,7 +242,7 @@ void GameController::ReviewAdPanelVanish() {
   GameObject* box = ReviewBox.lock().get();
   if (Text* t = Caption(ObjectAt(box, "Button0"))) t->text = "レビューする";
   PlayHubEffect(0);
-  ShowObject(ReViewAdRePanel, false);
+  SetShown(ReViewAdRePanel, false);
   auto ad = AdmobScript.lock();
   if (ad && ad->RewardType == 1) {
     if (auto* battle = Battle(world())) battle->AutoBattleReturn();
@@ -255,8 +251,8 @@ void GameController::ReviewAdPanelVanish() {
 }
 
 void GameController::MessagePanelAppear(const std::string& message) {
-  if (auto t = MessageTx.lock()) t->text = message;
-  ShowObject(MessagePanel, true);
+  SetText(MessageTx, message);
+  SetShown(MessagePanel, true);
 }
 
 void GameController::EventEndReview() { StartCoroutine(ReviewRoutine()); }
@@ -298,7 +294,7 @@ void GameController::GoStoreRevie() { world().services.store->OpenURL(StorePageU
 
 void GameController::GoPrivacyPoricy() { world().services.store->OpenURL(PrivacyPolicyUrl); }
 
-void GameController::GetItemTableAppearOrVanish(bool appear) { ShowObject(GetItemTablePanel, appear); }
+void GameController::GetItemTableAppearOrVanish(bool appear) { SetShown(GetItemTablePanel, appear); }
 
 void GameController::DialoguePanelAppearOrVanish(bool appear) {
   auto d = DialogueScript.lock();
@@ -308,7 +304,7 @@ void GameController::DialoguePanelAppearOrVanish(bool appear) {
     panel = found ? found->handle() : Ref<GameObject>();
     if (d) d->DialoguePanel = panel;
   }
-  ShowObject(panel, appear);
+  SetShown(panel, appear);
 }
 
 void GameController::TutorialPanelAppearOrVanish(bool appear) {
@@ -319,7 +315,7 @@ void GameController::TutorialPanelAppearOrVanish(bool appear) {
     panel = found ? found->handle() : Ref<GameObject>();
     if (t) t->TutorialPanel = panel;
   }
-  ShowObject(panel, appear);
+  SetShown(panel, appear);
 }
 
 void GameController::OnApplicationPause(bool paused) {

@@ -127,7 +127,6 @@ class GameController : public Component {
   Routine FadeAppearAndVanishRoutine();
   Routine ReviewRoutine();
   GameObject* OverlayPanel(const char* name) const;
-  void ShowObject(const Ref<GameObject>& o, bool shown);
   void PlayHubEffect(int index);
   // The hero's equipped item in a slot, or nullptr for an empty or stale slot.
   const struct GetItemData* SlotItem(int slot) const;

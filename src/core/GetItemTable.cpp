@@ -59,7 +59,7 @@ std::string GetItemTable::OddsText() const {
 }
 
 void GetItemTable::UpEffectTableButton() {
-  if (auto t = GetItemTableTx.lock()) t->text = OddsText();
+  SetText(GetItemTableTx, OddsText());
   if (auto p = GetItemTablePanel.lock()) p->SetActive(true);
 }
 

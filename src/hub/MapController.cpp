@@ -51,8 +51,8 @@ void MapController::Update() {
 void MapController::MoneyTxChange() {
   auto s = SaveJsonScript.lock();
   if (!s) return;
-  if (auto t = MoneyTx.lock()) t->text = std::to_string(s->SaveDataClass.Money);
-  if (auto t = MagaTx.lock()) t->text = std::to_string(s->SaveDataClass.Maga);
+  SetText(MoneyTx, std::to_string(s->SaveDataClass.Money));
+  SetText(MagaTx, std::to_string(s->SaveDataClass.Maga));
 }
 
 void MapController::BattleButton() {

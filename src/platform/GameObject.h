@@ -110,4 +110,9 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   bool persistent_ = false;
 };
 
+// Shows or hides the object behind a handle; nothing when it is gone.
+inline void SetShown(const Ref<GameObject>& object, bool shown) {
+  if (auto o = object.lock()) o->SetActive(shown);
+}
+
 }  // namespace kagura

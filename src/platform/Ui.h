@@ -81,6 +81,11 @@ class Text : public Graphic {
   Color outline{0, 0, 0, 0};
 };
 
+// Writes a label behind a handle; nothing when it is gone.
+inline void SetText(const Ref<Text>& label, const std::string& text) {
+  if (auto t = label.lock()) t->text = text;
+}
+
 class Image : public Graphic {
  public:
   SpriteRef sprite;

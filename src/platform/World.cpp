@@ -264,10 +264,10 @@ void World::EndOfFrame() {
   }
   // Canvases follow the screen size; new ones pick it up too.
   const Screen& sc = *services.screen;
-  if (sc.width != canvasForW_ || sc.height != canvasForH_ || canvasEpoch_ != componentEpoch_) {
+  if (sc.width != canvasForW_ || sc.height != canvasForH_ || canvasesChanged_) {
     canvasForW_ = sc.width;
     canvasForH_ = sc.height;
-    canvasEpoch_ = componentEpoch_;
+    canvasesChanged_ = false;
     auto s = CanvasScaler::For(sc.width, sc.height);
     for (auto* c : FindComponents<Canvas>(true)) c->size = s.size;
   }

@@ -86,7 +86,8 @@ class World {
   Services services;
 
   void NoteComponentAdded(const std::shared_ptr<Component>& c) {
-    ++componentEpoch_;
+    // Only a new canvas needs the screen size; other additions cost nothing at the frame's end.
+    if (dynamic_cast<Canvas*>(c.get())) canvasesChanged_ = true;
     unstarted_.push_back(c);
   }
 
@@ -111,8 +112,7 @@ class World {
   std::vector<Component*> live_;       // scratch list of shown components
   std::vector<Component*> frameLive_;  // this frame's, for every phase
   std::vector<std::weak_ptr<Component>> unstarted_;
-  unsigned long long componentEpoch_ = 0;
-  unsigned long long canvasEpoch_ = ~0ull;
+  bool canvasesChanged_ = true;
   int canvasForW_ = 0, canvasForH_ = 0;
 };
 

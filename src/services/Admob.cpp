@@ -14,14 +14,6 @@ namespace kagura {
 
 namespace {
 
-void ShowObject(const Ref<GameObject>& o, bool shown) {
-  if (auto p = o.lock()) p->SetActive(shown);
-}
-
-void SetText(const Ref<Text>& label, const std::string& text) {
-  if (auto t = label.lock()) t->text = text;
-}
-
 void Run(const std::function<void()>& action) {
   // A copy: the action may start a flow that replaces the pending one.
   auto call = action;
@@ -216,8 +208,8 @@ void Admob::AdmobPlayingFalse() {
 void Admob::RewardReloadFunk() {
   GameController* gc = controller();
   if (!gc) return;
-  ShowObject(gc->RewardYesButton, false);
-  ShowObject(gc->RewardBackButton, false);
+  SetShown(gc->RewardYesButton, false);
+  SetShown(gc->RewardBackButton, false);
   RewardConectionTimeCount = 0.f;
   RewardConectionCount = 0;
   RewardConecting = true;
@@ -247,7 +239,7 @@ void Admob::RetryBoxDecide() {
     return;
   }
   if (!gc) return;
-  ShowObject(gc->RewardBackButton, true);
+  SetShown(gc->RewardBackButton, true);
   SetText(gc->AdReTx, RewardFailTx[1]);
 }
 

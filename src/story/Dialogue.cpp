@@ -52,10 +52,6 @@ bool IsScript(int no) { return no >= 0 && no < kDialogueScriptCount; }
 
 std::string AssetPath(int no) { return std::string("dialogue/") + (no < 10 ? "0" : "") + std::to_string(no) + ".json"; }
 
-void SetText(const Ref<Text>& label, const std::string& text) {
-  if (auto t = label.lock()) t->text = text;
-}
-
 bool IsLine(const nlohmann::json& line) {
   return line.is_array() && line.size() == 2 && line[0].is_string() && line[1].is_string();
 }
