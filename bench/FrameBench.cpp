@@ -10,6 +10,7 @@ namespace kagura {
 namespace {
 
 struct Spinner : Component {
+  using Component::StartCoroutine;
   float angle = 0;
   void Update() override { angle += world().time.deltaTime * 90.f; }
   void FixedUpdate() override { transform().localPosition.x += 0.001f; }
@@ -38,7 +39,7 @@ void BuildScene(World& w, int objects) {
       o->AddComponent<Collider>();
     }
     auto* s = o->AddComponent<Spinner>();
-    s->StartCoroutine(s->Blink());
+    s->StartCoroutine(&Spinner::Blink);
   }
 }
 

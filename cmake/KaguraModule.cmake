@@ -1,6 +1,7 @@
 # Warnings are errors in the game's own code.
 function(kagura_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wshadow -Wfloat-conversion
+    -include ${PROJECT_SOURCE_DIR}/cmake/QuietTempBuffer.h)
 endfunction()
 
 # A static library made of every source in the given folders (relative to the root).

@@ -150,7 +150,7 @@ void GameController::FadePanelVanish() {
   if (auto img = FadePanelImage.lock()) img->gameObject().SetActive(false);
 }
 
-void GameController::FadeAppearAndVanish() { StartCoroutine(FadeAppearAndVanishRoutine()); }
+void GameController::FadeAppearAndVanish() { StartCoroutine(&GameController::FadeAppearAndVanishRoutine); }
 
 Routine GameController::FadeAppearAndVanishRoutine() {
   FadeAppearStart();
@@ -158,7 +158,7 @@ Routine GameController::FadeAppearAndVanishRoutine() {
   FadeVanishStart();
 }
 
-void GameController::SceneChangeFunk(int SceneNo) { StartCoroutine(SceneChange(SceneNo)); }
+void GameController::SceneChangeFunk(int SceneNo) { StartCoroutine(&GameController::SceneChange, SceneNo); }
 
 Routine GameController::SceneChange(int SceneNo) {
   // 1. Darken.
@@ -176,7 +176,7 @@ void GameController::EndingSceneChange() {
   SceneChangeFunk(0);
 }
 
-void GameController::EndingRestButton() { StartCoroutine(EndingRest()); }
+void GameController::EndingRestButton() { StartCoroutine(&GameController::EndingRest); }
 
 Routine GameController::EndingRest() {
   // 1. Darken and close the ending screen.
@@ -255,7 +255,7 @@ void GameController::MessagePanelAppear(const std::string& message) {
   SetShown(MessagePanel, true);
 }
 
-void GameController::EventEndReview() { StartCoroutine(ReviewRoutine()); }
+void GameController::EventEndReview() { StartCoroutine(&GameController::ReviewRoutine); }
 
 Routine GameController::ReviewRoutine() {
   // The store answers through callbacks, possibly later: wait for each answer.
@@ -266,14 +266,12 @@ Routine GameController::ReviewRoutine() {
   StoreService& store = *world().services.store;
   // 1. Ask for a review flow.
   store.RequestReviewFlow([request](bool ok) { *request = {true, ok}; });
-  auto requestAnswered = [request] { return request->done; };  // named: see WaitUntil
-  co_await WaitUntil(requestAnswered);
+  co_await WaitUntil([request] { return request->done; });
   // 2. Launch it, unless the request failed.
   if (!request->ok) co_return;
   auto launch = std::make_shared<Answer>();
   store.LaunchReviewFlow([launch](bool ok) { *launch = {true, ok}; });
-  auto launchAnswered = [launch] { return launch->done; };
-  co_await WaitUntil(launchAnswered);
+  co_await WaitUntil([launch] { return launch->done; });
   // 3. One frame more, then done; no result is shown.
   if (!launch->ok) co_return;
   co_await NextFrame();

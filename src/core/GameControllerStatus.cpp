@@ -97,7 +97,7 @@ std::string BonusLine(int type, int SkNo, int SkEff) {
 
 SaveJson* GameController::save() const {
   if (auto s = SaveJsonScript.lock()) return s.get();
-  return SaveJson::instance;
+  return SaveJson::Of(world());
 }
 
 const GetItemData* GameController::SlotItem(int slot) const {

@@ -9,8 +9,6 @@
 
 namespace kagura {
 
-SaveJson* SaveJson::instance = nullptr;
-
 namespace {
 
 constexpr const char* kRestoredText = "セーブデータが読み込めなかったため、バックアップから復元しました。";
@@ -28,18 +26,21 @@ int One(size_t) { return 1; }
 
 }  // namespace
 
-SaveJson::~SaveJson() {
-  if (instance == this) instance = nullptr;
+SaveJson::~SaveJson() = default;
+
+SaveJson* SaveJson::Of(World& w) {
+  for (SaveJson* s : w.FindComponents<SaveJson>(true))
+    if (!s->gameObject().destroying()) return s;
+  return nullptr;
 }
 
 void SaveJson::Start() { StartUp(); }
 
 void SaveJson::StartUp() {
-  // 1. One save owner per process; a duplicate goes away (the rest still runs for it).
-  if (!instance) {
-    instance = this;
+  // 1. One save owner per world; a duplicate goes away (the rest still runs for it).
+  if (Of(world()) == this) {
     world().DontDestroyOnLoad(&gameObject());
-  } else if (instance != this) {
+  } else {
     world().Destroy(&gameObject());
   }
   // 2. The tables, once.

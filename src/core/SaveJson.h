@@ -30,7 +30,8 @@ class SaveJson : public Component {
   int GetItemRank = 0;
   int GetItemName = 0;
   std::array<int, 3> RankDecideVal{0, 0, 0};
-  static SaveJson* instance;
+  // The world's save owner (on the persistent game-controller object), or null.
+  static SaveJson* Of(World& world);
 
   // Writes the record; false when the guard was closed or the write failed.
   bool Save(const SaveData& savedata);

@@ -2,7 +2,9 @@
 // Base of every behaviour on an object. The world calls Start once before the
 // first update while the object is active, then Update every frame, FixedUpdate
 // every fixed step, LateUpdate after the routines, and OnDestroy when removed.
+#include <functional>
 #include <memory>
+#include <type_traits>
 
 #include "platform/Routine.h"
 
@@ -38,8 +40,6 @@ class Component : public std::enable_shared_from_this<Component> {
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationQuit() {}
 
-  // Runs the routine's first step now; it then belongs to this component.
-  void StartCoroutine(Routine routine);
   void StopAllCoroutines();
 
   template <class T>
@@ -48,7 +48,32 @@ class Component : public std::enable_shared_from_this<Component> {
     return std::static_pointer_cast<T>(c->shared_from_this());
   }
 
+ protected:
+  // Runs the first step of one of this component's own routines now; it then
+  // belongs to this component and ends with its object. Parameters are taken by
+  // value: a reference would dangle after the first wait. A routine that acts on
+  // other objects holds Refs to them and checks them after every wait.
+  template <class T, class... P, class... A>
+  void StartCoroutine(Routine (T::*member)(P...), A&&... args) {
+    static_assert((!std::is_reference_v<P> && ...), "routine parameters must be values");
+    T& self = Self<T>();
+    StartOwned((self.*member)(std::forward<A>(args)...));
+  }
+  // A routine made by a function of this component (the story's scene routines).
+  template <class T>
+  void StartCoroutine(const std::function<Routine(T&)>& make) {
+    if (make) StartOwned(make(Self<T>()));
+  }
+
  private:
+  template <class T>
+  T& Self() {
+    static_assert(std::is_base_of_v<Component, T>);
+    T* self = dynamic_cast<T*>(this);
+    if (!self) std::terminate();  // a routine of another class cannot belong to this one
+    return *self;
+  }
+  void StartOwned(Routine routine);
   friend class GameObject;
   friend class World;
   GameObject* owner_ = nullptr;

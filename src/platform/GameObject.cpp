@@ -130,7 +130,7 @@ GameObject* GameObject::FindWithTag(std::string_view t, bool includeInactive) {
 Transform& Component::transform() const { return owner_->transform; }
 World& Component::world() const { return owner_->world(); }
 bool Component::isActiveAndEnabled() const { return enabled && owner_ && owner_->activeInHierarchy(); }
-void Component::StartCoroutine(Routine routine) { world().StartRoutine(*this, std::move(routine)); }
+void Component::StartOwned(Routine routine) { world().StartRoutine(*this, std::move(routine)); }
 void Component::StopAllCoroutines() { world().StopRoutines(this); }
 
 }  // namespace kagura

@@ -52,8 +52,8 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   GameObject* FindDescendant(std::string_view name) const;
   // The component of that descendant, as a weak handle (empty when either is missing).
   template <class T>
-  Ref<T> FindDescendantComponent(std::string_view name) const {
-    GameObject* found = FindDescendant(name);
+  Ref<T> FindDescendantComponent(std::string_view descendant) const {
+    GameObject* found = FindDescendant(descendant);
     return RefTo(found ? found->GetComponent<T>() : nullptr);
   }
   // This object or the first descendant (depth first) with the tag.

@@ -69,16 +69,12 @@ void NextFrame::await_suspend(Routine::Handle h) const noexcept {
   r->frame = w ? w->time.frameCount : 0;
 }
 
-void UntilAwaiter::await_suspend(Routine::Handle h) {
+void WaitUntil::await_suspend(Routine::Handle h) {
   RoutineRunner* r = h.promise().runner;
-  // The runner keeps the predicate from here on; it goes with the runner if the routine ends here.
-  std::function<bool()> owned = std::move(*pred);
-  delete pred;
-  pred = nullptr;
   if (!r) return;
   World* w = WorldOf(r);
   r->kind = RoutineRunner::Kind::Until;
-  r->until = std::move(owned);
+  r->until = std::move(pred_);
   r->frame = w ? w->time.frameCount : 0;
 }
 

@@ -57,6 +57,7 @@ class Routine {
 
 // co_await Wait(s): resume once s seconds of game time have passed.
 struct Wait {
+  explicit Wait(float s) : seconds(s) {}
   float seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const noexcept;
@@ -65,6 +66,7 @@ struct Wait {
 
 // co_await WaitRealtime(s): resume after s seconds of unscaled time.
 struct WaitRealtime {
+  explicit WaitRealtime(float s) : seconds(s) {}
   float seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const noexcept;
@@ -79,23 +81,17 @@ struct NextFrame {
 };
 
 // co_await WaitUntil(pred): resume in the first frame in which pred() holds.
-// g++ 12 destroys temporaries that have destructors of their own twice when
-// they sit in a co_await expression. So the awaiter only points at a copy of the
-// predicate (the runner owns it while waiting), and a predicate that captures
-// such state (a shared_ptr, a string) must be a named local, not written inline.
-struct UntilAwaiter {
-  std::function<bool()>* pred;
-  bool await_ready() const { return (*pred)(); }
+// The awaiter owns the predicate until the routine suspends, then the runner does.
+struct WaitUntil {
+  template <class Pred>
+  explicit WaitUntil(Pred pred) : pred_(std::move(pred)) {}
+  bool await_ready() { return pred_(); }
   void await_suspend(Routine::Handle h);
-  void await_resume() noexcept {
-    delete pred;
-    pred = nullptr;
-  }
+  void await_resume() noexcept {}
+
+ private:
+  std::function<bool()> pred_;
 };
-template <class Pred>
-UntilAwaiter WaitUntil(const Pred& pred) {
-  return UntilAwaiter{new std::function<bool()>(pred)};
-}
 
 // The scheduler's record of one started routine.
 struct RoutineRunner {

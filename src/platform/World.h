@@ -70,8 +70,7 @@ class World {
   void SendApplicationPause(bool paused);
   void SendApplicationQuit();
 
-  // --- routines
-  void StartRoutine(Component& owner, Routine routine);
+  // --- routines (a component starts its own, through Component::StartCoroutine)
   void StopRoutines(const Component* owner);
   int routineCount() const { return int(runners_.size()); }
 
@@ -93,6 +92,8 @@ class World {
 
  private:
   friend class GameObject;
+  friend class Component;
+  void StartRoutine(Component& owner, Routine routine);
   void StartPending();
   void ForEachLive(const std::function<void(Component&)>& f);
   void RunFixedSteps();

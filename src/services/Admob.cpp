@@ -141,7 +141,7 @@ void Admob::InterstitialClose() {
   AdmobPlaying = false;
   InterstitialTimeCountEnable = true;
   InterstitialTimeCount = 0.f;
-  StartCoroutine(InterstitialReload());
+  StartCoroutine(&Admob::InterstitialReload);
 }
 
 Routine Admob::InterstitialReload() {
@@ -172,10 +172,10 @@ void Admob::RewardShow() {
 }
 
 void Admob::RewardClose() {
-  StartCoroutine(CallLater(0.5f, &Admob::GiveReward));
+  StartCoroutine(&Admob::CallLater, 0.5f, &Admob::GiveReward);
   LoadRewardedAd();
   RestoreMusicVolume();
-  StartCoroutine(CallLater(1.5f, &Admob::AdmobPlayingFalse));
+  StartCoroutine(&Admob::CallLater, 1.5f, &Admob::AdmobPlayingFalse);
   InterstitialTimeCountEnable = true;
 }
 

@@ -12,7 +12,7 @@ void SoundManager::Start() {
 
 SaveJson* SoundManager::save() {
   if (auto s = SaveJsonScript.lock()) return s.get();
-  return SaveJson::instance;
+  return SaveJson::Of(world());
 }
 
 // A volume list entry in percent as 0..1; 1 when the record has none.

@@ -177,7 +177,7 @@ void Dialogue::EndScript() {
 void Dialogue::DialogueEvent() {
   if (!IsScript(TxTypeNo)) return;
   const SceneRoutine& routine = SceneRoutines[size_t(TxTypeNo)];
-  if (routine) StartCoroutine(routine(*this));
+  StartCoroutine(routine);
 }
 
 // The buttons reach this engine through the run controller's registration, so

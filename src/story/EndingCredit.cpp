@@ -32,7 +32,7 @@ void EndingCredit::Update() {
   }
   // 2. Then close the credits.
   EndingScrollStart = false;
-  StartCoroutine(Ending());
+  StartCoroutine(&EndingCredit::Ending);
 }
 
 Routine EndingCredit::Ending() {
@@ -53,7 +53,7 @@ Routine EndingCredit::Ending() {
 }
 
 void EndingCredit::FadePanelApeearButton() {
-  if (EndFadeAppearButtonPushEnable) StartCoroutine(FadeandReview());
+  if (EndFadeAppearButtonPushEnable) StartCoroutine(&EndingCredit::FadeandReview);
 }
 
 Routine EndingCredit::FadeandReview() {

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
-#include <iostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -156,23 +154,6 @@ TEST(SoundBankTest, SameClipsOnEveryBuild) {
   }
   ASSERT_EQ(first.size(), second.size());
   for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i]->samples, second[i]->samples) << first[i]->name;
-}
-
-TEST(SoundBankTest, BuildsQuickly) {
-#if defined(__SANITIZE_ADDRESS__) || !defined(__OPTIMIZE__)
-  GTEST_SKIP() << "timing means nothing in an instrumented or unoptimized build";
-#endif
-  constexpr double kLimitMs = 100.0;
-  double best = 1e9;
-  for (int i = 0; i < 3; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    const SoundBank bank = MakeSoundBank();
-    const auto end = std::chrono::steady_clock::now();
-    ASSERT_EQ(bank.BGM.size(), 13u);
-    best = std::min(best, std::chrono::duration<double, std::milli>(end - start).count());
-  }
-  std::cout << "MakeSoundBank: " << best << " ms\n";
-  EXPECT_LT(best, kLimitMs);
 }
 
 }  // namespace

@@ -83,10 +83,10 @@ TEST_F(SdlRenderTest, CanvasImageAndJapaneseText) {
   int inText = 0, stray = 0;
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x) {
-      bool text = x >= 34 && x <= 236 && y >= 334 && y <= 386, red = x >= 16 && x <= 119 && y >= 69 && y <= 171;
+      bool inLabel = x >= 34 && x <= 236 && y >= 334 && y <= 386, red = x >= 16 && x <= 119 && y >= 69 && y <= 171;
       bool background = At(*s, x, y) == Of(kBackground);
-      if (text && !background) ++inText;
-      if (!text && !red && !background) ++stray;
+      if (inLabel && !background) ++inText;
+      if (!inLabel && !red && !background) ++stray;
     }
   EXPECT_GT(inText, 200) << "the glyphs are drawn in the text's rectangle";
   EXPECT_EQ(stray, 0) << "nothing outside the elements";

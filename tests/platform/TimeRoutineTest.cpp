@@ -46,6 +46,7 @@ TEST(Time, SlowFrameRunsAtMostTheCapOfFixedSteps) {
 
 // A component running one routine that logs its steps with the frame they ran in.
 struct Sequencer : Component {
+  using Component::StartCoroutine;
   std::vector<std::pair<std::string, long long>> log;
   void Mark(const char* s) { log.push_back({s, world().time.frameCount}); }
   Routine WaitOne(float seconds) {
@@ -75,7 +76,7 @@ struct Sequencer : Component {
 TEST(Routine, FirstStepRunsInsideTheStartingCall) {
   World w;
   auto* s = w.CreateObject("s")->AddComponent<Sequencer>();
-  s->StartCoroutine(s->WaitOne(1.f));
+  s->StartCoroutine(&Sequencer::WaitOne, 1.f);
   ASSERT_EQ(s->log.size(), 1u);
   EXPECT_EQ(s->log[0].first, "begin");
 }
@@ -84,7 +85,7 @@ TEST(Routine, OneSecondWaitAtDoubleSpeedEndsAfterHalfASecond) {
   World w;
   auto* s = w.CreateObject("s")->AddComponent<Sequencer>();
   w.time.timeScale = 2.f;
-  s->StartCoroutine(s->WaitOne(1.f));
+  s->StartCoroutine(&Sequencer::WaitOne, 1.f);
   w.StepFrames(14);
   EXPECT_EQ(s->log.size(), 1u) << "not yet after 14 frames (0.467 s)";
   w.StepFrames(1);
@@ -95,7 +96,7 @@ TEST(Routine, OneSecondWaitAtDoubleSpeedEndsAfterHalfASecond) {
 TEST(Routine, WaitNeverEndsAtTimeScaleZero) {
   World w;
   auto* s = w.CreateObject("s")->AddComponent<Sequencer>();
-  s->StartCoroutine(s->WaitOne(0.1f));
+  s->StartCoroutine(&Sequencer::WaitOne, 0.1f);
   w.time.timeScale = 0.f;
   w.StepFrames(300);
   EXPECT_EQ(s->log.size(), 1u);
@@ -107,8 +108,8 @@ TEST(Routine, WaitNeverEndsAtTimeScaleZero) {
 TEST(Routine, NextFrameAndNestedRoutines) {
   World w;
   auto* s = w.CreateObject("s")->AddComponent<Sequencer>();
-  s->StartCoroutine(s->Frames());
-  s->StartCoroutine(s->Outer());  // several at once
+  s->StartCoroutine(&Sequencer::Frames);
+  s->StartCoroutine(&Sequencer::Outer);  // several at once
   w.StepFrames(3);
   std::vector<std::string> order;
   for (auto& [m, f] : s->log) order.push_back(m + "@" + std::to_string(f));
@@ -120,25 +121,26 @@ TEST(Routine, DiesWithItsOwnerAndStopsWhenHidden) {
   World w;
   auto* obj = w.CreateObject("s");
   auto* s = obj->AddComponent<Sequencer>();
-  s->StartCoroutine(s->WaitOne(0.1f));
+  s->StartCoroutine(&Sequencer::WaitOne, 0.1f);
   EXPECT_EQ(w.routineCount(), 1);
   w.Destroy(obj);
   w.StepFrames(1);
   EXPECT_EQ(w.routineCount(), 0);
 
   auto* hidden = w.CreateObject("h")->AddComponent<Sequencer>();
-  hidden->StartCoroutine(hidden->WaitOne(0.1f));
+  hidden->StartCoroutine(&Sequencer::WaitOne, 0.1f);
   hidden->gameObject().SetActive(false);
   w.StepFrames(10);
   EXPECT_EQ(hidden->log.size(), 1u);
   EXPECT_EQ(w.routineCount(), 0);
-  hidden->StartCoroutine(hidden->WaitOne(0.1f));  // nothing starts on a hidden object
+  hidden->StartCoroutine(&Sequencer::WaitOne, 0.1f);  // nothing starts on a hidden object
   EXPECT_EQ(hidden->log.size(), 1u);
 }
 
 TEST(Routine, StopAllCoroutinesFromInsideEndsAtTheNextWait) {
   World w;
   struct SelfStop : Component {
+    using Component::StartCoroutine;
     int after = 0;
     Routine Run() {
       StopAllCoroutines();
@@ -147,46 +149,111 @@ TEST(Routine, StopAllCoroutinesFromInsideEndsAtTheNextWait) {
     }
   };
   auto* c = w.CreateObject("s")->AddComponent<SelfStop>();
-  c->StartCoroutine(c->Run());
+  c->StartCoroutine(&SelfStop::Run);
   w.StepFrames(3);
   EXPECT_EQ(c->after, 0);
   EXPECT_EQ(w.routineCount(), 0);
 }
 
-// Predicates holding shared state, ready at once or later: the routine sees both.
+// Predicates holding shared state, written inline, ready at once or later: the
+// routine sees both and the state is released exactly once.
 TEST(Routine, WaitUntilWithCapturedState) {
   World w;
   struct Waiter : Component {
+    using Component::StartCoroutine;
     int steps = 0;
     std::shared_ptr<bool> gate = std::make_shared<bool>(false);
     Routine Run() {
       auto ready = std::make_shared<int>(1);
-      auto isReady = [ready] { return *ready == 1; };
-      co_await WaitUntil(isReady);
+      co_await WaitUntil([ready] { return *ready == 1; });
       ++steps;
-      auto gateOpen = [g = gate] { return *g; };
-      co_await WaitUntil(gateOpen);
+      co_await WaitUntil([g = gate, label = std::string(40, 'g')] { return *g && label.size() == 40; });
       ++steps;
       int frames = 0;
-      co_await WaitUntil([&frames] { return ++frames > 1; });  // a trivial capture may be inline
+      co_await WaitUntil([&frames] { return ++frames > 1; });
       ++steps;
     }
   };
   auto* c = w.CreateObject("s")->AddComponent<Waiter>();
-  c->StartCoroutine(c->Run());
+  c->StartCoroutine(&Waiter::Run);
   EXPECT_EQ(c->steps, 1) << "a predicate that already holds does not wait";
   w.StepFrames(3);
   EXPECT_EQ(c->steps, 1);
-  EXPECT_EQ(c->gate.use_count(), 3) << "held by the component, the named predicate and the waiting runner";
+  EXPECT_EQ(c->gate.use_count(), 2) << "held by the component and the waiting runner";
   *c->gate = true;
   w.StepFrames(1);
   EXPECT_EQ(c->steps, 2);
-  EXPECT_EQ(c->gate.use_count(), 2) << "the runner let go of its copy";
+  EXPECT_EQ(c->gate.use_count(), 1) << "the runner let go of its copy";
   w.StepFrames(2);
   EXPECT_EQ(c->steps, 3);
-  EXPECT_EQ(c->gate.use_count(), 1) << "and the routine's own once it ended";
-  c->StartCoroutine(c->Run());  // ends with the world while waiting
+  c->StartCoroutine(&Waiter::Run);  // ends with the world while waiting
   *c->gate = false;
+}
+
+// A routine awaiting another that takes a non-trivial temporary (the shape of
+// adding a named buff later): the argument lives in the callee's frame and is
+// destroyed once. Under AddressSanitizer a double destruction fails here.
+TEST(Routine, AwaitedRoutineTakesAStringHoldingTemporary) {
+  struct Buff {
+    int kind;
+    int value;
+    std::string name;
+  };
+  struct Buffer : Component {
+    using Component::StartCoroutine;
+    std::vector<std::string> added;
+    Routine AddLater(Buff buff) {
+      co_await Wait(0.1f);
+      added.push_back(buff.name + std::to_string(buff.value));
+    }
+    Routine Run() {
+      co_await AddLater(Buff{1, 20, std::string("Senzin-with-a-long-name-") + "beyond-small-string"});
+      co_await AddLater(Buff{2, 30, std::string(64, 'x')});
+    }
+  };
+  World w;
+  auto* c = w.CreateObject("s")->AddComponent<Buffer>();
+  c->StartCoroutine(&Buffer::Run);
+  w.StepSeconds(0.5f);
+  ASSERT_EQ(c->added.size(), 2u);
+  EXPECT_EQ(c->added[0], "Senzin-with-a-long-name-beyond-small-string20");
+  EXPECT_EQ(c->added[1], std::string(64, 'x') + "30");
+}
+
+// The shape of an enemy-death routine: the routine belongs to the attacker and
+// holds only a Ref to its target, which is destroyed while the routine waits.
+TEST(Routine, TargetDestroyedMidWaitIsSeenThroughItsRef) {
+  struct Target : Component {
+    int hp = 10;
+  };
+  struct Attacker : Component {
+    using Component::StartCoroutine;
+    int hits = 0;
+    bool sawGone = false;
+    Routine Strike(Ref<Target> target) {
+      for (int i = 0; i < 3; ++i) {
+        co_await Wait(0.1f);
+        auto t = target.lock();
+        if (!t) {
+          sawGone = true;
+          co_return;
+        }
+        t->hp -= 1;
+        ++hits;
+      }
+    }
+  };
+  World w;
+  auto* target = w.CreateObject("enemy")->AddComponent<Target>();
+  auto* attacker = w.CreateObject("hero")->AddComponent<Attacker>();
+  attacker->StartCoroutine(&Attacker::Strike, RefTo(target));
+  w.StepSeconds(0.12f);
+  EXPECT_EQ(attacker->hits, 1);
+  w.Destroy(&target->gameObject());
+  w.StepSeconds(0.5f);
+  EXPECT_EQ(attacker->hits, 1);
+  EXPECT_TRUE(attacker->sawGone);
+  EXPECT_EQ(w.routineCount(), 0);
 }
 
 TEST(Random, RangesAndScriptedDraws) {

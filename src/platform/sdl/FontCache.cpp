@@ -5,7 +5,14 @@
 #include <algorithm>
 #include <cstdlib>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KAGURA_ADDRESS_SANITIZER 1
+#endif
+#elif defined(__SANITIZE_ADDRESS__)
+#define KAGURA_ADDRESS_SANITIZER 1
+#endif
+#if defined(KAGURA_ADDRESS_SANITIZER)
 // Fontconfig's configuration parser loses a few bytes once per process; that
 // is the library's, not ours, and must not fail a sanitized run.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
