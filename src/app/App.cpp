@@ -1,15 +1,25 @@
 #include "app/App.h"
 
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <random>
 
+#include "app/Autoplay.h"
 #include "content/Scenes.h"
+#include "core/SaveJson.h"
 #include "platform/World.h"
 #include "platform/sdl/SdlHost.h"
 
 namespace kagura {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -24,27 +34,119 @@ bool ParseSafeArea(const std::string& text, int (&out)[4]) {
   return true;
 }
 
+std::string ProgramName() {
+  const char* name = std::getenv(kProgramVariable);
+  return name && *name ? name : "kagura";
+}
+
+// Why a screenshot could not be written at this path, before anything runs; nothing when it can.
+std::optional<std::string> ScreenshotFolderProblem(const std::string& path) {
+  fs::path folder = fs::path(path).parent_path();
+  if (folder.empty()) folder = ".";
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return "there is no folder " + folder.string();
+  if (::access(folder.c_str(), W_OK) != 0) return "the folder " + folder.string() + " cannot be written";
+  return std::nullopt;
+}
+
+// --- stopping on Ctrl-C and on a polite kill
+
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void OnStopSignal(int sig) { stopSignal = sig; }
+
+// While it lives, SIGINT and SIGTERM ask the game to quit at the end of the frame, as
+// the window's close button does; a second one ends the process at once.
+class StopSignals {
+ public:
+  StopSignals() {
+    stopSignal = 0;
+    struct sigaction sa {};
+    sa.sa_handler = OnStopSignal;
+    sa.sa_flags = SA_RESETHAND;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, &oldInt_);
+    sigaction(SIGTERM, &sa, &oldTerm_);
+  }
+  ~StopSignals() {
+    sigaction(SIGINT, &oldInt_, nullptr);
+    sigaction(SIGTERM, &oldTerm_, nullptr);
+  }
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+  static bool raised() { return stopSignal != 0; }
+
+ private:
+  struct sigaction oldInt_ {}, oldTerm_ {};
+};
+
+// --- the line a headless run ends with
+
+fs::file_time_type WriteTime(const std::string& path) {
+  std::error_code ec;
+  auto t = fs::last_write_time(path, ec);
+  return ec ? fs::file_time_type::min() : t;
+}
+
+std::string Summary(World& world, bool saveWritten) {
+  int day = 0;
+  if (GameObject* owner = world.FindWithTag("GameController"))
+    if (auto* save = owner->GetComponent<SaveJson>()) day = save->SaveDataClass.NowDay;
+  char line[256];
+  std::snprintf(line, sizeof line, "kagura: %lld frames, %.1f s of game time, scene %s, day %d, save %s",
+                world.time.frameCount, world.time.time,
+                world.activeScene().empty() ? "(none)" : world.activeScene().c_str(), day,
+                saveWritten ? "written" : "not written");
+  return line;
+}
+
 }  // namespace
+
+std::string FromCallerDir(const std::string& path) {
+  if (path.empty() || fs::path(path).is_absolute()) return path;
+  const char* dir = std::getenv(kCallerDirVariable);
+  if (!dir || !*dir) return path;
+  return (fs::path(dir) / path).lexically_normal().string();
+}
 
 std::optional<int> ParseArguments(int argc, char** argv, AppOptions& out) {
   CLI::App app{"神楽 (Kagura): a samurai and a shrine maiden fight youkai for 120 days."};
+  app.name(ProgramName());
+  app.footer("Without a display it plays only with --headless. Paths are relative to the current folder.");
   uint64_t seed = 0;
   std::string safeArea;
-  app.add_flag("--headless", out.headless, "Run without a window (frames back to back)");
-  app.add_option("--data-dir", out.dataDir, "Folder of the save file (default: the per-user data folder)");
-  auto* seedOpt = app.add_option("--seed", seed, "Random seed: the same seed and inputs give the same run");
+  app.add_flag("--headless", out.headless, "Run without a window or sound, frames back to back");
+  app.add_option("--data-dir", out.dataDir, "Folder of the save file (default: the per-user data folder)")
+      ->type_name("DIR");
+  auto* seedOpt = app.add_option("--seed", seed, "Random seed: the same seed and inputs give the same run")
+                      ->type_name("N");
   const CLI::Validator seconds(
       [](std::string& text) {
         char* end = nullptr;
         double v = std::strtod(text.c_str(), &end);
-        return (end && *end == 0 && !text.empty() && v >= 0) ? std::string() : "a number of seconds, 0 or more";
+        bool ok = end && *end == 0 && !text.empty() && std::isfinite(v) && v >= 0;
+        return ok ? std::string() : "a number of seconds, 0 or more";
       },
-      "SECONDS");
-  app.add_option("--seconds", out.seconds, "Stop after this many seconds of real time")->check(seconds);
-  app.add_option("--screenshot", out.screenshot, "Save the last frame as a PNG file");
-  app.add_option("--width", out.width, "Window width in pixels")->check(CLI::Range(120, 8192));
-  app.add_option("--height", out.height, "Window height in pixels")->check(CLI::Range(120, 8192));
-  app.add_option("--safe-area", safeArea, "Safe-area insets LEFT,BOTTOM,RIGHT,TOP in pixels, e.g. 0,80,0,60");
+      "");
+  app.add_option("--seconds", out.seconds, "Stop after this many seconds of real time")
+      ->type_name("SECONDS")
+      ->check(seconds);
+  app.add_option("--frames", out.frames, "Stop after this many frames (30 a second of game time): the same seed "
+                                         "and frames give the same save")
+      ->type_name("N")
+      ->check(CLI::PositiveNumber.description(""));
+  app.add_flag("--autoplay", out.autoplay, "A bot plays on from the save, one line per finished day");
+  app.add_option("--screenshot", out.screenshot, "Save the last frame as a picture (.png, .jpg or .jpeg)")
+      ->type_name("FILE");
+  const CLI::Validator pixels = CLI::Range(120, 8192).description("");
+  app.add_option("--width", out.width, "Window width in pixels, 120 to 8192 (default 540)")
+      ->type_name("PIXELS")
+      ->check(pixels);
+  app.add_option("--height", out.height, "Window height in pixels, 120 to 8192 (default 960)")
+      ->type_name("PIXELS")
+      ->check(pixels);
+  app.add_option("--safe-area", safeArea, "Safe-area insets in pixels, e.g. 0,80,0,60 for a notch")
+      ->type_name("L,B,R,T");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -58,6 +160,12 @@ std::optional<int> ParseArguments(int argc, char** argv, AppOptions& out) {
     std::cerr << "kagura: --safe-area takes four non-negative numbers: LEFT,BOTTOM,RIGHT,TOP\n";
     return 2;
   }
+  if (!out.screenshot.empty() && !ImageFormatFor(out.screenshot)) {
+    std::cerr << "kagura: --screenshot " << out.screenshot << ": the name must end in .png, .jpg or .jpeg\n";
+    return 2;
+  }
+  out.dataDir = FromCallerDir(out.dataDir);
+  out.screenshot = FromCallerDir(out.screenshot);
   if (*seedOpt) out.seed = seed;
   return std::nullopt;
 }
@@ -65,22 +173,40 @@ std::optional<int> ParseArguments(int argc, char** argv, AppOptions& out) {
 int RunGame(const AppOptions& o) {
   World world;
   world.random.Seed(o.seed ? *o.seed : std::random_device{}());
-  if (!o.dataDir.empty()) world.services.storage->SetDataDir(o.dataDir);
-  if (!world.services.storage->EnsureDataDir()) {
-    std::cerr << "kagura: cannot create the data folder " << world.services.storage->dataDir() << "\n";
+  // A folder asked for must be usable; the default one may fail, and the game then plays without saving.
+  if (auto problem = world.services.storage->UseDataDir(o.dataDir)) {
+    std::cerr << "kagura: " << *problem << "\n";
     return 1;
   }
+  if (!o.screenshot.empty())
+    if (auto problem = ScreenshotFolderProblem(o.screenshot)) {
+      std::cerr << "kagura: cannot save the screenshot " << o.screenshot << ": " << *problem << "\n";
+      return 1;
+    }
   HostOptions host;
   host.width = o.width;
   host.height = o.height;
   host.seconds = o.seconds;
+  host.frames = o.frames;
   host.screenshot = o.screenshot;
   host.headless = o.headless;
   host.safeAreaInset = {o.safeArea[0], o.safeArea[1], o.safeArea[2], o.safeArea[3]};
   ApplyScreenSize(*world.services.screen, o.width, o.height, host.safeAreaInset);
+  const std::string savePath = world.services.storage->dataDir() + "/savedata.json";
+  const auto savedBefore = WriteTime(savePath);
+  StopSignals signals;
   BootGame(world);
-  if (o.headless && o.seconds < 0) std::cerr << "kagura: running headless until stopped (Ctrl+C); --seconds S ends it\n";
-  return o.headless ? RunHeadless(world, host) : RunWindow(world, host);
+  std::optional<Autoplay> bot;
+  if (o.autoplay) bot.emplace(world, std::cout);
+  auto stopOnSignal = [&world, &bot] {
+    if (StopSignals::raised()) world.application.quitRequested = true;
+    if (bot) bot->AfterFrame();
+  };
+  if (o.headless && o.seconds < 0 && o.frames < 0)
+    std::cerr << "kagura: running headless until stopped (Ctrl+C); --frames N or --seconds S ends it\n";
+  int code = o.headless ? RunHeadless(world, host, stopOnSignal) : RunWindow(world, host, stopOnSignal);
+  if (o.headless) std::cout << Summary(world, WriteTime(savePath) != savedBefore) << std::endl;
+  return code;
 }
 
 }  // namespace kagura

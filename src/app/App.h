@@ -11,11 +11,22 @@ struct AppOptions {
   std::string dataDir;
   std::optional<uint64_t> seed;
   double seconds = -1;  // < 0: until the player quits
+  int frames = -1;      // < 0: no bound
+  bool autoplay = false;  // a bot plays through the player's taps
   std::string screenshot;
   int width = 540, height = 960;
   // Insets of the safe area in window pixels: left, bottom, right, top.
   int safeArea[4] = {0, 0, 0, 0};
 };
+
+// The environment the launcher script sets: the folder the user typed the command
+// in (it changes into its own folder before starting the game), and how the user
+// called the game, for the help text.
+inline constexpr const char* kCallerDirVariable = "KAGURA_CWD";
+inline constexpr const char* kProgramVariable = "KAGURA_PROGRAM";
+
+// A path from the command line, made relative to the user's folder rather than the game's.
+std::string FromCallerDir(const std::string& path);
 
 // Parses the arguments; on a bad or help request returns the exit code to end with.
 std::optional<int> ParseArguments(int argc, char** argv, AppOptions& out);

@@ -1,58 +1,283 @@
+// The battle scene's start, in its fixed order, and the helpers the turn loop,
+// the interface and the day flow share. The turn loop is in BattleTurnLoop.cpp,
+// the buttons in BattleInterface.cpp, waves and days in BattleDayFlow.cpp.
 #include "battle/BattleController.h"
 
+#include <utility>
+
+#include "battle/BEAppear.h"
+#include "battle/BMikoController.h"
+#include "battle/BSamuraiController.h"
 #include "core/GameController.h"
 #include "core/SaveJson.h"
-#include "platform/Presentation.h"
+#include "platform/GameObject.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
+#include "services/Admob.h"
 #include "services/SoundManager.h"
 
 namespace kagura {
 
+namespace {
+
+// Prop slots of the stage, found by name below the background box and hidden at start.
+constexpr std::pair<Ref<GameObject> BattleController::*, const char*> kProps[] = {
+    {&BattleController::MoonBackSprite, "MoonBackSprite"},
+    {&BattleController::SaSprite, "SaSprite"},
+    {&BattleController::SnowBox, "SnowBox"},
+    {&BattleController::OldHouse, "OldHouse"},
+    {&BattleController::Bridge, "Bridge"},
+    {&BattleController::ZinzyaBox, "ZinzyaBox"},
+    {&BattleController::Rounin, "Rounin"},
+    {&BattleController::RKatanaRightArm, "RKatanaRightArm"},
+    {&BattleController::Kodomo, "Kodomo"},
+    {&BattleController::Kappa, "Kappa"},
+    {&BattleController::Kappa2, "Kappa2"},
+    {&BattleController::EffRoueizin2, "EffRoueizin2"},
+    {&BattleController::EffHeal, "EffHeal"},
+    {&BattleController::Zizou, "Zizou"},
+    {&BattleController::kasa, "kasa"},
+    {&BattleController::Oni, "Oni"},
+    {&BattleController::Noumin1, "Noumin1"},
+    {&BattleController::Noumin2, "Noumin2"},
+    {&BattleController::Yukinko, "Yukinko"},
+    {&BattleController::YukiOnna, "YukiOnna"},
+    {&BattleController::Raizyu, "Raizyu"},
+    {&BattleController::Baku, "Baku"},
+    {&BattleController::Basket, "Basket"},
+    {&BattleController::SmokeTrailPaple, "SmokeTrailPaple"},
+    {&BattleController::Tengu, "Tengu"},
+    {&BattleController::TakibiBox, "TakibiBox"},
+    {&BattleController::HuuinLight, "HuuinLight"},
+    {&BattleController::LastLight, "LastLight"},
+    {&BattleController::Hibana, "Hibana"},
+    {&BattleController::EffRevive, "EffRevive"},
+};
+
+// Effect pools: the container's name and the list it fills.
+constexpr std::pair<std::vector<Ref<GameObject>> BattleController::*, const char*> kPools[] = {
+    {&BattleController::EffDeathArray, "EffDeathBox"},
+    {&BattleController::EffBreakArray, "EffBreakBox"},
+    {&BattleController::EffDamageArray, "EffDamageBox"},
+    {&BattleController::EffAppearSmokeArray, "EffAppearSmokeBox"},
+    {&BattleController::EffTresureBoxArray, "EffTresureBox"},
+};
+
+Ref<GameObject> HandleOf(GameObject* o) { return o ? o->handle() : Ref<GameObject>{}; }
+
+GameObject* Under(GameObject* parent, std::string_view path) { return parent ? parent->Find(path) : nullptr; }
+
+template <class T>
+Ref<T> ComponentAt(GameObject* parent, std::string_view path) {
+  GameObject* o = Under(parent, path);
+  return RefTo(o ? o->GetComponent<T>() : nullptr);
+}
+
+// Every child of a container, hidden.
+std::vector<Ref<GameObject>> HiddenChildren(GameObject* box) {
+  std::vector<Ref<GameObject>> out;
+  if (!box) return out;
+  for (auto& child : box->children()) {
+    child->SetActive(false);
+    out.push_back(child);
+  }
+  return out;
+}
+
+// An option total of a hero's equipment, 0 when the list is short.
+int OptionSum(const std::vector<int>& ops, int no) { return no < int(ops.size()) ? ops[size_t(no)] : 0; }
+
+}  // namespace
+
+GameController* BattleController::gameController() const { return GameControllerScript.lock().get(); }
+SaveJson* BattleController::saveJson() const { return SaveJsonScript.lock().get(); }
+
+void BattleController::PlayMapSound(int index) {
+  if (GameController* gc = gameController())
+    if (auto sm = gc->SoundManagerScript.lock()) sm->SEAudioOneShot(SoundManager::At(sm->SEMapAudioClip, index));
+}
+
+void BattleController::PlayBattleSound(int index) {
+  if (GameController* gc = gameController())
+    if (auto sm = gc->SoundManagerScript.lock()) sm->SEAudioOneShot(SoundManager::At(sm->SEBattleAudioClip, index));
+}
+
 void BattleController::Start() {
-  auto* o = world().FindWithTag("GameController");
+  // 1. The persistent controller, its save owner and the battle interface.
+  GameObject* o = world().FindWithTag("GameController");
   GameController* gc = o ? o->GetComponent<GameController>() : nullptr;
   GameControllerScript = RefTo(gc);
   SaveJsonScript = RefTo(o ? o->GetComponent<SaveJson>() : nullptr);
-  auto s = SaveJsonScript.lock();
-  if (!gc || !s) return;
-  gc->NowSceneNo = 1;
-  auto& rec = s->SaveDataClass;
+  AdmobScript = gc ? gc->AdmobScript : Ref<Admob>{};
+  SaveJson* s = saveJson();
   // Until the story scenes exist, reaching the battle counts as having seen the opening.
-  if (!rec.Event.empty()) rec.Event[0] = 1;
-  AutoBattle = rec.BAuto;
-  if (auto* day = world().Find("Canvas/ResolutionChangePanelObj/BattleUIBox/NowDayTx"))
-    day->GetComponent<Text>()->text = std::to_string(rec.NowDay) + "日目";
-  if (rec.Eff == 1)
-    if (auto* v = world().Find("Global Volume"))
-      if (auto* volume = v->GetComponent<PostProcessVolume>()) volume->enabled = false;
-  StartTimeSpeedChange();
-  gc->FadeVanishStart();
-  if (auto sm = gc->SoundManagerScript.lock()) sm->BGMAutioStart(SoundManager::At(sm->BGMAudioClip, 1));
+  if (s && !s->SaveDataClass.Event.empty()) s->SaveDataClass.Event[0] = 1;
+  FindInterface();
+  // 2. The special-box timer.
+  if (gc) {
+    gc->SpecialBoxTimeCount = 0.f;
+    gc->SpecialBoxAppearTime = 10.f;
+    gc->SpecialBoxTimerStart = true;
+    // 3. Skill points the equipment grants at the start of a battle.
+    WazaVal += OptionSum(gc->SaEquipOpArray, 18) + OptionSum(gc->MiEquipOpArray, 18);
+  }
+  WazaTxChange();
+  // 4. Attack boxes, damage numbers and power-up texts.
+  SetShown(SaAttackButtonBox, false);
+  SetShown(MiAttackButtonBox, false);
+  DamageTxArray = HiddenChildren(DamageTxBox.lock().get());
+  for (size_t i = 0; i < PowerUpTx.size(); ++i) {
+    PowerUpTx[i] = ComponentAt<Text>(PowerUpBox.lock().get(), "PowerUpTx" + std::to_string(i));
+    PowerUpVal[i] = 0;
+    SetText(PowerUpTx[i], "0");
+  }
+  // 5. Lights and the stage.
+  FindStage();
+  BackGroundMaterialChange(0);
+  // 6. Heroes, the enemy container and the encounters.
+  StartHeroes();
+  // 7. Effect pools and the post-processing switch.
+  CollectPools();
+  if (s && s->SaveDataClass.Eff == 1)
+    if (auto v = GlobalVolume.lock()) v->enabled = false;
+  // 8. Saved auto choices; the heroes in the order of their container.
+  if (s) AutoBattle = s->SaveDataClass.BAuto;
+  if (auto img = AutoBattleImage.lock()) img->sprite = AutoBattleSprite[AutoBattle ? 0 : 1];
+  StartAutoDayWhich();
+  PlayerBaseList.clear();
+  if (auto box = PlayerBox.lock())
+    for (auto& child : box->children())
+      if (auto* c = child->GetComponent<BaseCharacter>()) PlayerBaseList.push_back(RefTo(c));
+  // 9. Day text and the advertising clock.
+  ShowDayText();
+  if (s && s->SaveDataClass.NowDay > 1)
+    if (auto ad = AdmobScript.lock()) ad->InterstitialTimeCountEnable = true;
+  // 10. No scripted event opens a day yet: the battle starts at once.
+  BattleStartFunktion(1);
+  if (gc) gc->FadeVanishStart();
+  // 11.
+  MainBattleSituation = BattleSituation::None;
+  FirstTargetSelect();
 }
 
-void BattleController::StartTimeSpeedChange() {
-  auto s = SaveJsonScript.lock();
-  int speed = s ? s->SaveDataClass.TimeSpeed : 0;
-  BattleSpeed = speed == 2 ? 2.f : speed == 1 ? 1.5f : 1.f;
-  world().time.timeScale = BattleSpeed;
+void BattleController::FindInterface() {
+  GameObject* canvas = world().FindWithTag("Canvas");
+  BattleCanvas = HandleOf(canvas);
+  GameObject* ui = Under(canvas, "ResolutionChangePanelObj/BattleUIBox");
+  BattleUIBox = HandleOf(ui);
+  NowDayTx = ComponentAt<Text>(ui, "NowDayTx");
+  for (size_t i = 0; i < BTimeSpeedObj.size(); ++i)
+    BTimeSpeedObj[i] = HandleOf(Under(ui, "SpeedButton/Speed" + std::to_string(i)));
+  WazaTx = ComponentAt<Text>(ui, "WazaBox/WazaTx");
+  SaAttackButtonBox = HandleOf(Under(ui, "SaAttackButtonBox"));
+  MiAttackButtonBox = HandleOf(Under(ui, "MiAttackButtonBox"));
+  DamageTxBox = HandleOf(Under(ui, "DamageTxBox"));
+  PowerUpBox = HandleOf(Under(ui, "PowerUpBox"));
+  GameObject* startFinish = Under(ui, "BStartFinishPanel");
+  BStartFinishPanel = HandleOf(startFinish);
+  EffBattleStart = HandleOf(Under(startFinish, "EffBattleStart"));
+  EffVictory = HandleOf(Under(startFinish, "EffVictory"));
+  GameObject* rest = Under(ui, "GoRestPanel");
+  GoRestPanel = HandleOf(rest);
+  BattleDayTx = rest ? rest->FindDescendantComponent<Text>("BattleDayTx") : Ref<Text>{};
+  SetShown(GoRestPanel, false);
+  GameObject* dead = Under(ui, "DeadAllPanel");
+  DeadAllPanel = HandleOf(dead);
+  EffDeadAll = HandleOf(Under(dead, "EffDeadAll"));
+  EffDeadAllChara = HandleOf(Under(dead, "EffDeadAllChara"));
+  SetShown(DeadAllPanel, false);
+  SpecialBoxPanel = HandleOf(Under(ui, "SpecialBoxPanel"));
+  SpecialBoxButton = HandleOf(Under(ui, "SpecialBoxButton"));
+  SetShown(SpecialBoxPanel, false);
+  SetShown(SpecialBoxButton, false);
+  AutoBattleImage = ComponentAt<Image>(ui, "AutoBattleButton");
+  AutoDayImage = ComponentAt<Image>(ui, "AutoDayButton");
 }
 
-void BattleController::AutoBattleReturn() {
-  if (auto s = SaveJsonScript.lock()) AutoBattle = s->SaveDataClass.BAuto;
+void BattleController::FindStage() {
+  for (const char* name : {"Light0", "Light1"}) {
+    GameObject* l = world().Find(name);
+    (name[5] == '0' ? Light0 : Light1) = HandleOf(l);
+    if (auto* light = l ? l->GetComponent<Light>() : nullptr) light->color = LightBlue;
+  }
+  GameObject* back = world().Find("BackGroundBox");
+  BackGroundBox = HandleOf(back);
+  GameObject* ground = Under(back, "Ground");
+  BackGroundGround = HandleOf(ground);
+  GameObject* c1 = Under(back, "Circle1");
+  GameObject* c2 = Under(back, "Circle2");
+  Circle1 = HandleOf(c1);
+  Circle2 = HandleOf(c2);
+  for (int i = 0; i < kGroundPieces; ++i) {
+    const std::string piece = "forestCircle" + std::to_string(i * 45);
+    BackGroundCircle1[size_t(i)] = HandleOf(Under(c1, piece));
+    BackGroundCircle2[size_t(i)] = HandleOf(Under(c2, piece));
+  }
+  if (ground) GroundDesignY = ground->transform.localPosition.y;
+  if (c1) Circle1DesignY = c1->transform.localPosition.y;
+  for (auto [slot, name] : kProps) {
+    GameObject* prop = back ? back->FindDescendant(name) : nullptr;
+    // A slot a story scene filled before the stage was found keeps its object.
+    if (prop) this->*slot = prop->handle();
+    SetShown(this->*slot, false);
+  }
+  if (GameObject* v = world().Find("Global Volume")) GlobalVolume = RefTo(v->GetComponent<PostProcessVolume>());
 }
 
-void BattleController::ConfigPanelOpen() {
-  if (auto gc = GameControllerScript.lock()) gc->ConfigPanelAppearOrVanish(true);
+void BattleController::StartHeroes() {
+  GameObject* characters = world().FindWithTag("CharacterBox");
+  CharacterBox = HandleOf(characters);
+  PlayerBox = HandleOf(Under(characters, "PlayerBox"));
+  GameObject* enemies = Under(characters, "EnemyBox");
+  EnemyBox = HandleOf(enemies);
+  EffectBox = HandleOf(world().Find("EffectBox"));
+  auto* sa = Under(characters, "PlayerBox/Samurai");
+  auto* mi = Under(characters, "PlayerBox/Miko");
+  BSamuraiControllerScript = RefTo(sa ? sa->GetComponent<BSamuraiController>() : nullptr);
+  BMikoControllerScript = RefTo(mi ? mi->GetComponent<BMikoController>() : nullptr);
+  if (auto samurai = BSamuraiControllerScript.lock()) samurai->SamuraiStart();
+  if (auto miko = BMikoControllerScript.lock()) miko->MikoStart();
+  BEAppearScript = RefTo(gameObject().GetComponent<BEAppear>());
+  if (auto appear = BEAppearScript.lock()) {
+    appear->Start();
+    appear->EAppearPosition = {EPosition31, EPosition32, EPosition33, EPosition21, EPosition22};
+  }
 }
 
-void BattleController::RestButton() {
-  auto gc = GameControllerScript.lock();
-  auto s = SaveJsonScript.lock();
-  if (!gc || !s || !TouchEnable) return;
-  TouchEnable = false;
-  s->Save(s->SaveDataClass);
-  gc->SceneChangeFunk(0);
+void BattleController::CollectPools() {
+  GameObject* effects = EffectBox.lock().get();
+  for (auto [pool, name] : kPools) this->*pool = HiddenChildren(Under(effects, name));
+  if (EffTresureMaterial.empty())
+    for (int i = 0; i < kBackGroundMaterials; ++i)
+      EffTresureMaterial.push_back(std::make_shared<Material>("Tresure" + std::to_string(i)));
+}
+
+void BattleController::ShowDayText() {
+  SaveJson* s = saveJson();
+  GameController* gc = gameController();
+  if (!s) return;
+  const bool extreme = gc && gc->KiwamiBattleNo == 3;
+  SetText(NowDayTx, std::to_string(extreme ? s->SaveDataClass.MNowDay : s->SaveDataClass.NowDay) + "日目");
+}
+
+void BattleController::Update() {
+  // 1. Clocks that run before the turns.
+  AdvertisingClock();
+  SpecialBoxTimer(world().time.deltaTime);
+  KeyboardInput();
+  // 2. A dying enemy holds the bars still.
+  if (NowEnemyDeath) return;
+  // 3, 4. The bars, or a tap on a youkai during a hero's turn.
+  if (MainBattleSituation == BattleSituation::ATBUp) ATBStep(world().time.deltaTime);
+  if ((MainBattleSituation == BattleSituation::SamuraiTurn || MainBattleSituation == BattleSituation::MikoTurn) &&
+      !AutoBattle)
+    TargetTap();
+  // 5. The pause between waves.
+  WaveEndPause(world().time.deltaTime);
+}
+
+void BattleController::AdvertisingClock() {
+  if (auto ad = AdmobScript.lock()) ad->InterstitialTimeCountUp();
 }
 
 }  // namespace kagura

@@ -30,6 +30,7 @@ GameObject* BuildAdPanel(World& w, GameObject* parent) {
   auto* panel = holder->AddComponent<AdPanel>();
   auto* screen = Stretched(w, holder, "AdScreen");
   screen->AddComponent<Image>()->color = {0.03f, 0.03f, 0.05f, 1.f};
+  screen->AddComponent<ScreenFill>();
   Label(w, screen, "TitleTx", "広告", 64, {0.5f, 1.f}, {900, 110}, {0, -160}, TextAnchor::MiddleCenter, kGold);
   panel->AdKindTx = RefTo(Label(w, screen, "AdKindTx", "", 40, {0.5f, 1.f}, {900, 70}, {0, -260}));
   auto* body = Box(w, screen, "AdBody", {0.5f, 0.55f}, {900, 900}, {0.18f, 0.2f, 0.3f, 1.f});

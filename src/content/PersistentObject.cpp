@@ -1,6 +1,7 @@
 #include "content/PersistentObject.h"
 
 #include "content/AdPanel.h"
+#include "content/EmbeddedData.h"
 #include "content/SoundBank.h"
 #include "content/UiKit.h"
 #include "core/GameController.h"
@@ -27,22 +28,28 @@ GameController* Controller(World& w) {
   return o ? o->GetComponent<GameController>() : nullptr;
 }
 
-// A centred dialog box with a title, for the overlay's panels.
+// A centred dialog box with a title, for the overlay's panels. Opaque, so that
+// no panel behind it shows through its text.
 GameObject* DialogBox(World& w, GameObject* parent, const std::string& name, glm::vec2 size) {
   auto* box = Box(w, parent, name, {0.5f, 0.5f}, size, {1, 1, 1, 1});
-  box->GetComponent<Image>()->sprite = RoundPanel(kPanel);
+  Color fill = kPanel;
+  fill.a = 1.f;
+  box->GetComponent<Image>()->sprite = RoundPanel(fill);
   return box;
 }
 
-// A full-screen dimmer that also catches taps meant for what lies behind.
+// A full-screen dimmer that also catches taps meant for what lies behind, out
+// to the screen's edges.
 GameObject* Dimmer(World& w, GameObject* parent, const std::string& name) {
   auto* o = Stretched(w, parent, name);
   o->AddComponent<Image>()->color = {0, 0, 0, 0.55f};
+  o->AddComponent<ScreenFill>();
   return o;
 }
 
 void BuildFadePanel(World& w, GameObject* root) {
   auto* fade = Stretched(w, root, "FadePanel");
+  fade->AddComponent<ScreenFill>();  // darkens the letterbox bars too
   auto* img = fade->AddComponent<Image>();
   img->color = {0, 0, 0, 1};
   img->material = std::make_shared<Material>("MTradition");
@@ -54,6 +61,8 @@ void BuildFadePanel(World& w, GameObject* root) {
     MakeButton(w, fade, "Button" + std::to_string(i), choices[i], {0.5f, 0.45f}, {700, 130}, {0, -170.f * float(i)},
                [&w, i] {
                  auto* gc = Controller(w);
+                 // The choice is made: the clear panel stops holding the stage.
+                 if (gc) gc->FadePanelBlocksInput(false);
                  auto d = gc ? gc->DialogueScript.lock() : nullptr;
                  if (d && i == 0) d->SaCutButton();
                  if (d && i == 1) d->SaNotCutButton();
@@ -69,6 +78,7 @@ void BuildFadePanel(World& w, GameObject* root) {
 void BuildDialoguePanel(World& w, GameObject* root) {
   auto* panel = Stretched(w, root, "DialoguePanel");
   panel->AddComponent<Image>()->color = {0, 0, 0, 0};
+  panel->AddComponent<ScreenFill>();
   auto* box = Box(w, panel, "DialogueBox", {0.5f, 0.f}, {1040, 420}, {1, 1, 1, 1}, {0, 230});
   box->GetComponent<Image>()->sprite = RoundPanel(kPanel);
   Label(w, box, "NameTx", "", 40, {0.f, 1.f}, {600, 70}, {330, -50}, TextAnchor::MiddleLeft, kGold);
@@ -110,6 +120,7 @@ std::array<SpriteRef, 3> TutorialPictures() {
 void BuildEndingPanel(World& w, GameObject* root) {
   auto* panel = Stretched(w, root, "EndingCreditPanel");
   panel->AddComponent<Image>()->color = {0, 0, 0, 0};
+  panel->AddComponent<ScreenFill>();
   auto* ending = panel->AddComponent<EndingCredit>();
   panel->AddComponent<EventTrigger>()->onPointerClick.AddListener(
       [ending](PointerEvent&) { ending->FadePanelApeearButton(); });
@@ -179,6 +190,18 @@ void BuildItemTablePanel(World& w, GameObject* root) {
   panel->SetActive(false);
 }
 
+// Opens the privacy policy; where no browser can show it, the address is told instead.
+void PrivacyPolicyButton(World& w) {
+  auto* gc = Controller(w);
+  if (!gc) return;
+  StoreService& store = *w.services.store;
+  int failures = store.openFailures;
+  gc->GoPrivacyPoricy();
+  if (store.openFailures > failures)
+    gc->MessagePanelAppear("ブラウザを開けませんでした。\nプライバシーポリシーは次のアドレスでご覧いただけます。\n" +
+                           gc->PrivacyPolicyUrl);
+}
+
 void BuildConfigPanel(World& w, GameObject* root) {
   auto* panel = Dimmer(w, root, "ConfigPanel");
   auto* box = DialogBox(w, panel, "ConfigBox", {940, 1400});
@@ -214,13 +237,14 @@ void BuildConfigPanel(World& w, GameObject* root) {
       Label(w, t, "Label", captions[size_t(g)][i], 36, {0.5f, 0.5f}, {110, 90}, {40, 0});
     }
   }
+  // The window's keys in battle, told once here.
+  Label(w, box, "KeysTx", "キー操作　Space / Enter：攻撃　1〜5：技　Tab：標的\nA：自動戦闘　S：速度　D：自動進行　Esc：設定", 30,
+        {0.5f, 1.f}, {860, 110}, {0, -1020}, TextAnchor::MiddleCenter, kGold);
   MakeButton(w, box, "ReviewButton", "レビュー", {0.25f, 0.f}, {380, 110}, {0, 250}, [&w] {
     if (auto* gc = Controller(w)) gc->ReviewBoxAppear();
   });
   auto* privacy = MakeButton(w, box, "PrivacyPolicyButton", "プライバシーポリシー", {0.75f, 0.f}, {380, 110}, {0, 250},
-                             [&w] {
-                               if (auto* gc = Controller(w)) gc->GoPrivacyPoricy();
-                             });
+                             [&w] { PrivacyPolicyButton(w); });
   privacy->gameObject().GetComponentInChildren<Text>()->fontSize = 32;
   MakeButton(w, box, "CloseButton", "閉じる", {0.5f, 0.f}, {420, 120}, {0, 100}, [&w] {
     if (auto* gc = Controller(w)) gc->ConfigPanelAppearOrVanish(false);
@@ -304,6 +328,8 @@ void RegisterItemIcons(World& w) {
     s.fill = colors[i];
     s.outline = kGold;
     s.glyph = glyphs[i];
+    // The drawing of the kind when there is one; the lettered shape otherwise.
+    if (auto art = EmbeddedFile("art/icons/Item" + std::to_string(i) + ".svg")) s.svg = *art;
     set.push_back(MakeSprite(s));
   }
 }

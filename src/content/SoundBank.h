@@ -1,6 +1,7 @@
 #pragma once
-// Every sound of the game. There are no sample files: the clips are
-// synthesized once at start-up, deterministically, at 22050 Hz mono.
+// Every sound of the game. There are no sample files: the effects are
+// synthesized from their recipes and the music from its scores (data/music),
+// once at start-up, deterministically, at 22050 Hz mono.
 #include <vector>
 
 #include "platform/Audio.h"
@@ -15,6 +16,9 @@ struct SoundBank {
   std::vector<ClipRef> EnemySE;      // 4 enemies' effects
   std::vector<ClipRef> BGM;          // 13 looping music tracks; 0 is the hub
 };
+
+// Music numbers 0 (the hub), 1 (battle), then the story's moods, 11 bosses, 12 the final battle.
+inline constexpr int kMusicTracks = 13;
 
 // Builds the whole bank; the same clips on every call.
 SoundBank MakeSoundBank();

@@ -127,8 +127,7 @@ void GameController::FixedUpdate() {
   if (FadePanelFade == 1) FadeValue = std::min(1.f, FadeValue + 2.f * step);
   if (FadePanelFade == 2) FadeValue = std::max(0.f, FadeValue - 2.f * step);
   if (MTradition) MTradition->SetFloat("_Alpha", FadeValue);
-  // A covering fade also keeps taps from reaching what is behind it.
-  if (auto img = FadePanelImage.lock()) img->raycastTarget = FadeValue > 0.f;
+  FadePanelTakesTaps();
   if ((FadePanelFade == 1 && FadeValue == 1.f) || (FadePanelFade == 2 && FadeValue == 0.f)) FadePanelFade = 0;
 }
 
@@ -140,14 +139,21 @@ void GameController::FadeAppearStart() {
 void GameController::FadeVanishStart() { FadePanelFade = 2; }
 
 void GameController::FadePanelAppear() {
-  if (auto img = FadePanelImage.lock()) {
-    img->gameObject().SetActive(true);
-    img->raycastTarget = FadeValue > 0.f;
-  }
+  if (auto img = FadePanelImage.lock()) img->gameObject().SetActive(true);
+  FadePanelTakesTaps();
 }
 
 void GameController::FadePanelVanish() {
   if (auto img = FadePanelImage.lock()) img->gameObject().SetActive(false);
+}
+
+void GameController::FadePanelBlocksInput(bool blocks) {
+  FadePanelBlocks = blocks;
+  FadePanelTakesTaps();
+}
+
+void GameController::FadePanelTakesTaps() {
+  if (auto img = FadePanelImage.lock()) img->raycastTarget = FadeValue > 0.f || FadePanelBlocks;
 }
 
 void GameController::FadeAppearAndVanish() { StartCoroutine(&GameController::FadeAppearAndVanishRoutine); }
@@ -165,8 +171,9 @@ Routine GameController::SceneChange(int SceneNo) {
   FadeAppearStart();
   // 2. Wait.
   co_await Wait(1.f);
-  // 3. Load.
+  // 3. Load; the story's block belongs to the scene it was set in.
   NowSceneNo = SceneNo;
+  FadePanelBlocksInput(false);
   if (SceneNo == 1) world().LoadScene("Battle");
   if (SceneNo == 0) world().LoadScene("Map");
 }

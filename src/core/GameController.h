@@ -36,6 +36,10 @@ class GameController : public Component {
   void FadeVanishStart();
   void FadePanelAppear();
   void FadePanelVanish();
+  // While on, the shown fade panel keeps taps from the stage and the scene's
+  // interface even when it is clear: the story sets it while the choice
+  // buttons (above it) wait on an uncovered stage. A loaded scene starts with it off.
+  void FadePanelBlocksInput(bool blocks);
   void FadeAppearAndVanish();
   void SceneChangeFunk(int SceneNo);
   void EndingSceneChange();
@@ -95,6 +99,7 @@ class GameController : public Component {
   Ref<Text> AdReTx, MessageTx;
 
   int FadePanelFade = 0;
+  bool FadePanelBlocks = false;
   MaterialRef MTradition;
   float FadeValue = 0.f;
   int NowSceneNo = 0;
@@ -118,11 +123,15 @@ class GameController : public Component {
   std::vector<SpriteRef> ItemIconSprite;
 
   // Addresses of the store page and the privacy policy (configuration values).
-  std::string StorePageUrl = "https://play.google.com/store/apps/details?id=com.kagura.game";
+  // Until the game has a listing of its own both stay on reserved example
+  // domains, which can never lead a player to someone else's page.
+  std::string StorePageUrl = "https://example.com/kagura";
   std::string PrivacyPolicyUrl = "https://kagura-game.example/privacy-policy.html";
 
  private:
   Routine SceneChange(int SceneNo);
+  // The fade panel takes taps while it covers anything, or while it is told to block.
+  void FadePanelTakesTaps();
   Routine EndingRest();
   Routine FadeAppearAndVanishRoutine();
   Routine ReviewRoutine();

@@ -225,6 +225,8 @@ std::string GameController::SkillExplainTx(int Character, int SkillNo) const {
         tx += "\n会心率 +100%";
       else
         tx += "\n" + StatusName(k) + " +" + v + (percentStat || SkillNo == 41 ? "%" : "");
+    } else if (SkillNo == 12 && k == 5) {
+      tx += "\n会心率 +30%";  // the boost its routine applies, whatever the level
     } else if (SkillNo == 2 || SkillNo == 32) {
       tx += "\n" + StatusName(k) + " " + v + "%";
     } else {

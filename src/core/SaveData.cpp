@@ -70,9 +70,11 @@ Json Write(const R& record, const Field<R> (&fields)[N]) {
 
 Json ToJson(const GetItemData& item) { return Write(item, kItemFields); }
 
-// Any JSON integer that fits an int; floats and larger numbers are wrong types.
+// Any JSON integer that fits an int; floats and larger numbers are wrong types. A number
+// above the signed range is held unsigned and read as one (it would wrap if read signed).
 bool ReadInt(const Json& j, int& out) {
   if (!j.is_number_integer()) return false;
+  if (j.is_number_unsigned() && j.get<unsigned long long>() > unsigned(INT32_MAX)) return false;
   long long v = j.get<long long>();
   if (v < INT32_MIN || v > INT32_MAX) return false;
   out = int(v);

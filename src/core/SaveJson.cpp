@@ -1,10 +1,10 @@
 #include "core/SaveJson.h"
 
 #include <algorithm>
-#include <ctime>
 
 #include "core/GameController.h"
 #include "core/SkillItemData.h"
+#include "platform/Storage.h"
 #include "platform/World.h"
 
 namespace kagura {
@@ -14,15 +14,47 @@ namespace {
 constexpr const char* kRestoredText = "セーブデータが読み込めなかったため、バックアップから復元しました。";
 constexpr const char* kNewStartText =
     "セーブデータが読み込めなかったため、新しく始めます。\n読み込めなかったデータは別名で残してあります。";
-constexpr const char* kWriteFailedText = "セーブデータを書き込めませんでした。\n空き容量を確認してください。";
+// When nothing could be kept aside, the notice says only what happened.
+constexpr const char* kNewStartUnsavedText = "セーブデータが読み込めなかったため、新しく始めます。";
+constexpr const char* kRepairedText =
+    "セーブデータの一部が読み込めなかったため、修復しました。\n元のデータは別名で残してあります。";
+constexpr const char* kDamagedNotKeptText =
+    "読み込めなかったセーブデータを別名で残せませんでした。\n上書きしないよう、今回はセーブせずに遊びます。";
+constexpr const char* kRepairNotKeptText =
+    "セーブデータの一部が読み込めず、元のデータを別名で残せませんでした。\n上書きしないよう、今回はセーブせずに遊びます。";
+constexpr const char* kOldBackupNotKeptText =
+    "以前のバックアップを別名で残せませんでした。\n上書きしないよう、今回はセーブせずに遊びます。";
+constexpr const char* kBusyText =
+    "このデータフォルダでは、すでにゲームが起動しています。\n今回はセーブせずに遊びます。";
 
-// A list shorter than its size is padded with the first-run values of the missing entries.
-void Pad(std::vector<int>& list, size_t size, int (*firstRun)(size_t)) {
-  for (size_t i = list.size(); i < size; ++i) list.push_back(firstRun(i));
+// Labels of the names a file is kept aside under.
+constexpr const char* kBrokenLabel = "broken";
+constexpr const char* kOldLabel = "old";
+constexpr const char* kOriginalLabel = "original";
+
+const char* FolderUnusableText(Storage::Failure why) {
+  switch (why) {
+    case Storage::Failure::ReadOnly:
+      return "データフォルダが書き込み禁止のため、\n今回はセーブせずに遊びます。";
+    case Storage::Failure::NoSpace:
+      return "空き容量が足りないため、\n今回はセーブせずに遊びます。";
+    case Storage::Failure::NotAFolder:
+      return "データフォルダを作れないため、\n今回はセーブせずに遊びます。";
+    default:
+      return "データフォルダに書き込めないため、\n今回はセーブせずに遊びます。";
+  }
 }
 
-int Zero(size_t) { return 0; }
-int One(size_t) { return 1; }
+const char* WriteFailedText(Storage::Failure why) {
+  switch (why) {
+    case Storage::Failure::ReadOnly:
+      return "セーブデータを書き込めませんでした。\nデータフォルダが書き込み禁止になっています。";
+    case Storage::Failure::NoSpace:
+      return "セーブデータを書き込めませんでした。\n空き容量を確認してください。";
+    default:
+      return "セーブデータを書き込めませんでした。\n次のセーブでもう一度書き込みます。";
+  }
+}
 
 }  // namespace
 
@@ -53,81 +85,130 @@ void SaveJson::StartUp() {
     if (auto* gc = o->GetComponent<GameController>()) gc->GameControlerStart();
 }
 
+Storage& SaveJson::storage() const { return *world().services.storage; }
+
 bool SaveJson::Save(const SaveData& savedata) {
-  if (!SaveEnable) return false;
+  // 1. The guard; a run that does not save was told so at start.
+  if (!SaveEnable || !writable_) return false;
+  // 2. Closed while writing.
   SaveEnable = false;
-  const std::string text = SerializeSaveData(savedata);
-  Storage& st = *world().services.storage;
-  st.EnsureDataDir();
-  // The file on disk was loaded or written by us, so it is a good one: keep it as the backup.
-  if (auto old = st.ReadText(SaveDataPath); old && *old != text) st.WriteTextAtomic(SaveDataPath + kBackupSuffix, *old);
-  bool ok = st.WriteTextAtomic(SaveDataPath, text);
+  // 3, 4. The text, written atomically after the previous good file became the backup.
+  const bool ok = WriteKeepingBackup(SerializeSaveData(savedata));
+  // 5. Open again, whatever happened.
   SaveEnable = true;
   // The player hears of a failing disk once, and again only after a write has worked.
-  if (!ok && !writeFailureReported_) Report(kWriteFailedText);
+  if (!ok && !writeFailureReported_) Report(WriteFailedText(storage().lastFailure()));
   writeFailureReported_ = !ok;
   return ok;
 }
 
+bool SaveJson::WriteKeepingBackup(const std::string& text) {
+  Storage& st = storage();
+  // Only a good file becomes the backup: a damaged one left in place (when it could only be
+  // copied aside) never replaces a good backup. Without its backup the file is not replaced.
+  if (auto old = st.ReadText(SaveDataPath); old && *old != text && ParseSaveData(*old))
+    if (!st.WriteTextAtomic(SaveDataPath + kBackupSuffix, *old)) return false;
+  return st.WriteTextAtomic(SaveDataPath, text);
+}
+
 void SaveJson::Load() {
-  Storage& st = *world().services.storage;
-  st.EnsureDataDir();
+  Storage& st = storage();
   const std::string backup = SaveDataPath + kBackupSuffix;
-  SaveData record;
-  // 1. No file: a first start (or, when only the backup is left, its record comes back).
+  loading_ = true;
+  // 1. The folder is this run's, or only read: another copy of the game runs there, or it
+  // cannot be written.
+  writable_ = ClaimFolder();
   if (!st.Exists(SaveDataPath)) {
-    if (UsableFile(backup, record)) {
-      Repair(record);
-      st.WriteTextAtomic(SaveDataPath, SerializeSaveData(record));
+    // 2. No file: a first start, even with a backup left, since a player who deleted the save
+    // wants a new game. That backup is kept aside, never overwritten.
+    if (st.Exists(backup)) KeepAside(backup, kOldLabel, kOldBackupNotKeptText);
+    StartNew();
+  } else if (auto record = UsableFile(SaveDataPath)) {
+    // 3. A good file is the record, repaired.
+    if (UseRecord(std::move(*record), SaveDataPath)) Save(SaveDataClass);
+  } else {
+    // 4. A damaged file (or a pipe or folder in its place) is never used nor overwritten: it
+    // goes aside, the backup's record is played and written back. Without a good backup the
+    // game starts anew.
+    KeepAside(SaveDataPath, kBrokenLabel, kDamagedNotKeptText);
+    if (auto restored = UsableFile(backup)) {
+      UseRecord(std::move(*restored), backup);
       Report(kRestoredText);
-    } else {
-      SaveDataClass = FirstRunRecord(world().random);
       Save(SaveDataClass);
+    } else {
+      if (st.Exists(backup)) KeepAside(backup, kBrokenLabel, kDamagedNotKeptText);
+      StartNew();
+      Report(writable_ ? kNewStartText : kNewStartUnsavedText);
     }
   }
-  // 2. Read the file back into a new record.
-  if (UsableFile(SaveDataPath, record)) {
-    Repair(record);
-    SaveDataClass = std::move(record);
-    return;
+  // The notices of one start reach the player together.
+  loading_ = false;
+  std::string notices;
+  for (auto& m : loadNotices_) notices += (notices.empty() ? "" : "\n") + m;
+  loadNotices_.clear();
+  if (!notices.empty()) Report(notices);
+}
+
+bool SaveJson::ClaimFolder() {
+  Storage& st = storage();
+  switch (st.ClaimDataDir()) {
+    case Storage::Claim::Ready:
+      return true;
+    case Storage::Claim::Busy:
+      Report(kBusyText);
+      return false;
+    case Storage::Claim::Unusable:
+      Report(FolderUnusableText(st.lastFailure()));
+      return false;
   }
-  if (!st.Exists(SaveDataPath)) return;  // could not be written: play on from memory
-  // A damaged file is never used nor overwritten: it goes aside, and the backup is tried.
-  KeepAside(SaveDataPath);
-  if (UsableFile(backup, record)) {
-    Repair(record);
-    SaveDataClass = std::move(record);
-    st.WriteTextAtomic(SaveDataPath, SerializeSaveData(SaveDataClass));
-    Report(kRestoredText);
-    return;
+  return false;
+}
+
+std::optional<SaveData> SaveJson::UsableFile(const std::string& path) const {
+  auto text = storage().ReadText(path);
+  if (!text) return std::nullopt;
+  return ParseSaveData(*text);
+}
+
+// A repair that dropped or changed data keeps the original file aside first, so that the next
+// saves cannot lose it for good; true when the repaired record should be written at once, so
+// that the player hears of it once. Without that copy this run does not save.
+bool SaveJson::UseRecord(SaveData record, const std::string& source) {
+  bool write = false;
+  if (Repair(record) && writable_) {
+    write = storage().CopyAside(source, kOriginalLabel).has_value();
+    writable_ = write;
+    Report(write ? kRepairedText : kRepairNotKeptText);
   }
-  if (st.Exists(backup)) KeepAside(backup);
+  SaveDataClass = std::move(record);
+  return write;
+}
+
+// The first-run record, written, then read back: a first run ends holding the record as read
+// from the file it has just written. Unwritten, it is played from memory.
+void SaveJson::StartNew() {
   SaveDataClass = FirstRunRecord(world().random);
-  Save(SaveDataClass);
-  Report(kNewStartText);
+  if (!Save(SaveDataClass)) return;
+  if (auto back = UsableFile(SaveDataPath)) {
+    Repair(*back);
+    SaveDataClass = std::move(*back);
+  }
 }
 
-bool SaveJson::UsableFile(const std::string& path, SaveData& out) const {
-  auto text = world().services.storage->ReadText(path);
-  if (!text) return false;
-  auto parsed = ParseSaveData(*text);
-  if (!parsed) return false;
-  out = std::move(*parsed);
-  return true;
-}
-
-void SaveJson::KeepAside(const std::string& path) {
-  char stamp[32];
-  std::time_t now = std::time(nullptr);
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
-  Storage& st = *world().services.storage;
-  std::string target = path + ".broken-" + stamp;
-  for (int n = 1; st.Exists(target); ++n) target = path + ".broken-" + stamp + "-" + std::to_string(n);
-  st.Rename(path, target);
+// Moved aside, or else copied; a file that can be neither must not be written over, so this
+// run stops saving. A run that does not save leaves the folder as it found it.
+void SaveJson::KeepAside(const std::string& path, const char* label, const char* notKeptText) {
+  if (!writable_) return;
+  Storage& st = storage();
+  if (st.MoveAside(path, label) || st.CopyAside(path, label)) return;
+  writable_ = false;
+  Report(notKeptText);
 }
 
 void SaveJson::Report(const std::string& message) {
-  if (onSaveProblem.Empty())
+  if (loading_)
+    loadNotices_.push_back(message);
+  else if (onSaveProblem.Empty())
     pendingMessages.push_back(message);
   else
     onSaveProblem.Invoke(message);
@@ -174,51 +255,6 @@ SaveData SaveJson::FirstRunRecord(Random& random) {
     d.GetItemSum += 1;
   }
   return d;
-}
-
-void SaveJson::Repair(SaveData& d) {
-  using T = SkillItemData;
-  const int skills = int(T::SaSkillData::Skills.size());
-  Pad(d.AudioVol, 2, [](size_t i) { return i == 0 ? 30 : 100; });
-  Pad(d.Event, 30, Zero);
-  Pad(d.Tutorial, 15, Zero);
-  Pad(d.EndCon, 30, Zero);
-  Pad(d.PExp, 2, One);
-  Pad(d.MLv, 2, One);
-  Pad(d.SP, 2, [](size_t) { return 3; });
-  Pad(d.RBarEffI, T::RBarSuccessEff::RBSE.size(), One);
-  Pad(d.RBarEffM, T::RBarSuccessEff::RBSE.size(), One);
-  Pad(d.TSUp, T::RedTresureStatuUp::RedTresureStatuUps.size(), Zero);
-  Pad(d.RiUp, T::RibirthBenefit::RibirthBenefits.size(), Zero);
-  Pad(d.SaSkillList, T::SaSkillData::Skills.size(), [](size_t i) { return i == 0 ? 1 : 0; });
-  Pad(d.MiSkillList, T::MiSkillData::Skills.size(), [](size_t i) { return i == 0 ? 1 : 0; });
-  Pad(d.SaEqipSkill, 9, [](size_t i) { return i == 0 ? 0 : -1; });
-  Pad(d.MiEqipSkill, 9, [](size_t i) { return i == 0 ? 0 : -1; });
-  Pad(d.EquipItemNo, 8, [](size_t i) { return int(i); });
-
-  // Settings pick toggles and speeds; days pick enemy tables.
-  for (auto& v : d.AudioVol) v = std::clamp(v, 0, 100);
-  if (d.Gra < 0 || d.Gra > 2) d.Gra = 0;
-  if (d.Eff < 0 || d.Eff > 1) d.Eff = 0;
-  if (d.TimeSpeed < 0 || d.TimeSpeed > 2) d.TimeSpeed = 0;
-  d.NowDay = std::max(d.NowDay, 1);
-  d.MNowDay = std::max(d.MNowDay, 1);
-  for (auto* slots : {&d.SaEqipSkill, &d.MiEqipSkill})
-    for (auto& s : *slots)
-      if (s < -1 || s >= skills) s = -1;
-
-  // Items: an unknown kind cannot be shown or worn; unknown bonuses and options are dropped.
-  std::erase_if(d.GetItemList, [](const GetItemData& it) { return !T::Item(it.Name); });
-  int nextNo = 0;
-  for (auto& it : d.GetItemList) {
-    it.Rank = std::clamp(it.Rank, 0, 3);
-    if (it.SkNo1 < -1 || it.SkNo1 >= skills) it.SkNo1 = -1;
-    if (it.SkNo2 < -1 || it.SkNo2 >= skills) it.SkNo2 = -1;
-    std::erase_if(it.OpList, [](int o) { return !T::Op(o); });
-    nextNo = std::max(nextNo, it.No + 1);
-  }
-  // New items must never reuse a number that an owned item has.
-  d.GetItemSum = std::max(d.GetItemSum, nextNo);
 }
 
 }  // namespace kagura

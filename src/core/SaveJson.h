@@ -2,9 +2,13 @@
 // The save owner: holds the live record, reads it at start-up and writes it at
 // the save points. Writes are atomic and keep the previous good file as a
 // backup; a damaged file is kept aside, never overwritten, and the backup is
-// tried next. It also generates loot, which lands in the record or elsewhere.
+// tried next. A run that cannot keep what it found, or whose data folder is
+// another copy's or cannot be written, plays on without saving and says so.
+// It also generates loot, which lands in the record or elsewhere.
 #include <array>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/SaveData.h"
 #include "platform/Component.h"
@@ -13,6 +17,7 @@
 namespace kagura {
 
 class GameController;
+class Storage;
 class MapController;
 class Scroll;
 
@@ -33,9 +38,11 @@ class SaveJson : public Component {
   // The world's save owner (on the persistent game-controller object), or null.
   static SaveJson* Of(World& world);
 
-  // Writes the record; false when the guard was closed or the write failed.
+  // Writes the record; false when the guard was closed, this run does not save, or the write failed.
   bool Save(const SaveData& savedata);
   void Load();
+  // Whether this run writes its saves; decided by Load.
+  bool SavingEnabled() const { return writable_; }
 
   // --- levels and loot
   int LvCal(int Character) const;
@@ -51,17 +58,28 @@ class SaveJson : public Component {
   Signal<const std::string&> onSaveProblem;
   std::vector<std::string> pendingMessages;  // raised before anyone listened
   static constexpr const char* kBackupSuffix = ".bak";
+  static constexpr int kMaxItemLv = 100;
 
   // The record a first start writes, with its option draws.
   static SaveData FirstRunRecord(class Random& random);
-  // Brings a parsed record to the tables' sizes and safe numbers.
-  static void Repair(SaveData& data);
+  // Brings a parsed record to the tables' sizes and to numbers that no formula overflows
+  // with. True when it dropped or changed something the record held; padding short lists
+  // changes nothing they held.
+  static bool Repair(SaveData& data);
 
  private:
-  bool UsableFile(const std::string& path, SaveData& out) const;
-  void KeepAside(const std::string& path);
+  Storage& storage() const;
+  bool ClaimFolder();
+  std::optional<SaveData> UsableFile(const std::string& path) const;
+  bool UseRecord(SaveData record, const std::string& source);
+  void StartNew();
+  void KeepAside(const std::string& path, const char* label, const char* notKeptText);
+  bool WriteKeepingBackup(const std::string& text);
   void Report(const std::string& message);
+  bool writable_ = false;
   bool writeFailureReported_ = false;
+  bool loading_ = false;
+  std::vector<std::string> loadNotices_;
 };
 
 }  // namespace kagura

@@ -34,7 +34,6 @@ constexpr std::array<Thresholds, 8> kRankTables{{
 }};
 constexpr Thresholds kShopThresholds{40, 70, 90};
 constexpr int kBetterLootBenefit = 4;
-constexpr int kMaxItemLv = 100;
 
 int At(const std::vector<int>& list, int i) { return i >= 0 && size_t(i) < list.size() ? list[size_t(i)] : 0; }
 
@@ -52,11 +51,11 @@ int DrawLevel(Random& random, const SaveData& d, int GetType) {
   const int h = random.Range(0, 2);
   // Beyond these bounds every draw stores the same level (1 or 100); the bounds keep m - 10
   // and m + 1 from overflowing.
-  const int m = std::clamp(At(d.MLv, h), -10, 2 * kMaxItemLv);
+  const int m = std::clamp(At(d.MLv, h), -10, 2 * SaveJson::kMaxItemLv);
   int lv = m;
   if (GetType == 0) lv = random.Range(m - 3, m + 1);
   if (GetType == 1) lv = random.Range(m - 10, m - 2);
-  lv = std::min(lv, kMaxItemLv);
+  lv = std::min(lv, SaveJson::kMaxItemLv);
   return lv < 2 ? 1 : lv;
 }
 

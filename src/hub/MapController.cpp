@@ -1,7 +1,15 @@
+// The hub's start, its per-frame work, the panel system with the back button,
+// the counters and the way into battle.
 #include "hub/MapController.h"
+
+#include <climits>
+#include <cmath>
 
 #include "core/GameController.h"
 #include "core/SaveJson.h"
+#include "core/SkillItemData.h"
+#include "hub/Scroll.h"
+#include "platform/Animator.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
 #include "services/Admob.h"
@@ -10,63 +18,420 @@
 
 namespace kagura {
 
-void MapController::Start() {
-  auto* o = world().FindWithTag("GameController");
-  GameController* gc = o ? o->GetComponent<GameController>() : nullptr;
-  GameControllerScript = RefTo(gc);
-  SaveJsonScript = RefTo(o ? o->GetComponent<SaveJson>() : nullptr);
-  MoneyTxChange();
+namespace {
+
+int At(const std::vector<int>& list, int i) { return i >= 0 && size_t(i) < list.size() ? list[size_t(i)] : 0; }
+
+bool Shown(const Ref<GameObject>& o) {
+  auto p = o.lock();
+  return p && p->activeInHierarchy();
+}
+
+// The day the story ends on.
+constexpr int kLastDay = 120;
+// Seconds after the hub opens before the special box is offered.
+constexpr float kSpecialBoxSeconds = 10.f;
+// One list entry, for the arrow keys.
+constexpr float kEntryStep = 160.f;
+
+}  // namespace
+
+int MapController::Truncate(float v) {
+  if (std::isnan(v)) return 0;
+  if (v >= 2147483647.f) return INT_MAX;
+  if (v <= -2147483648.f) return INT_MIN;
+  return int(v);
+}
+
+GameController* MapController::controller() const {
+  auto gc = GameControllerScript.lock();
+  return gc.get();
+}
+
+SaveData* MapController::record() const {
   auto s = SaveJsonScript.lock();
-  if (!gc || !s) return;
-  gc->NowSceneNo = 0;
-  auto& rec = s->SaveDataClass;
+  return s ? &s->SaveDataClass : nullptr;
+}
+
+void MapController::PlaySE(int index) {
+  if (auto sm = SoundManagerScript.lock()) sm->SEAudioOneShot(SoundManager::At(sm->SEMapAudioClip, index));
+}
+
+void MapController::PlayMusic() {
+  if (auto sm = SoundManagerScript.lock()) sm->BGMAutioStart(SoundManager::At(sm->BGMAudioClip, 0));
+}
+
+// --- scene start
+
+void MapController::Start() {
+  // 1. The persistent controller, the save owner and the sound manager.
+  GameObject* owner = world().FindWithTag("GameController");
+  GameController* gc = owner ? owner->GetComponent<GameController>() : nullptr;
+  GameControllerScript = RefTo(gc);
+  SaveJsonScript = RefTo(owner ? owner->GetComponent<SaveJson>() : nullptr);
+  GameObject* sound = owner ? owner->Find("SoundManeger") : nullptr;
+  SoundManagerScript = RefTo(sound ? sound->GetComponent<SoundManager>() : nullptr);
+  SaveData* rec = record();
+  if (!gc || !rec) return;
   // 2. Play time in the hub counts toward the next interstitial.
   if (auto ad = gc->AdmobScript.lock()) ad->InterstitialTimeCountEnable = true;
   // 3. The story ends at day 120.
-  if (rec.NowDay > 120) rec.NowDay = 120;
-  auto music = [&] {
-    if (auto sm = gc->SoundManagerScript.lock()) sm->BGMAutioStart(SoundManager::At(sm->BGMAudioClip, 0));
-  };
-  // 4. The first launch shows its welcome page; closing it opens the settings,
-  // and closing those starts the opening battle.
-  if (!rec.Event.empty() && rec.Event[0] == 0) {
-    if (auto t = gc->TutorialScript.lock()) t->TutorialTxIncert(10);
-    gc->TutorialPanelAppearOrVanish(true);
-    if (rec.Tutorial.size() > 10) rec.Tutorial[10] = 1;
-    music();
+  if (rec->NowDay > kLastDay) rec->NowDay = kLastDay;
+  // 4. The first launch only asks for the settings; closing them starts the opening
+  // battle. Nothing of the hub is looked up on this run, and everything that can
+  // still run (a bar catch, a counter) writes through handles that are empty.
+  if (At(rec->Event, 0) == 0) {
+    ShowTutorial(10);
+    if (rec->Tutorial.size() > 10) rec->Tutorial[10] = 1;
+    PlayMusic();
     return;
   }
-  // 5. Otherwise the hub fades in at normal time.
+  SetUpHub();
+}
+
+void MapController::SetUpHub() {
+  GameController* gc = controller();
+  SaveData* rec = record();
+  // 5. Fade in at normal time; the icon sets of rebirth and red treasure.
   gc->FadeVanishStart();
+  auto set = [&](const char* path) {
+    auto it = world().spriteSets.find(path);
+    return it == world().spriteSets.end() ? std::vector<SpriteRef>() : it->second;
+  };
+  RibirthIconSprite = set("Sprite/RibirthIconSet");
+  RedTresureIconSprite = set("Sprite/RedTresureIconSet");
   world().time.timeScale = 1.f;
   gc->PowerUpSliderMove = true;
-  music();
+  // 6. The interface.
+  LookUpUi();
+  // 7. The main interface and its counters.
+  SetShown(ExBattleButton, At(rec->Event, 19) != 0);
+  SetHaveItemCountTx();
+  SetText(BoxCountTx, "×" + std::to_string(rec->RTBox));
+  SetText(NowDayTx, std::to_string(rec->NowDay) + "日目");
+  RedTresureBoxAppearOrVanish();
+  MainUIObjAppearOrVanish(true);
+  // 8. The special box is offered a little after arriving.
+  SetShown(SpecialBoxPanel, false);
+  SpecialBoxButtonAppearOrVanish(false);
+  gc->SpecialBoxTimeCount = 0.f;
+  gc->SpecialBoxAppearTime = kSpecialBoxSeconds;
+  gc->SpecialBoxTimerStart = true;
+  // 9. The panels' contents.
+  BuildPanelContents();
+  // 10. Everything closed, counters written.
+  SelectCharacter = 0;
+  InItemBoxPanelAllFalse();
+  UIPanelAllFalse();
+  MoneyTxChange();
+  MagatamaTxChange();
+  // 11. The heroes rest in the courtyard.
+  TriggerSitting();
+  // 12. What a rebirth would yield now.
+  RibirthMagaGetVal = Truncate(float(rec->ClearDays) * 1.2f);
+  // 13. The music. (A wiped-out party is offered its rebirth on the rebirth panel.)
+  PlayMusic();
+  // 14. The extreme battles, once the story is over.
+  if (At(rec->Event, 19) == 1) ShowTutorialOnce(9);
 }
+
+void MapController::BuildPanelContents() {
+  auto build = [](const Ref<Scroll>& list) {
+    if (auto s = list.lock()) s->ScrollStart();
+  };
+  build(RibirthScroll);
+  build(BuyItemScroll);
+  build(SelectSellLvList);
+  build(SelectSellRankList);
+  SetShown(SelectSellLvScroll, false);
+  SetShown(SelectSellRankScroll, false);
+  RefreshEquipStatus();
+  EquipSkillColumnChange();
+  for (int c = 0; c < 2; ++c) {
+    auto tree = (c == 0 ? SaSkillTree : MiSkillTree).lock();
+    GameObject* box = tree ? tree->Find("ButtonBox") : nullptr;
+    if (box) GetSkillTreeButtonList(box, c == 0 ? SaSkillTreeButtonList : MiSkillTreeButtonList);
+  }
+  build(HaveItemScroll);
+  build(HaveSkillScroll);
+}
+
+void MapController::TriggerSitting() {
+  GameObject* box = world().FindWithTag("CharacterBox");
+  for (const char* hero : {"PlayerBox/Samurai", "PlayerBox/Miko"})
+    if (GameObject* o = box ? box->Find(hero) : nullptr)
+      if (auto* animator = o->GetComponent<Animator>()) animator->SetTrigger("Sitting");
+}
+
+// --- once per frame
 
 void MapController::Update() {
-  if (auto gc = GameControllerScript.lock())
-    if (auto ad = gc->AdmobScript.lock()) ad->InterstitialTimeCountUp();
+  GameController* gc = controller();
+  if (!gc) return;
+  // 1. Play time toward the next interstitial (kept as a number while time stands still).
+  if (auto ad = gc->AdmobScript.lock()) ad->InterstitialTimeCountUp();
+  // 2. The special box.
+  SpecialBoxTimerStep();
+  KeyboardStep();
 }
+
+void MapController::SpecialBoxTimerStep() {
+  GameController* gc = controller();
+  auto ad = gc ? gc->AdmobScript.lock() : nullptr;
+  // The count waits while no rewarded advertisement could pay for the box.
+  if (!gc || !gc->SpecialBoxTimerStart || !ad || !ad->RewardedAdLoaded) return;
+  if (gc->SpecialBoxTimeCount < gc->SpecialBoxAppearTime) {
+    gc->SpecialBoxTimeCount += world().time.deltaTime;
+    return;
+  }
+  PlaySE(5);
+  SpecialBoxButtonAppearOrVanish(true);
+  if (auto b = SpecialBoxButton.lock()) b->transform.localScale = {4.f, 4.f, 1.f};
+  gc->SpecialBoxTimeCount = 0.f;
+  gc->SpecialBoxTimerStart = false;
+}
+
+void MapController::LateUpdate() {
+  // The shade behind the panels keeps taps from the hub beneath while any is open.
+  SetShown(PanelShade, AnyPanelOpen());
+  // The item box has a frame of its own only when no other panel lies under it.
+  SetShown(ItemBoxFrame, Shown(ItemBoxPanel) && !Shown(ShopPanel) && !Shown(EquipPanel) && !Shown(SkillPanel));
+}
+
+// --- keyboard
+
+bool MapController::HubTakesInput() const {
+  // Whatever the overlay shows over the middle of the screen (a tutorial page, the
+  // settings, an advertisement, the fade) has the keys, not the hub.
+  const Screen& screen = *world().services.screen;
+  UiInput& input = world().input;
+  GameObject* hit = input.HitTest(input.ScreenToCanvas({float(screen.width) * 0.5f, float(screen.height) * 0.5f}));
+  for (GameObject* o = hit; o; o = o->parent())
+    if (o->tag == "FadeCanvas") return false;
+  return true;
+}
+
+ScrollRect* MapController::OpenList() const {
+  for (const Ref<GameObject>* view : {&SelectSellLvScroll, &SelectSellRankScroll, &ItemBox, &SkillBox, &BuyBox}) {
+    auto o = view->lock();
+    if (!o || !o->activeInHierarchy()) continue;
+    if (auto* list = o->GetComponentInChildren<ScrollRect>()) return list;
+  }
+  return nullptr;
+}
+
+void MapController::KeyboardStep() {
+  UiInput& input = world().input;
+  const bool back = input.WasKeyPressed("Escape") || input.WasKeyPressed("Backspace");
+  const bool battle = input.WasKeyPressed("B");
+  const float step = input.WasKeyPressed("Down") ? kEntryStep : input.WasKeyPressed("Up") ? -kEntryStep : 0.f;
+  if (!back && !battle && step == 0.f) return;
+  GameController* gc = controller();
+  if (back && gc && Shown(gc->ConfigPanel)) {
+    gc->ConfigPanelAppearOrVanish(false);
+    return;
+  }
+  if (!HubTakesInput()) return;
+  if (back) {
+    BackOneStep();
+    return;
+  }
+  if (battle) {
+    if (Shown(BattlePanel))
+      BattleSceneMove();
+    else if (!AnyPanelOpen())
+      BattlePanelAppear();
+    return;
+  }
+  ScrollRect* list = OpenList();
+  // The list keeps its content within range as it lays out.
+  if (auto content = list ? list->content.lock() : nullptr) content->anchoredPosition.y += step;
+}
+
+bool MapController::BackOneStep() {
+  // The innermost thing open closes first: a limit list, the selection selling, the reset question.
+  for (const Ref<GameObject>* popup : {&SelectSellLvScroll, &SelectSellRankScroll}) {
+    if (!Shown(*popup)) continue;
+    SetShown(*popup, false);
+    PlaySE(0);
+    return true;
+  }
+  if (Shown(SelectSellPanel)) {
+    SelectSellPanelVanish();
+    return true;
+  }
+  if (Shown(SkillResetPanel)) {
+    SkillResetPanelAppearOrVanish(false);
+    return true;
+  }
+  if (!AnyPanelOpen()) return false;
+  BackButton();
+  return true;
+}
+
+// --- the panel system
+
+void MapController::MainUIObjAppearOrVanish(bool appear) {
+  SetShown(UpUiBox, appear);
+  SetShown(DownUiBox, appear);
+  SetShown(PowerUpSliderObj, appear);
+}
+
+void MapController::UIPanelAllFalse() {
+  for (const Ref<GameObject>* panel : {&RedTresureBoxPanel, &RibirthPanel, &KiwamiBattlePanel, &BattlePanel, &ShopPanel,
+                                       &EquipPanel, &SkillPanel, &ReiPanel, &ItemBoxPanel})
+    SetShown(*panel, false);
+}
+
+void MapController::InItemBoxPanelAllFalse() {
+  for (const Ref<GameObject>* view : {&ItemBox, &SkillBox, &EquipSelectDataBox, &SkillNowDataBox, &SkillSelectDataBox})
+    SetShown(*view, false);
+}
+
+bool MapController::AnyPanelOpen() const {
+  for (const Ref<GameObject>* panel : {&RedTresureBoxPanel, &RibirthPanel, &KiwamiBattlePanel, &BattlePanel, &ShopPanel,
+                                       &EquipPanel, &SkillPanel, &ReiPanel, &ItemBoxPanel, &SpecialBoxPanel})
+    if (Shown(*panel)) return true;
+  return false;
+}
+
+void MapController::CloseAllPanels() {
+  // A panel opened from the top row while another is open replaces it, as the
+  // back button would have closed it (a skill list waiting for its rebuild included).
+  if (!AnyPanelOpen()) return;
+  if (SkillListChange) {
+    if (auto s = HaveSkillScroll.lock()) s->HaveSkillScrollStart();
+    SkillListChange = false;
+    SkillZenTouchNo = -10;
+  }
+  UIPanelAllFalse();
+  InItemBoxPanelAllFalse();
+  SetShown(EquipNowDataBox, false);
+  MainUIObjAppearOrVanish(true);
+  BackButtonSituation = 0;
+  NowTouchEquipTypeNo = -1;
+}
+
+void MapController::BackButton() {
+  PlaySE(0);
+  switch (BackButtonSituation) {
+    case 1:
+    case 2:
+      ReturnToEquipBox(BackButtonSituation - 1);
+      break;
+    case 3:
+    case 4:
+      ReturnToEquipBox(BackButtonSituation - 3);
+      SkillButtonBlack();
+      break;
+    case 5:
+      UIPanelAllFalse();
+      InItemBoxPanelAllFalse();
+      MainUIObjAppearOrVanish(true);
+      if (SkillListChange) {
+        if (auto s = HaveSkillScroll.lock()) s->HaveSkillScrollStart();
+        SkillListChange = false;
+        SkillZenTouchNo = -10;
+      }
+      break;
+    default:
+      UIPanelAllFalse();
+      InItemBoxPanelAllFalse();
+      MainUIObjAppearOrVanish(true);
+      SetHaveItemCountTx();
+      NowTouchEquipTypeNo = -1;
+      break;
+  }
+  BackButtonSituation = 0;
+}
+
+void MapController::ShowTutorial(int page) {
+  GameController* gc = controller();
+  if (!gc) return;
+  if (auto t = gc->TutorialScript.lock()) t->TutorialTxIncert(page);
+  gc->TutorialPanelAppearOrVanish(true);
+}
+
+void MapController::ShowTutorialOnce(int page) {
+  SaveData* rec = record();
+  if (!rec || page < 0 || size_t(page) >= rec->Tutorial.size() || rec->Tutorial[size_t(page)] != 0) return;
+  ShowTutorial(page);
+  rec->Tutorial[size_t(page)] = 1;
+}
+
+void MapController::ConfigPanelAppear() {
+  if (GameController* gc = controller()) gc->ConfigPanelAppearOrVanish(true);
+}
+
+// --- counters
 
 void MapController::MoneyTxChange() {
-  auto s = SaveJsonScript.lock();
-  if (!s) return;
-  SetText(MoneyTx, std::to_string(s->SaveDataClass.Money));
-  SetText(MagaTx, std::to_string(s->SaveDataClass.Maga));
+  SaveData* rec = record();
+  if (!rec) return;
+  for (const auto& label : MoneyTx) SetText(label, std::to_string(rec->Money));
 }
 
-void MapController::BattleButton() {
-  auto gc = GameControllerScript.lock();
-  auto s = SaveJsonScript.lock();
-  if (!gc || !s || !TouchEnable) return;
+void MapController::MagatamaTxChange() {
+  SaveData* rec = record();
+  if (!rec) return;
+  for (const auto& label : MagaTx) SetText(label, std::to_string(rec->Maga));
+}
+
+void MapController::SetHaveItemCountTx() {
+  if (SaveData* rec = record())
+    SetText(HaveCountTx, std::to_string(rec->GetItemList.size()) + " / " + std::to_string(kItemLimit));
+}
+
+void MapController::RedTresureBoxAppearOrVanish() {
+  SaveData* rec = record();
+  SetShown(RedTresureBoxButton, rec && rec->RTBox > 0);
+}
+
+void MapController::SpecialBoxButtonAppearOrVanish(bool appear) { SetShown(SpecialBoxButton, appear); }
+
+// --- the way into battle
+
+bool MapController::OverItemLimit() const {
+  SaveData* rec = record();
+  return rec && rec->GetItemList.size() > size_t(kItemLimit);
+}
+
+void MapController::RefuseOverItemLimit() {
+  // The notice to sell first is shown every time.
+  ShowTutorial(7);
+}
+
+void MapController::BattlePanelAppear() {
+  SaveData* rec = record();
+  if (!rec) return;
+  if (OverItemLimit()) {
+    RefuseOverItemLimit();
+    return;
+  }
+  CloseAllPanels();
+  SetText(BattleDayTx, std::to_string(rec->NowDay) + "日目\n先に進みますか？");
+  SetShown(BattlePanel, true);
+  MainUIObjAppearOrVanish(false);
+  if (GameController* gc = controller()) gc->KiwamiBattleNo = -1;
+  PlaySE(0);
+}
+
+void MapController::BattleSceneMove() {
+  if (!TouchEnable) return;
+  GameController* gc = controller();
+  auto save = SaveJsonScript.lock();
+  if (!gc || !save) return;
+  // Items may have been gained since the panel opened: the limit holds at the door.
+  if (OverItemLimit()) {
+    SetShown(BattlePanel, false);
+    MainUIObjAppearOrVanish(true);
+    RefuseOverItemLimit();
+    return;
+  }
   TouchEnable = false;
-  if (auto sm = gc->SoundManagerScript.lock()) sm->SEAudioOneShot(SoundManager::At(sm->SEMapAudioClip, 0));
-  s->Save(s->SaveDataClass);
+  save->Save(save->SaveDataClass);
+  gc->FadeAppearStart();
   gc->SceneChangeFunk(1);
-}
-
-void MapController::ConfigPanelOpen() {
-  if (auto gc = GameControllerScript.lock()) gc->ConfigPanelAppearOrVanish(true);
 }
 
 }  // namespace kagura

@@ -1,33 +1,259 @@
 #pragma once
-// The hub scene's controller: shows money and magatama, holds the hub's lists,
-// and starts the next battle.
+// The hub scene's controller: the screen between battles. It shows money and
+// magatama, opens and closes the hub's panels (shop, item box, equipment,
+// skills, and the entries of rebirth, offerings, treasure boxes and extreme
+// battles), drives the back button, and moves on to the next battle. It keeps
+// nothing of its own across visits: everything it shows or changes lives in
+// the save record, and all of it is rebuilt when the hub opens.
+#include <array>
+#include <string>
 #include <vector>
 
+#include "core/SaveData.h"
+#include "platform/Color.h"
 #include "platform/Component.h"
+#include "platform/Sprite.h"
 
 namespace kagura {
 
 class GameController;
+class GameObject;
+class Image;
 class SaveJson;
+class Scroll;
+class ScrollRect;
+class SkillButtonData;
 class SkillItemButtonData;
+class SkillTreeButton;
+class SoundManager;
 class Text;
+
+// The labels of one item view: the selected item, or the item now in a slot.
+struct ItemDataBoxUi {
+  Ref<GameObject> Box, Fields;  // the fields are hidden until something is shown
+  Ref<GameObject> SaMark, MiMark;
+  Ref<Image> Icon;
+  Ref<Text> RankTx, LvTx, NameTx, HpTx, AtkTx, DefTx, SpdTx, OpTx;
+};
+
+// The seven labels of one skill view.
+struct SkillDataBoxUi {
+  Ref<GameObject> Box, Fields;
+  Ref<Text> NameTx, LvTx, DamageTx, BreakTx, CostTx, CoolTx, ExplainTx;
+};
 
 class MapController : public Component {
  public:
   void Start() override;
   void Update() override;
+  void LateUpdate() override;
 
-  // Rewrites the money and magatama labels from the record.
+  // --- panels, counters, battle entry (MapController.cpp)
+  void MainUIObjAppearOrVanish(bool appear);
+  void UIPanelAllFalse();
+  void InItemBoxPanelAllFalse();
   void MoneyTxChange();
-  void BattleButton();
-  void ConfigPanelOpen();
+  void MagatamaTxChange();
+  void SetHaveItemCountTx();
+  void RedTresureBoxAppearOrVanish();
+  void SpecialBoxButtonAppearOrVanish(bool appear);
+  void ConfigPanelAppear();
+  void BattlePanelAppear();
+  void BattleSceneMove();
+  void BackButton();
+  // Kept for the callers of the first hub: opens the battle panel.
+  void BattleButton() { BattlePanelAppear(); }
 
+  // --- shop, selling, item box (MapControllerItems.cpp)
+  void ShopPanelAppear();
+  void BuyBoxOpen();
+  void SellBoxOpen();
+  void BuySellEquipWhich(int which);
+  void ItemDataVanishOrAppear(bool show);
+  void BuyButtonFunk();
+  void SellButtonFunk();
+  void SellMoneyAdd(int ItemNo);
+  void BuyButtonBlack();
+  void EquipButtonBlack();
+  void SelectSellPanelAppear();
+  void SelectSellLvScrollAppear();
+  void SelectSellRankScrollAppear();
+  void SelectSellPanelVanish();
+  void SelectSellFunk();
+  void ItemSort(int SortNo);
+  void ItemBoxPanelAppear();
+  // An item entry was pressed: highlight it and show it in the selected-item box.
+  void ItemEntryTouched(SkillItemButtonData& entry);
+
+  // --- equipment and skill slots (MapControllerEquip.cpp)
+  void EquipPanelAppear();
+  void EquipSaButtonPush();
+  void EquipMiButtonPush();
+  void EquipChangePanelAppearButton(int ButtonNo);
+  void EquipChangeButton();
+  void EquipColumnChange();
+  void EquipStatusDisp();
+  void ENowDataBoxChange(int ButtonNo);
+  void EquipSkillChangePanelAppearButton(int ButtonNo);
+  void EquipSkillChangeButton();
+  void EquipSkillColumnChange();
+  void ESkillNowDataBoxChange();
+  void SKillDataVanishOrAppear(bool show);
+  void SkillButtonBlack();
+  // An owned-skill entry was tapped.
+  void SkillEntryTouched(SkillButtonData& entry);
+
+  // --- skill panel and trees (MapControllerSkill.cpp)
+  void SkillPanelAppear();
+  void SkillSaButtonPush();
+  void SkillMiButtonPush();
+  void GetSkillTreeButtonList(GameObject* ButtonBox, std::vector<Ref<SkillTreeButton>>& SkillTreeButtonList);
+  void SkillExplainBoxAppear(int Character, int SkillNo);
+  void SkillLvUpButton();
+  void SKillUpGetMaxEquipWhich(int which);
+  void SkillResetPanelAppearOrVanish(bool show);
+  void SkillResetButton(int Character);
+  void RewardSkillResetFunk();
+
+  // --- rules the panels share
+  // Buy and sell prices: rank factor × level × the shop's factor, truncated.
+  int BuyPrice(int Rank, int Lv) const;
+  int SellPrice(int Rank, int Lv) const;
+  // The item in any of the eight slots.
+  bool IsEquipped(int ItemNo) const;
+  // The slot (0-7) that holds the item, or -1.
+  int EquippedSlot(int ItemNo) const;
+  // Item type that a slot accepts: 0-6, with orbs (3) in slots 3 and 7.
+  static int SlotType(int slot);
+  // Type of an item kind, or -1 for a kind the table does not have.
+  static int ItemType(int ItemName);
+  // Learned level of a hero's skill (0 for anything out of range).
+  int SkillLevel(int Character, int SkillNo) const;
+  // Whether a tree node's skill may be learned or raised now (its prerequisite is learned).
+  bool SkillPrerequisiteMet(int Character, int SkillNo) const;
+  static bool IsUltimateSkill(int SkillNo);
+  // Skill slot arrays of a hero, or nullptr.
+  std::vector<int>* EquipSkills(int Character);
+  // The colour of an "E" mark for a slot's hero.
+  Color EquipMarkColor(int slot) const { return slot < 4 ? SaEquipMarkColor : MiEquipMarkColor; }
+  void PlaySE(int index);
+  void PlayMusic();
+  SaveData* record() const;
+  GameController* controller() const;
+
+  // --- working state (none of it is saved)
+  bool TouchEnable = true;
+  int BackButtonSituation = 0;
+  int SelectCharacter = 0;
+  int ItemZenTouchNo = -1;
+  int BuyItemZenTouchNo = -1;
+  int SkillZenTouchNo = -10;
+  int NowTouchEquipTypeNo = -1;
+  int BuySellEquipWhichNo = 0;
+  bool StatusReCal = false;
+  bool SkillListChange = false;
+  int RibirthMagaGetVal = 0;
+  int EquipChangeNo = 0;
+  int EquipSkillChangeNo = 0;
+  int LvUpSkillNo = -10;
+  int SkillResetChara = 0;
+  int SellLv = 0;
+  int SellRank = 0;
+
+  Color ButtonNomalColor = Color::Rgb255(89, 89, 89, 255);
+  Color ButtonTouchColor = Color::Rgb255(154, 103, 33, 255);
+  Color SaNomalButtonColor = Color::Rgb255(43, 79, 156, 255);
+  Color SaDarkButtonColor = Color::Rgb255(32, 49, 84, 255);
+  Color MiNomalButtonColor = Color::Rgb255(219, 68, 67, 255);
+  Color MiDarkButtonColor = Color::Rgb255(115, 37, 36, 255);
+  Color SkillNameDarkColor = Color::Rgb255(137, 137, 137, 255);
+  Color SaEquipMarkColor = Color::Rgb255(81, 132, 255, 255);
+  Color MiEquipMarkColor = Color::Rgb255(182, 59, 33, 255);
+  static constexpr int kItemLimit = 200;
+
+  // --- companions
   Ref<GameController> GameControllerScript;
   Ref<SaveJson> SaveJsonScript;
-  Ref<Text> MoneyTx, MagaTx;
-  // The eight shop offers, in list order.
-  std::vector<Ref<SkillItemButtonData>> BuyItemButtonDataList;
-  bool TouchEnable = true;
+  Ref<SoundManager> SoundManagerScript;
+  std::vector<SpriteRef> RibirthIconSprite, RedTresureIconSprite;
+
+  // --- the interface, looked up once at start (MapControllerUi.cpp)
+  Ref<GameObject> UpUiBox, DownUiBox, PowerUpSliderObj, ExBattleButton, RedTresureBoxButton, SpecialBoxButton;
+  // Shade behind every open panel (shown by the controller, not by the panels).
+  Ref<GameObject> PanelShade, ItemBoxFrame;
+  Ref<Text> HaveCountTx, BoxCountTx, BattleDayTx, NowDayTx;
+  Ref<GameObject> RedTresureBoxPanel, RibirthPanel, KiwamiBattlePanel, BattlePanel, ShopPanel, EquipPanel, SkillPanel,
+      ReiPanel, ItemBoxPanel, SpecialBoxPanel;
+  Ref<GameObject> ItemBox, SkillBox, EquipSelectDataBox, SkillNowDataBox, SkillSelectDataBox, EquipNowDataBox;
+  std::vector<Ref<Text>> MoneyTx, MagaTx;
+  // Shop.
+  Ref<GameObject> BuyBox, MigiWaku, SelectSellPanel, SelectSellLvScroll, SelectSellRankScroll;
+  Ref<GameObject> BuyButtonObj, SellButtonObj, EquipButtonObj;
+  Ref<Text> PriceTx, SelectSellLvTx, SelectSellRankTx;
+  ItemDataBoxUi SelectItemUi, NowItemUi;
+  // Equipment.
+  Ref<GameObject> SaEquipBox, MiEquipBox, EquipSaButton, EquipMiButton;
+  Ref<Text> SaStatusTx, MiStatusTx;
+  // Skills.
+  Ref<GameObject> SaSkillTree, MiSkillTree, SkillDataBox, SkillLvUpButtonObj, SkillResetButtonObj, SkillResetPanel,
+      EquipSkillButtonObj;
+  Ref<Text> SkillPointTx, SkillLvUpTx, SkillResetTx;
+  SkillDataBoxUi NowSkillUi, SelectSkillUi, TreeSkillUi;
+  // The list builders, by their list number.
+  Ref<Scroll> HaveItemScroll, HaveSkillScroll, RibirthScroll, SelectSellLvList, SelectSellRankList, BuyItemScroll,
+      SelectRibirthDayScroll;
+
+  // --- list entries
+  std::vector<Ref<SkillItemButtonData>> SkillItemButtonDataList;  // owned items, in record order
+  std::vector<Ref<SkillItemButtonData>> BuyItemButtonDataList;    // the eight shop offers
+  std::vector<Ref<SkillButtonData>> SkillButtonDataList;
+  Ref<GameObject> NoneCharacterObjSkill;
+  std::vector<Ref<SkillTreeButton>> SaSkillTreeButtonList, MiSkillTreeButtonList;
+
+ private:
+  // A single-precision value truncated toward zero, saturating instead of overflowing.
+  static int Truncate(float v);
+  // Scene start, after the first-launch branch.
+  void SetUpHub();
+  void LookUpUi();
+  void BuildPanelContents();
+  void TriggerSitting();
+  void SpecialBoxTimerStep();
+  void KeyboardStep();
+  bool BackOneStep();
+  bool HubTakesInput() const;
+  ScrollRect* OpenList() const;
+  bool AnyPanelOpen() const;
+  // Every panel closed and the back button at rest, before another panel opens.
+  void CloseAllPanels();
+  void ShowTutorial(int page);
+  void ShowTutorialOnce(int page);
+  bool OverItemLimit() const;
+  void RefuseOverItemLimit();
+
+  // Items.
+  void RebuildOwnedListIfStale();
+  void ShowOwnedEntries(int type);
+  void ScrollOwnedListToTop();
+  void ListToTop(const Ref<GameObject>& view);
+  SkillItemButtonData* OwnedEntry(int ItemNo) const;
+  SkillItemButtonData* Offer(int index) const;
+  void WriteItemBox(const ItemDataBoxUi& ui, const GetItemData* item);
+  void AddMoney(int amount);
+  bool SelectSellTest(const GetItemData& item) const;
+  // Equipment.
+  void WriteSkillBox(const SkillDataBoxUi& ui, int Character, int SkillNo);
+  void RefreshEquipStatus();
+  void ShowEquipBoxes(bool show);
+  void ReturnToEquipBox(int Character);
+  SkillButtonData* SkillEntry(int Character, int SkillNo) const;
+  // Skills.
+  SkillTreeButton* TreeNode(int Character, int SkillNo) const;
+  void SkillTreeShow(int Character);
+  void WriteSkillPoint();
+  void WriteTreeSkillBox(int Character, int SkillNo);
+  // Whether the tree shows the skill at all: an ultimate skill still hidden shows nothing.
+  bool SkillShownInTree(int Character, int SkillNo) const;
 };
 
 }  // namespace kagura

@@ -1,21 +1,44 @@
 #pragma once
-// The hub's list builder, on the content object of each scrolling list. For
-// now it carries the list kind and the shop offer that the loot generator
-// writes into it; the lists themselves are built with the hub's screens.
+// The hub's list builder, on the content object of each scrolling list. Its
+// list number says what it builds; every build first removes the old entries
+// and then creates new ones from a template, in order. It also receives the
+// shop offer that the loot generator writes into it.
 #include <vector>
 
 #include "platform/Component.h"
 
 namespace kagura {
 
+class GameObject;
+class MapController;
+class SaveJson;
+
 class Scroll : public Component {
  public:
+  // Builds the list its number names; any other number builds nothing.
+  void ScrollStart();
+  void HaveItemScrollStart();
+  void HaveSkillScrollStart();
+  void SelectSellLvScrollStart();
+  void SelectSellRankScrollStart();
+  void BuyItemScrollStart();
+
   int ScrollNo = 0;
+  static constexpr int kHaveItem = 0, kHaveSkill = 1, kRibirthContents = 2, kSelectSellLv = 3, kSelectSellRank = 4,
+                       kBuyItem = 5, kSelectRibirthDay = 6;
+  // Shop offers per visit.
+  static constexpr int kOfferCount = 8;
 
   // One shop offer as generated, in item-record order.
   int CreateNo = 0, CreateName = 0, CreateLv = 0, CreateRank = 0, CreateSkNo1 = 0, CreateSkEff1 = 0, CreateSkNo2 = 0,
       CreateSkEff2 = 0;
   std::vector<int> CreateOpList;
+
+ private:
+  MapController* Map() const;
+  SaveJson* Save() const;
+  void Clear();
+  GameObject* Entry(const char* templatePath);
 };
 
 }  // namespace kagura

@@ -6,6 +6,13 @@
 
 namespace kagura {
 
+bool Shown(const Component& c) {
+  if (!c.enabled || !c.gameObject().activeInHierarchy()) return false;
+  for (const GameObject* o = &c.gameObject(); o; o = o->parent())
+    if (o->destroying()) return false;
+  return true;
+}
+
 glm::mat4 Camera::View() const {
   glm::vec3 eye = transform().position();
   return glm::lookAtLH(eye, eye + transform().forward(), transform().up());
@@ -67,12 +74,27 @@ std::optional<float> Collider::Intersect(const Ray& ray) const {
 std::optional<RaycastHit> Raycast(World& world, const Ray& ray, float maxDistance) {
   std::optional<RaycastHit> best;
   for (auto* c : world.FindComponents<Collider>()) {
-    if (!c->enabled || c->gameObject().destroying()) continue;
+    if (!Shown(*c)) continue;  // a doomed enemy's collider sits below the object being destroyed
     auto t = c->Intersect(ray);
     if (!t || *t > maxDistance || (best && *t >= best->distance)) continue;
     best = RaycastHit{c, *t, ray.origin + ray.direction * *t};
   }
   return best;
+}
+
+Camera* MainCamera(World& world) {
+  if (GameObject* tagged = world.FindWithTag("MainCamera"))
+    if (auto* c = tagged->GetComponent<Camera>(); c && Shown(*c)) return c;
+  for (auto* c : world.FindComponents<Camera>())
+    if (Shown(*c)) return c;
+  return nullptr;
+}
+
+std::optional<RaycastHit> RaycastFromScreen(World& world, glm::vec2 screen) {
+  const Camera* camera = MainCamera(world);
+  const Screen& s = *world.services.screen;
+  if (!camera || s.width <= 0 || s.height <= 0) return std::nullopt;
+  return Raycast(world, camera->ScreenPointToRay(screen, s.width, s.height));
 }
 
 }  // namespace kagura

@@ -53,12 +53,21 @@ struct RaycastHit {
 // The nearest active collider the ray hits within maxDistance.
 std::optional<RaycastHit> Raycast(World& world, const Ray& ray, float maxDistance = 1e6f);
 
+// Enabled, on an active object, and neither it nor a parent is being destroyed.
+bool Shown(const Component& c);
+// The shown camera tagged "MainCamera", else the first shown camera; nullptr if none.
+Camera* MainCamera(World& world);
+// The ray from the main camera through a screen point (pixels, origin top-left) of
+// the screen the UI uses, onto the colliders; nullopt without a camera or a hit.
+std::optional<RaycastHit> RaycastFromScreen(World& world, glm::vec2 screen);
+
 // A sprite in the world that always faces the camera.
 class SpriteRenderer : public Component {
  public:
   SpriteRef sprite;
   Color color{1, 1, 1, 1};
   glm::vec2 size{1.f, 1.f};  // world units
+  glm::vec2 pivot{0.5f};     // the point of the picture at the object's position; (0.5, 0) the feet
   int sortingOrder = 0;      // ties of depth
 };
 

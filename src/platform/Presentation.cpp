@@ -4,8 +4,6 @@
 
 namespace kagura {
 
-void Animator::Update() { stateTime += world().time.deltaTime * speed; }
-
 void ParticleSystem::Update() {
   if (playing) playTime += world().time.deltaTime;
 }

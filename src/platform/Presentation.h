@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Animator.h"
 #include "platform/Color.h"
 #include "platform/Component.h"
 
@@ -27,33 +28,6 @@ class Material {
   std::map<std::string, float> floats_;
 };
 using MaterialRef = std::shared_ptr<Material>;
-
-// Named triggers, a current state and float parameters.
-class Animator : public Component {
- public:
-  void SetTrigger(const std::string& name) {
-    triggers.push_back(name);
-    lastTrigger = name;
-  }
-  void ResetTrigger(const std::string& name) { std::erase(triggers, name); }
-  void Play(const std::string& stateName) {
-    state = stateName;
-    stateTime = 0;
-  }
-  void SetFloat(const std::string& name, float v) { floats[name] = v; }
-  float GetFloat(const std::string& name) const {
-    auto it = floats.find(name);
-    return it == floats.end() ? 0.f : it->second;
-  }
-  void Update() override;
-
-  std::vector<std::string> triggers;  // pending, consumed by the state's owner or the backend
-  std::string lastTrigger;
-  std::string state;
-  float stateTime = 0;
-  float speed = 1;
-  std::map<std::string, float> floats;
-};
 
 class ParticleSystem : public Component {
  public:

@@ -22,7 +22,8 @@ class Screen {
   int width = 1080;
   int height = 1920;
   RectI safeArea{0, 0, 1080, 1920};
-  // The game asks for a render size; the host scales it up to the window.
+  // The game asks for a render size, a fraction of the native size; the host draws
+  // the stage at that share of the window and scales it up (the interface stays sharp).
   virtual void SetResolution(int w, int h, bool fullScreen) {
     resolutionWidth = w;
     resolutionHeight = h;
@@ -32,6 +33,8 @@ class Screen {
   int resolutionWidth = 0, resolutionHeight = 0;
   bool fullScreenRequested = false;
   int resolutionRequests = 0;
+  // The full size that requests are fractions of (the first screen size); 0 when not known.
+  int nativeWidth = 0, nativeHeight = 0;
 };
 
 // The store: in-app review in two steps, and the system browser.
@@ -43,11 +46,16 @@ class StoreService {
     ++launches;
     done(launchOk);
   }
-  virtual void OpenURL(const std::string& url) { openedUrls.push_back(url); }
+  virtual void OpenURL(const std::string& url) {
+    openedUrls.push_back(url);
+    if (!browserAvailable) ++openFailures;
+  }
 
   bool requestOk = true;
   bool launchOk = true;
+  bool browserAvailable = true;
   int launches = 0;
+  int openFailures = 0;  // links that no browser could be started for
   std::vector<std::string> openedUrls;
 };
 

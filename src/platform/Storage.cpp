@@ -1,54 +1,51 @@
 #include "platform/Storage.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <iostream>
+#include <random>
+#include <regex>
 
 namespace kagura {
 
 namespace fs = std::filesystem;
 
-Storage::Storage(std::string dataDir) : dataDir_(dataDir.empty() ? DefaultDataDir() : std::move(dataDir)) {}
-
-std::string Storage::DefaultDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/kagura";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/kagura";
-  return "./kagura-data";
-}
-
-bool Storage::EnsureDataDir() const {
-  std::error_code ec;
-  fs::create_directories(dataDir_, ec);
-  return fs::is_directory(dataDir_, ec);
-}
-
-bool Storage::Exists(const std::string& path) const {
-  std::error_code ec;
-  return fs::exists(path, ec);
-}
-
-std::optional<std::string> Storage::ReadText(const std::string& path) const {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return ss.str();
-}
-
 namespace {
+
+Storage::Failure Classify(int err) {
+  switch (err) {
+    case EROFS:
+    case EACCES:
+    case EPERM:
+      return Storage::Failure::ReadOnly;
+    case ENOSPC:
+    case EDQUOT:
+      return Storage::Failure::NoSpace;
+    case ENOTDIR:
+      return Storage::Failure::NotAFolder;
+    default:
+      return Storage::Failure::Other;
+  }
+}
+
 bool WriteAll(int fd, const std::string& text) {
   size_t done = 0;
   while (done < text.size()) {
     ssize_t n = ::write(fd, text.data() + done, text.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (n < 0) return false;
+    if (n == 0) {
+      errno = ENOSPC;
+      return false;
+    }
     done += size_t(n);
   }
   return true;
@@ -56,37 +53,236 @@ bool WriteAll(int fd, const std::string& text) {
 
 bool SyncDirectoryOf(const std::string& path) {
   std::string dir = fs::path(path).parent_path().string();
-  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
+  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
   bool ok = ::fsync(fd) == 0;
   ::close(fd);
   return ok;
 }
+
+// Temporary names differ between processes and between calls, so two writers never share one.
+std::string UniqueSuffix() {
+  static std::mt19937_64 bits{std::random_device{}()};
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(bits()));
+  return ".tmp-" + std::to_string(::getpid()) + "-" + hex;
+}
+
+// Temporaries of this class, and the fixed name older builds used.
+bool IsTemporaryName(const std::string& name) {
+  static const std::regex kTemporary(R"(.+\.tmp(-[0-9]+-[0-9a-f]{16})?)");
+  return std::regex_match(name, kTemporary);
+}
+
+std::string LocalTimeStamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  return stamp;
+}
+
 }  // namespace
 
+Storage::Storage(std::string dataDir) : dataDir_(dataDir.empty() ? DefaultDataDir() : std::move(dataDir)) {}
+
+Storage::~Storage() { Unlock(); }
+
+std::string Storage::DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/kagura";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/kagura";
+  return "./kagura-data";
+}
+
+void Storage::SetDataDir(std::string dir) {
+  if (dir != dataDir_) Unlock();
+  dataDir_ = std::move(dir);
+}
+
+bool Storage::Fails(Step s) const {
+  if (!failAt || !failAt(s)) return false;
+  errno = failErrno;
+  return true;
+}
+
+bool Storage::Failed(int err) const {
+  lastFailure_ = Classify(err);
+  lastError_ = std::strerror(err);
+  return false;
+}
+
+bool Storage::EnsureDataDir() const {
+  std::error_code ec, probe;
+  fs::create_directories(dataDir_, ec);
+  if (fs::is_directory(dataDir_, probe)) return true;
+  return Failed(fs::exists(dataDir_, probe) || !ec ? ENOTDIR : ec.value());
+}
+
+std::optional<std::string> Storage::FolderProblem() const {
+  if (!EnsureDataDir()) return lastError_;
+  std::string probe;
+  if (Fails(Step::Probe)) {
+    Failed(errno);
+    return lastError_;
+  }
+  int fd = CreateTemporary(dataDir_ + "/.probe", probe);
+  if (fd < 0) return lastError_;
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return std::nullopt;
+}
+
+std::optional<std::string> Storage::UseDataDir(const std::string& explicitDir) {
+  if (explicitDir.empty()) return std::nullopt;
+  SetDataDir(explicitDir);
+  if (auto why = FolderProblem()) return "cannot use the data folder " + dataDir_ + ": " + *why;
+  return std::nullopt;
+}
+
+Storage::Claim Storage::ClaimDataDir() {
+  if (claimed()) return Claim::Ready;
+  if (auto why = FolderProblem()) {
+    std::cerr << "kagura: cannot write to the data folder " << dataDir_ << " (" << *why
+              << "); this run is not saved\n";
+    return Claim::Unusable;
+  }
+  const std::string lockPath = dataDir_ + "/" + kLockName;
+  int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    Failed(errno);
+    std::cerr << "kagura: cannot open " << lockPath << " (" << lastError_ << "); this run is not saved\n";
+    return Claim::Unusable;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    std::cerr << "kagura: the game is already running on the data folder " << dataDir_
+              << "; this run is not saved\n";
+    return Claim::Busy;
+  }
+  lockFd_ = fd;
+  RemoveLeftovers();
+  return Claim::Ready;
+}
+
+void Storage::Unlock() {
+  if (lockFd_ < 0) return;
+  ::close(lockFd_);  // closing the only descriptor releases the lock
+  lockFd_ = -1;
+}
+
+// Only a run holding the lock gets here, so no other writer's temporary is in the folder.
+void Storage::RemoveLeftovers() const {
+  std::error_code ec;
+  for (auto& e : fs::directory_iterator(dataDir_, ec)) {
+    const fs::file_status st = e.symlink_status(ec);
+    if (fs::is_directory(st) || !IsTemporaryName(e.path().filename().string())) continue;
+    fs::remove(e.path(), ec);
+  }
+}
+
+bool Storage::Exists(const std::string& path) const {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+std::optional<std::string> Storage::ReadText(const std::string& path) const {
+  // Non-blocking, so that a pipe put in the file's place cannot hold the game up.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    Failed(errno);
+    return std::nullopt;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    Failed(EINVAL);
+    return std::nullopt;
+  }
+  std::string text;
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      Failed(errno);
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    text.append(buf, size_t(n));
+  }
+  ::close(fd);
+  return text;
+}
+
+int Storage::CreateTemporary(const std::string& path, std::string& tmp) const {
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    tmp = path + UniqueSuffix();
+    // Exclusive and never through a link: a name someone else made is never written into.
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0) return fd;
+    if (errno != EEXIST) break;
+  }
+  Failed(errno);
+  return -1;
+}
+
 bool Storage::WriteTextAtomic(const std::string& path, const std::string& text) const {
-  std::string tmp = path + ".tmp";
-  int fd = Fails(Step::Open) ? -1 : ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::string tmp;
+  if (Fails(Step::Open)) return Failed(errno);
+  int fd = CreateTemporary(path, tmp);
   if (fd < 0) return false;
   bool ok = !Fails(Step::Write) && WriteAll(fd, text);
   ok = ok && !Fails(Step::Sync) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  ok = ok && !Fails(Step::Rename) && std::rename(tmp.c_str(), path.c_str()) == 0;
-  if (!ok) {
-    std::remove(tmp.c_str());
-    return false;
+  int err = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    err = errno;
   }
-  // The rename is already done; a failed directory sync only weakens durability.
-  return !Fails(Step::SyncDir) && SyncDirectoryOf(path);
+  if (ok && (Fails(Step::Rename) || std::rename(tmp.c_str(), path.c_str()) != 0)) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok) {
+    ::unlink(tmp.c_str());
+    return Failed(err);
+  }
+  // The new text is in place; a failed directory sync only weakens its durability.
+  if (Fails(Step::SyncDir) || !SyncDirectoryOf(path))
+    std::cerr << "kagura: wrote " << path << " but could not sync its folder (" << std::strerror(errno) << ")\n";
+  lastFailure_ = Failure::None;
+  return true;
 }
 
 bool Storage::Rename(const std::string& from, const std::string& to) const {
-  return std::rename(from.c_str(), to.c_str()) == 0;
+  if (Fails(Step::Move)) return Failed(errno);
+  if (std::rename(from.c_str(), to.c_str()) == 0) return true;
+  return Failed(errno);
 }
 
 bool Storage::Copy(const std::string& from, const std::string& to) const {
   auto text = ReadText(from);
   return text && WriteTextAtomic(to, *text);
+}
+
+std::string Storage::AsideName(const std::string& path, const std::string& label) const {
+  const std::string base = path + "." + label + "-" + LocalTimeStamp();
+  std::string name = base;
+  for (int n = 2; Exists(name); ++n) name = base + "-" + std::to_string(n);
+  return name;
+}
+
+std::optional<std::string> Storage::MoveAside(const std::string& path, const std::string& label) const {
+  std::string target = AsideName(path, label);
+  if (!Rename(path, target)) return std::nullopt;
+  return target;
+}
+
+std::optional<std::string> Storage::CopyAside(const std::string& path, const std::string& label) const {
+  std::string target = AsideName(path, label);
+  if (!Copy(path, target)) return std::nullopt;
+  return target;
 }
 
 }  // namespace kagura

@@ -6,10 +6,20 @@
 
 namespace kagura {
 
-CanvasScaler CanvasScaler::For(int w, int h) {
+CanvasScaler CanvasScaler::For(int w, int h) { return For(w, h, RectI{0, 0, w, h}); }
+
+RectI CanvasScaler::UsableSafeArea(int w, int h, const RectI& safe) {
+  int x0 = std::clamp(safe.x, 0, w), y0 = std::clamp(safe.y, 0, h);
+  int x1 = std::clamp(safe.x + safe.w, 0, w), y1 = std::clamp(safe.y + safe.h, 0, h);
+  if (x1 <= x0 || y1 <= y0) return {0, 0, w, h};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+CanvasScaler CanvasScaler::For(int w, int h, const RectI& safeArea) {
   CanvasScaler s;
   if (w <= 0 || h <= 0) return s;
-  s.scale = std::min(float(w) / kReferenceSize.x, float(h) / kReferenceSize.y);
+  RectI fit = UsableSafeArea(w, h, safeArea);
+  s.scale = std::min(float(fit.w) / kReferenceSize.x, float(fit.h) / kReferenceSize.y);
   s.size = {float(w) / s.scale, float(h) / s.scale};
   return s;
 }
@@ -146,32 +156,6 @@ std::vector<Toggle*> ToggleGroup::Members() const {
 void ToggleGroup::NotifyOn(Toggle* on) {
   for (auto* t : Members())
     if (t != on) t->SetIsOn(false);
-}
-
-float ScrollRect::Range() const {
-  auto c = content.lock();
-  auto* view = gameObject().GetComponent<RectTransform>();
-  if (!c || !view) return 0.f;
-  return std::max(0.f, c->sizeDelta.y - view->LocalRect().size().y);
-}
-
-float ScrollRect::verticalNormalizedPosition() const {
-  auto c = content.lock();
-  float range = Range();
-  if (!c || range <= 0.f) return 1.f;
-  return 1.f - std::clamp(c->anchoredPosition.y / range, 0.f, 1.f);
-}
-
-void ScrollRect::SetVerticalNormalizedPosition(float v) {
-  auto c = content.lock();
-  if (!c) return;
-  c->anchoredPosition.y = (1.f - std::clamp(v, 0.f, 1.f)) * Range();
-}
-
-void ScrollRect::ScrollBy(float dy) {
-  auto c = content.lock();
-  if (!c) return;
-  c->anchoredPosition.y = std::clamp(c->anchoredPosition.y + dy, 0.f, Range());
 }
 
 int EventTrigger::HandledEvents() const {

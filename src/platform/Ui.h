@@ -1,8 +1,9 @@
 #pragma once
 // Canvas-space user interface: rectangles laid out by anchors, text, images,
-// buttons, sliders, toggles and scroll lists. Canvas space is 1080 × 1920
-// (portrait) scaled to fit the screen and expanded along the longer side;
-// y points up, the origin is the canvas's lower-left corner.
+// buttons, sliders, toggles and scroll lists. The portrait reference layout
+// (1080 × 1920 units, the 540 × 960 phone screen at two units a pixel) is scaled
+// to fit the safe area whole; the canvas covers the whole screen around it, so
+// backdrops reach the edges. y points up, the origin is the canvas's lower-left corner.
 #include <glm/vec2.hpp>
 #include <string>
 
@@ -23,11 +24,19 @@ struct Rect {
 
 constexpr glm::vec2 kReferenceSize{1080.f, 1920.f};
 
-// How the reference canvas maps onto a screen of w × h pixels.
+struct RectI;
+
+// How the reference canvas maps onto a screen of w × h pixels: it matches the
+// width or the height of the safe area, whichever is tighter, so nothing of the
+// layout is cropped or stretched at any window shape.
 struct CanvasScaler {
-  float scale = 1.f;
+  float scale = 1.f;                // pixels per canvas unit
   glm::vec2 size = kReferenceSize;  // canvas units covering the whole screen
   static CanvasScaler For(int w, int h);
+  // The safe area in pixels, origin bottom-left; an empty one stands for the whole screen.
+  static CanvasScaler For(int w, int h, const RectI& safeArea);
+  // The part of the safe area on a screen of w × h, the whole screen when none is left.
+  static RectI UsableSafeArea(int w, int h, const RectI& safeArea);
   glm::vec2 ScreenToCanvas(glm::vec2 screenTopLeftOrigin, int screenH) const {
     return {screenTopLeftOrigin.x / scale, (float(screenH) - screenTopLeftOrigin.y) / scale};
   }
@@ -99,6 +108,7 @@ struct PointerEvent {
   glm::vec2 pressPosition{0.f};
   glm::vec2 delta{0.f};
   GameObject* target = nullptr;  // the topmost element hit
+  bool dragging = false;         // the press has moved past the drag threshold
 };
 
 // Implemented by components that take pointer events. Events go to the first
@@ -175,26 +185,40 @@ class ToggleGroup : public Component {
   std::vector<Toggle*> Members() const;
 };
 
-// A vertical list: the content rectangle moves inside this one, which clips it.
+// A vertical list: the content rectangle moves inside its parent (the viewport),
+// clipped by this one; dragged by the pointer past the drag threshold or turned by
+// the wheel, kept within the content, and gliding on after a flick when inertia is on.
 class ScrollRect : public Component, public PointerHandler {
  public:
   Ref<RectTransform> content;
   float scrollSensitivity = 60.f;
+  bool inertia = true;
+  float decelerationRate = 0.135f;  // share of the glide's speed left after one second
   // 1 at the top, 0 at the bottom.
   float verticalNormalizedPosition() const;
   void SetVerticalNormalizedPosition(float v);
   void ScrollToTop() { SetVerticalNormalizedPosition(1.f); }
+  float velocity() const { return velocity_; }  // canvas units per second, upward
   int HandledEvents() const override { return Drag | Scroll; }
-  void OnDrag(PointerEvent& e) override { ScrollBy(e.delta.y); }
-  void OnScroll(PointerEvent&, float amount) override { ScrollBy(-amount * scrollSensitivity); }
+  void OnDrag(PointerEvent& e) override;
+  void OnScroll(PointerEvent&, float amount) override;
+  void LateUpdate() override;
 
  private:
   void ScrollBy(float dy);
   float Range() const;
+  float velocity_ = 0.f, frameDrag_ = 0.f;
+  bool dragging_ = false;
 };
 
 // Children are clipped to this rectangle, for drawing and for hits.
 class RectMask : public Component {};
+
+// The element's image reaches the screen's edges beyond its rectangle (over the
+// letterbox bars and the notch) and takes the taps there too: for dimmers and
+// fades that must cover everything behind them. Its children still lay out in
+// its own rectangle.
+class ScreenFill : public Component {};
 
 // Pointer callbacks for any element, as the scenes bind them.
 class EventTrigger : public Component, public PointerHandler {

@@ -1,6 +1,7 @@
 #include "platform/UiInput.h"
 
 #include <algorithm>
+#include <glm/geometric.hpp>
 
 #include "platform/World.h"
 
@@ -11,13 +12,13 @@ namespace {
 bool ShownHit(const GameObject& o, glm::vec2 p) {
   auto* g = o.GetComponent<Graphic>();
   auto* rt = o.GetComponent<RectTransform>();
-  return g && g->enabled && g->raycastTarget && rt && rt->CanvasRect().Contains(p);
+  return g && g->enabled && g->raycastTarget && rt && (rt->CanvasRect().Contains(p) || o.GetComponent<ScreenFill>());
 }
 
 // Later siblings draw on top, and children on top of their parent.
 GameObject* HitIn(GameObject& o, glm::vec2 p) {
   if (!o.activeSelf() || o.destroying()) return nullptr;
-  if (o.GetComponent<RectMask>()) {
+  if (o.GetComponent<RectMask>() || o.GetComponent<ScrollRect>()) {  // clipped as they are drawn
     auto* rt = o.GetComponent<RectTransform>();
     if (rt && !rt->CanvasRect().Contains(p)) return nullptr;
   }
@@ -50,7 +51,7 @@ std::weak_ptr<GameObject> WeakOf(GameObject* o) { return o ? o->weak_from_this()
 
 CanvasScaler UiInput::scaler() const {
   auto& s = *world_.services.screen;
-  return CanvasScaler::For(s.width, s.height);
+  return CanvasScaler::For(s.width, s.height, s.safeArea);
 }
 
 glm::vec2 UiInput::ScreenToCanvas(glm::vec2 screen) const {
@@ -79,11 +80,24 @@ bool UiInput::Tap(GameObject* element) {
 }
 
 void UiInput::Dispatch() {
+  frame_ = world_.time.frameCount;
+  stageTouch_.reset();
+  keysDown_ = std::move(keyQueue_);
+  keyQueue_.clear();
   while (!queue_.empty()) {
     Event e = queue_.front();
     queue_.pop_front();
     Handle(e);
   }
+}
+
+// Fixed steps run before the frame's input is dispatched: they must not see the last frame's.
+bool UiInput::ThisFrame() const { return frame_ == world_.time.frameCount; }
+
+std::optional<glm::vec2> UiInput::StageTouchBegan() const { return ThisFrame() ? stageTouch_ : std::nullopt; }
+
+bool UiInput::WasKeyPressed(std::string_view name) const {
+  return ThisFrame() && std::find(keysDown_.begin(), keysDown_.end(), name) != keysDown_.end();
 }
 
 void UiInput::UpdateHover(GameObject* hit, PointerEvent& pe) {
@@ -100,6 +114,7 @@ void UiInput::Handle(const Event& e) {
   pe.position = ScreenToCanvas(e.screen);
   pe.delta = pe.position - last_;
   pe.pressPosition = press_.pressPosition;
+  pe.dragging = dragging_;
   GameObject* hit = HitTest(pe.position);
   pe.target = hit;
   if (e.kind == Kind::Scroll) {
@@ -110,28 +125,45 @@ void UiInput::Handle(const Event& e) {
   if (e.kind == Kind::Down) pe.delta = {0, 0};
   last_ = pe.position;
   UpdateHover(hit, pe);
-  if (e.kind == Kind::Down) {
-    pressed_ = true;
-    pe.pressPosition = pe.position;
-    press_ = pe;
-    downTarget_ = WeakOf(HandlerFor(hit, PointerHandler::Down).first);
-    clickTarget_ = WeakOf(HandlerFor(hit, PointerHandler::Click).first);
-    dragTarget_ = WeakOf(HandlerFor(hit, PointerHandler::Drag).first);
-    if (auto [o, h] = HandlerFor(hit, PointerHandler::Down); h) h->OnPointerDown(pe);
-  } else if (e.kind == Kind::Move) {
-    if (!pressed_) return;
-    if (auto* h = HandlerOn(dragTarget_, PointerHandler::Drag)) h->OnDrag(pe);
-  } else {
-    if (!pressed_) return;
-    pressed_ = false;
-    if (auto* h = HandlerOn(downTarget_, PointerHandler::Up)) h->OnPointerUp(pe);
-    auto click = clickTarget_.lock();
-    if (click && HandlerFor(hit, PointerHandler::Click).first == click.get())
-      if (auto* h = HandlerOn(clickTarget_, PointerHandler::Click)) h->OnPointerClick(pe);
-    downTarget_.reset();
-    clickTarget_.reset();
-    dragTarget_.reset();
+  if (e.kind == Kind::Down) Press(hit, e, pe);
+  if (e.kind == Kind::Move && pressed_) Drag(e, pe);
+  if (e.kind == Kind::Up && pressed_) Release(hit, pe);
+}
+
+void UiInput::Press(GameObject* hit, const Event& e, PointerEvent& pe) {
+  pressed_ = true;
+  dragging_ = pe.dragging = false;
+  pressScreen_ = e.screen;
+  pe.pressPosition = pe.position;
+  press_ = pe;
+  // The stage sees only presses that no element takes; the first of the frame counts.
+  if (!hit && !stageTouch_) stageTouch_ = e.screen;
+  downTarget_ = WeakOf(HandlerFor(hit, PointerHandler::Down).first);
+  clickTarget_ = WeakOf(HandlerFor(hit, PointerHandler::Click).first);
+  dragTarget_ = WeakOf(HandlerFor(hit, PointerHandler::Drag).first);
+  if (auto [o, h] = HandlerFor(hit, PointerHandler::Down); h) h->OnPointerDown(pe);
+}
+
+void UiInput::Drag(const Event& e, PointerEvent& pe) {
+  if (!dragging_ && glm::distance(e.screen, pressScreen_) >= dragThreshold) {
+    dragging_ = pe.dragging = true;
+    pe.delta = pe.position - press_.pressPosition;  // the way from the press: a list keeps under the finger
+    // A press that turns into a drag of a list no longer clicks what lies under it.
+    if (!dragTarget_.expired()) clickTarget_.reset();
   }
+  if (auto* h = HandlerOn(dragTarget_, PointerHandler::Drag)) h->OnDrag(pe);
+}
+
+void UiInput::Release(GameObject* hit, PointerEvent& pe) {
+  pressed_ = false;
+  dragging_ = false;
+  if (auto* h = HandlerOn(downTarget_, PointerHandler::Up)) h->OnPointerUp(pe);
+  auto click = clickTarget_.lock();
+  if (click && HandlerFor(hit, PointerHandler::Click).first == click.get())
+    if (auto* h = HandlerOn(clickTarget_, PointerHandler::Click)) h->OnPointerClick(pe);
+  downTarget_.reset();
+  clickTarget_.reset();
+  dragTarget_.reset();
 }
 
 }  // namespace kagura

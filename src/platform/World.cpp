@@ -264,11 +264,12 @@ void World::EndOfFrame() {
   }
   // Canvases follow the screen size; new ones pick it up too.
   const Screen& sc = *services.screen;
-  if (sc.width != canvasForW_ || sc.height != canvasForH_ || canvasesChanged_) {
+  if (sc.width != canvasForW_ || sc.height != canvasForH_ || sc.safeArea != canvasForSafe_ || canvasesChanged_) {
     canvasForW_ = sc.width;
     canvasForH_ = sc.height;
+    canvasForSafe_ = sc.safeArea;
     canvasesChanged_ = false;
-    auto s = CanvasScaler::For(sc.width, sc.height);
+    auto s = CanvasScaler::For(sc.width, sc.height, sc.safeArea);
     for (auto* c : FindComponents<Canvas>(true)) c->size = s.size;
   }
 }

@@ -115,6 +115,7 @@ class World {
   std::vector<std::weak_ptr<Component>> unstarted_;
   bool canvasesChanged_ = true;
   int canvasForW_ = 0, canvasForH_ = 0;
+  RectI canvasForSafe_{};
 };
 
 }  // namespace kagura

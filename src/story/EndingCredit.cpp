@@ -15,11 +15,19 @@ void EndingCredit::Start() {
   if (gc && gc->EndingCreditScript.expired()) gc->EndingCreditScript = RefTo(this);
   // 2. This object is the screen; its clear panel starts hidden, and so does the screen.
   EndingCreditPanel = gameObject().handle();
-  if (GameObject* clear = gameObject().Find("ClearReviewPanel")) {
-    ClearReviewPanel = clear->handle();
-    clear->SetActive(false);
-  }
+  if (GameObject* clear = gameObject().Find("ClearReviewPanel")) ClearReviewPanel = clear->handle();
+  if (auto content = ContentRect.lock()) ContentStartPosition = content->anchoredPosition;
+  ResetScreen();
   gameObject().SetActive(false);
+}
+
+// A second ending in the same run must not open on the first one's last picture.
+void EndingCredit::OnEnable() { ResetScreen(); }
+
+void EndingCredit::ResetScreen() {
+  if (auto content = ContentRect.lock()) content->anchoredPosition = ContentStartPosition;
+  SetShown(ClearReviewPanel, false);
+  EndFadeAppearButtonPushEnable = false;
 }
 
 void EndingCredit::Update() {

@@ -2,6 +2,8 @@
 // The ending screen after the last story scene: the staff credits scroll up,
 // the closing picture fades in on the stage, and a tap brings the clear panel
 // with its review and return buttons.
+#include <glm/vec2.hpp>
+
 #include "platform/Component.h"
 
 namespace kagura {
@@ -16,6 +18,8 @@ class EndingCredit : public Component {
  public:
   void Start() override;
   void Update() override;
+  // Every showing starts afresh: credits at their start, clear panel hidden.
+  void OnEnable() override;
 
   // The tap on the ending screen; only once the closing picture is complete.
   void FadePanelApeearButton();
@@ -29,10 +33,14 @@ class EndingCredit : public Component {
   // The clear panel's review caption, which the controller relabels.
   Ref<Text> ReviewButtonTx;
 
+  // Where the credits stand when the screen is set up.
+  glm::vec2 ContentStartPosition{0.f};
+
   static constexpr float kScrollSpeed = 50.f;
   static constexpr float kScrollEnd = 2550.f;
 
  private:
+  void ResetScreen();
   Routine Ending();
   Routine FadeandReview();
 };

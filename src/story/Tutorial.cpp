@@ -129,7 +129,7 @@ void Tutorial::TutorialMoveButton() {
   if (IsBattleSet(TutorialTypeNo)) {
     GameObject* o = world().FindWithTag("BattleController");
     if (auto* battle = o ? o->GetComponent<BattleController>() : nullptr)
-      battle->MainBattleSituation = BattleSituation::ATBUp;
+      battle->TurnFinished();
   }
   if (TutorialTypeNo == 10)
     if (auto gc = GameControllerScript.lock()) gc->ConfigPanelAppearOrVanish(true);

@@ -121,12 +121,17 @@ TEST_F(ControllerTest, SettingsClosedInBattleRestoresTheBattleSpeed) {
 }
 
 TEST_F(ControllerTest, HubToBattleAndBackByButtons) {
-  Tap(world->Find("Canvas/ResolutionChangePanelObj/BattleButton"));
+  record().Tutorial[0] = record().Tutorial[1] = 1;  // no page opens over the rest panel
+  Tap(world->Find("Canvas/ResolutionChangePanelObj/DownUiBox/BattleButton"));
+  Tap(world->Find("Canvas/ResolutionChangePanelObj/BattlePanel/BattleBox/BattleYesButton"));
   PlaySeconds(1.1f);
   ASSERT_EQ(world->activeScene(), "Battle");
   PlaySeconds(0.6f);
   EXPECT_FLOAT_EQ(gc().FadeValue, 0.f) << "the battle scene brightens";
-  Tap(world->Find("Canvas/ResolutionChangePanelObj/BattleUIBox/RestButton"));
+  // The day ends; its rest panel leads back.
+  world->FindWithTag("BattleController")->GetComponent<BattleController>()->OpenGoRestPanelFunk();
+  PlaySeconds(2.1f);
+  Tap(world->Find("Canvas/ResolutionChangePanelObj/BattleUIBox/GoRestPanel/RestBox/RestButton"));
   PlaySeconds(1.1f);
   EXPECT_EQ(world->activeScene(), "Map");
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <set>
 
 #include "platform/Camera.h"
@@ -143,27 +145,58 @@ TEST_F(SdlRenderTest, NearerBillboardCoversFartherOne) {
   EXPECT_EQ(At(*s, int(p->x), int(p->y)), Of({1, 0, 1, 1}));
 }
 
-// Counts 2×2 blocks (on even coordinates) whose pixels are not all the same.
-int MixedBlocks(const SDL_Surface& s) {
-  int mixed = 0;
-  for (int y = 0; y + 1 < s.h; y += 2)
-    for (int x = 0; x + 1 < s.w; x += 2) {
-      Rgb a = At(s, x, y);
-      if (!(At(s, x + 1, y) == a && At(s, x, y + 1) == a && At(s, x + 1, y + 1) == a)) ++mixed;
-    }
-  return mixed;
+// Colours of the pixels inside a rectangle that are neither of two given ones.
+int Between(const SDL_Surface& s, SDL_Rect r, Rgb a, Rgb b) {
+  int n = 0;
+  for (int y = r.y; y < r.y + r.h; ++y)
+    for (int x = r.x; x < r.x + r.w; ++x) n += !(At(s, x, y) == a) && !(At(s, x, y) == b);
+  return n;
 }
 
-TEST_F(SdlRenderTest, HalfResolutionIsBlocky) {
-  auto* ring = Box("Ring", canvas, {540, 960}, {600, 600}, {1, 1, 1, 1});
+// A lower quality draws the stage at a share of the resolution, stretched smoothly;
+// the interface stays as sharp as at full quality.
+TEST_F(SdlRenderTest, QualityLowersTheStageOnly) {
+  auto* ring = Box("Ring", canvas, {540, 1440}, {600, 600}, {1, 1, 1, 1});  // screen 60..210 × 45..195
   ring->sprite = Shape(Sprite::Shape::Circle, {1, 0.5f, 0, 1}, {0, 0, 0, 1});
-  Billboard({1, 1, 6}, 1.f, {0, 1, 0, 1});
+  Billboard({0, -1.5f, 6}, 1.5f, {0, 1, 0, 1});  // lower half of the screen
   auto full = Render();
-  w.services.screen->SetResolution(kW / 2, kH / 2, false);
-  auto half = Render();
-  EXPECT_EQ(At(*half, 135, 240), Of({1, 0.5f, 0, 1}));
-  EXPECT_GT(MixedBlocks(*full), 20) << "full resolution has fine edges";
-  EXPECT_EQ(MixedBlocks(*half), 0) << "each pixel of the half picture covers 2×2";
+  for (int share : {2, 3}) {
+    w.services.screen->SetResolution(kW / share, kH / share, false);
+    auto low = Render();
+    for (int y = 0; y < kH / 2; ++y)
+      for (int x = 0; x < kW; ++x) ASSERT_EQ(At(*low, x, y), At(*full, x, y)) << "interface at " << x << "," << y;
+    const SDL_Rect stage{0, kH / 2, kW, kH / 2};
+    EXPECT_EQ(Between(*full, stage, Of(kBackground), Of({0, 1, 0, 1})), 0) << "a sharp billboard at full quality";
+    EXPECT_GT(Between(*low, stage, Of(kBackground), Of({0, 1, 0, 1})), 20) << "softened edges at 1/" << share;
+  }
+}
+
+// Glyphs land on whole pixels: at a half-pixel offset no stroke of 三 or 川 is lost or doubled.
+TEST_F(SdlRenderTest, TextKeepsEveryStrokeAtHalfPixelOffsets) {
+  if (!FontCache::FindJapaneseFont()) GTEST_SKIP() << "no Japanese font installed";
+  auto* text = Element("Label", canvas, {540, 960}, {400, 400})->AddComponent<Text>();
+  text->fontSize = 160;
+  text->alignment = TextAnchor::MiddleCenter;
+  auto lines = [&](bool rows) {
+    auto s = Render();
+    int runs = 0;
+    bool inside = false;
+    for (int i = 0; i < (rows ? kH : kW); ++i) {
+      bool lit = false;
+      for (int j = 0; j < (rows ? kW : kH) && !lit; ++j) lit = At(*s, rows ? j : i, rows ? i : j).r > 200;
+      runs += lit && !inside;
+      inside = lit;
+    }
+    return runs;
+  };
+  for (auto [glyph, rows] : {std::pair{"三", true}, std::pair{"川", false}}) {
+    text->text = glyph;
+    text->gameObject().GetComponent<RectTransform>()->anchoredPosition = {540, 960};
+    int whole = lines(rows);
+    text->gameObject().GetComponent<RectTransform>()->anchoredPosition = {542, 958};  // half a pixel off
+    EXPECT_EQ(lines(rows), whole) << glyph;
+    EXPECT_EQ(whole, 3) << glyph;
+  }
 }
 
 TEST_F(SdlRenderTest, PostProcessingDarkensTheCorners) {
@@ -242,6 +275,101 @@ TEST_F(SdlRenderTest, MarkupSizesScaleWithTheCanvas) {
   int large = painter.texts().Get("あ", style)->h;
   EXPECT_EQ(tagged, large);
   EXPECT_GT(large, small + 10);
+}
+
+// The window draws a frame only when it would differ from the one before, and
+// leaves the picture alone otherwise.
+TEST_F(SdlRenderTest, OnlyChangedFramesAreDrawn) {
+  if (!FontCache::FindJapaneseFont()) GTEST_SKIP() << "no Japanese font installed";
+  auto* box = Box("Box", canvas, {540, 960}, {200, 200}, {1, 0, 0, 1});
+  auto* label = Element("Label", canvas, {540, 400}, {800, 200})->AddComponent<Text>();
+  label->text = "体力";
+  Soft soft;
+  SdlRenderer painter(soft.renderer);
+  ASSERT_TRUE(painter.DrawFrameIfChanged(w, kW, kH)) << "the first frame";
+  SDL_FillRect(soft.surface.get(), nullptr, 0);
+  EXPECT_FALSE(painter.DrawFrameIfChanged(w, kW, kH)) << "nothing changed";
+  EXPECT_EQ(At(*soft.surface, 135, 240), (Rgb{0, 0, 0})) << "a skipped frame leaves the picture as it was";
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Change changes[] = {
+      {"a colour", [&] { box->color = {0, 1, 0, 1}; }},
+      {"a position", [&] { box->gameObject().GetComponent<RectTransform>()->anchoredPosition.x += 4; }},
+      {"a text", [&] { label->text = "攻撃"; }},
+      {"a hidden object", [&] { box->gameObject().SetActive(false); }},
+      {"the background", [&] { w.FindWithTag("MainCamera")->GetComponent<Camera>()->background = {1, 1, 1, 1}; }},
+      {"the window uncovered", [&] { painter.Invalidate(); }},
+  };
+  for (const Change& c : changes) {
+    c.make();
+    EXPECT_TRUE(painter.DrawFrameIfChanged(w, kW, kH)) << c.what;
+    EXPECT_FALSE(painter.DrawFrameIfChanged(w, kW, kH)) << c.what << ": drawn once";
+  }
+  EXPECT_TRUE(painter.DrawFrameIfChanged(w, kW / 2, kH / 2)) << "another output size";
+  auto* billboard = Billboard({0, 0, 5}, 1.f, {1, 0, 0, 1});
+  EXPECT_TRUE(painter.DrawFrameIfChanged(w, kW / 2, kH / 2));
+  EXPECT_FALSE(painter.DrawFrameIfChanged(w, kW / 2, kH / 2)) << "a stage that stands still";
+  billboard->gameObject().transform.localPosition.x += 0.1f;
+  EXPECT_TRUE(painter.DrawFrameIfChanged(w, kW / 2, kH / 2)) << "a stage that moved";
+}
+
+// Where the output keeps its picture, a frame draws again only where something
+// changed, and the picture is still the one that drawing it whole gives.
+TEST_F(SdlRenderTest, FramesDrawnInPartsMakeTheWholePicture) {
+  if (!FontCache::FindJapaneseFont()) GTEST_SKIP() << "no Japanese font installed";
+  auto* box = Box("Box", canvas, {270, 1600}, {200, 200}, {1, 0, 0, 1});
+  auto* label = Element("Label", canvas, {540, 300}, {800, 200})->AddComponent<Text>();
+  label->text = "体力";
+  label->fontSize = 80;
+  auto* billboard = Billboard({1, 0, 6}, 1.f, {0, 1, 0, 1});
+  auto* volume = w.CreateObject("Volume")->AddComponent<PostProcessVolume>();
+  Soft soft;
+  SdlRenderer painter(soft.renderer);
+  painter.SetKeepsPicture(true);
+  ASSERT_TRUE(painter.DrawFrameIfChanged(w, kW, kH));
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Change changes[] = {
+      {"a moved billboard", [&] { billboard->gameObject().transform.localPosition.x -= 0.3f; }},
+      {"a recoloured box", [&] { box->color = {0, 0, 1, 1}; }},
+      {"a new text", [&] { label->text = "攻撃力"; }},
+      {"a box gone", [&] { box->gameObject().SetActive(false); }},
+      {"a weaker look", [&] { volume->weight = 0.5f; }},
+  };
+  for (const Change& c : changes) {
+    c.make();
+    ASSERT_TRUE(painter.DrawFrameIfChanged(w, kW, kH)) << c.what;
+    SurfacePtr whole = RenderToSurface(w, kW, kH);
+    // The software renderer stretches a clipped texture from a slightly different
+    // origin, so the vignette may differ by a shade where a part was drawn again.
+    int worst = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        Rgb a = At(*soft.surface, x, y), b = At(*whole, x, y);
+        worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+      }
+    EXPECT_LE(worst, 4) << c.what;
+  }
+  billboard->gameObject().transform.localPosition.x += 0.05f;
+  ASSERT_TRUE(painter.DrawFrameIfChanged(w, kW, kH));
+  EXPECT_LT(painter.lastDrawnShare(), 0.25f) << "a small move draws a small part";
+}
+
+// A screen-filling image covers the whole output and takes taps there; its
+// children keep to its own rectangle.
+TEST_F(SdlRenderTest, ScreenFillReachesTheEdges) {
+  auto* panel = Box("Dimmer", canvas, {540, 960}, {400, 400}, {1, 1, 0, 1});  // 85..185 × 190..290
+  panel->gameObject().AddComponent<ScreenFill>();
+  Box("Child", &panel->gameObject(), {0, 0}, {40, 40}, {1, 0, 1, 1});  // on its lower-left corner: 80..90 × 285..295
+  auto s = Render();
+  for (auto [x, y] : {std::pair{1, 1}, std::pair{kW - 2, kH - 2}, std::pair{10, 240}})
+    EXPECT_EQ(At(*s, x, y), Of({1, 1, 0, 1})) << x << "," << y;
+  EXPECT_EQ(At(*s, 85, 290), Of({1, 0, 1, 1}));
+  EXPECT_EQ(w.input.HitTest({10, 10}), &panel->gameObject()) << "taps beyond its rectangle stop at it";
 }
 
 }  // namespace

@@ -55,8 +55,8 @@ class AdmobTest : public GameFixture {
     ASSERT_FALSE(ad().InterstitialLoded);
   }
   void ToBattle() {
-    world->LoadScene("Battle");
-    world->StepFrames(2);
+    gc().SceneChangeFunk(1);
+    PlaySeconds(1.1f);
     ASSERT_EQ(gc().NowSceneNo, 1);
   }
   // A new run in a new data folder, for the next case of a table.

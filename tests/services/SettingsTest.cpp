@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "battle/BattleController.h"
 #include "platform/Audio.h"
 #include "platform/AudioSource.h"
 #include "platform/Ui.h"
@@ -30,7 +31,8 @@ class SettingsTest : public GameFixture {
     PastWelcomePage();
     Tap(Config("CloseButton"));
     PlaySeconds(1.5f);
-    Tap(world->Find("Canvas/ResolutionChangePanelObj/BattleUIBox/RestButton"));
+    // Rest, as the rest panel's button does.
+    world->FindWithTag("BattleController")->GetComponent<BattleController>()->IntersticialRestButton();
     PlaySeconds(1.5f);
     ASSERT_EQ(world->activeScene(), "Map");
   }

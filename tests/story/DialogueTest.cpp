@@ -101,7 +101,8 @@ std::vector<std::string_view> TextLines(std::string_view text) {
 class DialogueTest : public GameFixture {
  protected:
   void SetUp() override {
-    BootAfterOpening();
+    // The battle's first pages read, so none opens over the dialogue.
+    BootAfterOpening([](SaveData& r) { r.Tutorial[0] = r.Tutorial[1] = 1; });
     PlaySeconds(1.f);
     for (auto [path, text] : {std::pair{"dialogue/01.json", kScript1}, std::pair{"dialogue/05.json", kScript5},
                               std::pair{"dialogue/19.json", kScript19}, std::pair{"dialogue/20.json", kScript20}})

@@ -1,6 +1,10 @@
 #include "platform/sdl/SdlAudio.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace kagura {
@@ -14,13 +18,33 @@ int MixVolume(float v) { return int(std::clamp(v, 0.f, 1.f) * float(MIX_MAX_VOLU
 
 }  // namespace
 
+QuietStderr::QuietStderr() {
+  std::fflush(stderr);
+  int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (null < 0) return;
+  saved_ = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+  if (saved_ >= 0) ::dup2(null, STDERR_FILENO);
+  ::close(null);
+}
+
+QuietStderr::~QuietStderr() {
+  if (saved_ < 0) return;
+  std::fflush(stderr);
+  ::dup2(saved_, STDERR_FILENO);
+  ::close(saved_);
+}
+
 SdlAudio::SdlAudio() {
-  subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-  if (!subsystem_) return;
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) return;
-  open_ = Mix_QuerySpec(&frequency_, &format_, &channels_) != 0;
+  {
+    QuietStderr quiet;
+    subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (subsystem_ && Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0) {
+      open_ = Mix_QuerySpec(&frequency_, &format_, &channels_) != 0;
+      if (!open_) Mix_CloseAudio();
+    }
+  }
   if (!open_) {
-    Mix_CloseAudio();
+    std::fprintf(stderr, "kagura: no audio device: playing silently\n");
     return;
   }
   Mix_AllocateChannels(kChannels);

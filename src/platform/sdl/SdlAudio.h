@@ -2,7 +2,8 @@
 // Plays the game's sound through SDL_mixer. Each clip is converted once to the
 // device's format and kept as a chunk; music loops on a reserved channel and a
 // new track replaces the old; effects take free channels, the oldest giving way
-// when all are busy. When no audio device opens, everything is silent.
+// when all are busy. When no audio device opens, everything is silent, and the
+// player is told so in one line.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -12,6 +13,20 @@
 #include "platform/Audio.h"
 
 namespace kagura {
+
+// While it lives, what the system's sound and display libraries print on
+// standard error as they probe for devices (ALSA's search for a card, Wayland's
+// missing runtime folder) goes nowhere: the game reports the outcome itself.
+class QuietStderr {
+ public:
+  QuietStderr();
+  ~QuietStderr();
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
 
 class SdlAudio : public AudioBackend {
  public:

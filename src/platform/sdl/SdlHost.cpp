@@ -3,8 +3,11 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "platform/World.h"
 #include "platform/sdl/SdlAudio.h"
@@ -18,6 +21,38 @@ namespace {
 constexpr Uint32 kVideo = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
 
 int FrameRate(const World& world) { return world.time.targetFrameRate > 0 ? world.time.targetFrameRate : 60; }
+
+// The game's name of a key, or empty for keys it has no use for.
+std::string KeyName(SDL_Keycode key) {
+  if (key >= SDLK_a && key <= SDLK_z) return std::string(1, char('A' + (key - SDLK_a)));
+  if (key >= SDLK_0 && key <= SDLK_9) return std::string(1, char('0' + (key - SDLK_0)));
+  switch (key) {
+    case SDLK_SPACE: return "Space";
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return "Return";
+    case SDLK_TAB: return "Tab";
+    case SDLK_BACKSPACE: return "Backspace";
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return "Escape";  // Android's back button
+    case SDLK_F11: return "F11";
+    case SDLK_F12: return "F12";
+    case SDLK_UP: return "Up";
+    case SDLK_DOWN: return "Down";
+    case SDLK_LEFT: return "Left";
+    case SDLK_RIGHT: return "Right";
+    default: return {};
+  }
+}
+
+// The first free "screenshot-NNNN.png" in the folder.
+std::string NextScreenshotPath(const Storage& storage) {
+  for (int n = 1;; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "screenshot-%04d.png", n);
+    std::string path = storage.dataDir() + "/" + name;
+    if (!storage.Exists(path)) return path;
+  }
+}
 
 // The window, its renderer and the loop that feeds the world events and frames.
 class WindowHost {
@@ -36,6 +71,9 @@ class WindowHost {
   void Handle(const SDL_Event& e);
   void HandleWindow(const SDL_WindowEvent& e);
   void HandleFinger(const SDL_TouchFingerEvent& e);
+  void HandleKey(const SDL_KeyboardEvent& e);
+  void ToggleFullscreen();
+  void SaveShot();
   void Pointer(Uint32 type, float x, float y);
   SDL_FPoint FromWindow(int x, int y) const;
   void UpdateScreen();
@@ -67,6 +105,8 @@ bool WindowHost::Open() {
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) return false;
   painter_ = std::make_unique<SdlRenderer>(renderer_);
+  // Where the window keeps its picture between presents, a frame draws only what changed.
+  painter_->ProbeKeepsPicture();
   UpdateScreen();
   return true;
 }
@@ -104,7 +144,37 @@ void WindowHost::HandleFinger(const SDL_TouchFingerEvent& e) {
   Pointer(e.type, e.x * float(outW_), e.y * float(outH_));
 }
 
+// Keys go to the game by name; F11 and F12 are also the host's own.
+void WindowHost::HandleKey(const SDL_KeyboardEvent& e) {
+  if (e.repeat) return;
+  std::string name = KeyName(e.keysym.sym);
+  if (name.empty()) return;
+  world_.input.KeyDown(name);
+  if (name == "F11") ToggleFullscreen();
+  if (name == "F12") SaveShot();
+}
+
+void WindowHost::ToggleFullscreen() {
+  bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  UpdateScreen();
+}
+
+void WindowHost::SaveShot() {
+  const Storage& storage = *world_.services.storage;
+  std::string path = storage.EnsureDataDir() ? NextScreenshotPath(storage) : std::string();
+  if (!path.empty() && SaveScreenshot(world_, outW_, outH_, path))
+    std::printf("kagura: screenshot saved to %s\n", path.c_str());
+  else
+    std::fprintf(stderr, "kagura: no screenshot: cannot write into %s\n", storage.dataDir().c_str());
+  std::fflush(stdout);
+}
+
 void WindowHost::HandleWindow(const SDL_WindowEvent& e) {
+  // Frames that would not change are not redrawn; an uncovered or resized window must be.
+  if (e.event == SDL_WINDOWEVENT_EXPOSED || e.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+      e.event == SDL_WINDOWEVENT_RESTORED || e.event == SDL_WINDOWEVENT_SHOWN)
+    painter_->Invalidate();
   if (e.event == SDL_WINDOWEVENT_FOCUS_LOST || e.event == SDL_WINDOWEVENT_MINIMIZED) world_.SendApplicationPause(true);
   if (e.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.event == SDL_WINDOWEVENT_RESTORED)
     world_.SendApplicationPause(false);
@@ -151,6 +221,9 @@ void WindowHost::Handle(const SDL_Event& e) {
     case SDL_FINGERMOTION:
       HandleFinger(e.tfinger);
       break;
+    case SDL_KEYDOWN:
+      HandleKey(e.key);
+      break;
     default:
       break;
   }
@@ -171,8 +244,7 @@ bool WindowHost::Frame(float delta, const std::function<void()>& afterFrame) {
   UpdateScreen();
   world_.Step(delta);
   if (afterFrame) afterFrame();
-  painter_->DrawFrame(world_, outW_, outH_);
-  SDL_RenderPresent(renderer_);
+  if (painter_->DrawFrameIfChanged(world_, outW_, outH_)) SDL_RenderPresent(renderer_);
   if (world_.application.quitRequested) quit_ = true;
   return !quit_;
 }
@@ -181,7 +253,7 @@ bool WindowHost::Frame(float delta, const std::function<void()>& afterFrame) {
 void WindowHost::Run(const std::function<void()>& afterFrame) {
   const Uint64 start = SDL_GetPerformanceCounter();
   float delta = 1.f / float(FrameRate(world_));
-  for (;;) {
+  for (int frames = 0; options_.frames < 0 || frames < options_.frames; ++frames) {
     Uint64 frameStart = SDL_GetPerformanceCounter();
     if (!Frame(delta, afterFrame)) break;
     if (options_.seconds >= 0 && Since(start) >= options_.seconds) break;
@@ -190,6 +262,19 @@ void WindowHost::Run(const std::function<void()>& afterFrame) {
     delta = float(Since(frameStart));
   }
   if (quit_) world_.SendApplicationQuit();
+}
+
+// A real display, not SDL's stand-in drivers (which a test or the user may still ask for by name).
+bool DisplayFound() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || SDL_GetHint(SDL_HINT_VIDEODRIVER)) return driver != nullptr;
+  return std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+}
+
+bool SaveScreenshotOrSay(World& world, int w, int h, const std::string& path) {
+  if (SaveScreenshot(world, w, h, path)) return true;
+  std::fprintf(stderr, "kagura: could not save the screenshot %s: %s\n", path.c_str(), SDL_GetError());
+  return false;
 }
 
 }  // namespace
@@ -201,8 +286,19 @@ void ApplyScreenSize(Screen& screen, int w, int h, const SafeAreaInset& in) {
 }
 
 int RunWindow(World& world, const HostOptions& o, const std::function<void()>& afterFrame) {
-  if (SDL_InitSubSystem(kVideo) != 0) {
-    std::fprintf(stderr, "kagura: no video: %s\n", SDL_GetError());
+  int init;
+  {
+    QuietStderr quiet;  // the display probes print their own failures
+    init = SDL_InitSubSystem(kVideo);
+  }
+  if (init != 0) {
+    std::fprintf(stderr, "kagura: cannot open a window (%s); --headless plays without one\n", SDL_GetError());
+    return 1;
+  }
+  if (!DisplayFound()) {
+    std::fprintf(stderr, "kagura: cannot open a window: no display found (DISPLAY and WAYLAND_DISPLAY are not set); "
+                         "--headless plays without one\n");
+    SDL_QuitSubSystem(kVideo);
     return 1;
   }
   world.services.audio = std::make_unique<SdlAudio>();
@@ -213,10 +309,10 @@ int RunWindow(World& world, const HostOptions& o, const std::function<void()>& a
     if (host.Open()) {
       host.Run(afterFrame);
       result = 0;
-      if (!o.screenshot.empty() && !SaveScreenshot(world, host.outputWidth(), host.outputHeight(), o.screenshot))
+      if (!o.screenshot.empty() && !SaveScreenshotOrSay(world, host.outputWidth(), host.outputHeight(), o.screenshot))
         result = 1;
     } else {
-      std::fprintf(stderr, "kagura: no window: %s\n", SDL_GetError());
+      std::fprintf(stderr, "kagura: cannot open a window: %s; --headless plays without one\n", SDL_GetError());
     }
   }
   SDL_QuitSubSystem(kVideo);
@@ -228,12 +324,14 @@ int RunHeadless(World& world, const HostOptions& o, const std::function<void()>&
   ApplyScreenSize(*world.services.screen, o.width, o.height, o.safeAreaInset);
   const auto start = Clock::now();
   const float step = 1.f / float(FrameRate(world));
-  do {
+  for (int frames = 0; o.frames < 0 || frames < o.frames; ++frames) {
     world.Step(step);
     if (afterFrame) afterFrame();
-  } while (!world.application.quitRequested &&
-           (o.seconds < 0 || std::chrono::duration<double>(Clock::now() - start).count() < o.seconds));
-  if (!o.screenshot.empty() && !SaveScreenshot(world, o.width, o.height, o.screenshot)) return 1;
+    if (world.application.quitRequested) break;
+    if (o.seconds >= 0 && std::chrono::duration<double>(Clock::now() - start).count() >= o.seconds) break;
+  }
+  if (world.application.quitRequested) world.SendApplicationQuit();
+  if (!o.screenshot.empty() && !SaveScreenshotOrSay(world, o.width, o.height, o.screenshot)) return 1;
   return 0;
 }
 
@@ -253,9 +351,22 @@ SurfacePtr RenderToSurface(World& world, int w, int h) {
   return surface;
 }
 
+std::optional<ImageFormat> ImageFormatFor(const std::string& path) {
+  auto dot = path.find_last_of("./");
+  if (dot == std::string::npos || path[dot] != '.') return std::nullopt;
+  std::string ext = path.substr(dot + 1);
+  for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+  if (ext == "png") return ImageFormat::Png;
+  if (ext == "jpg" || ext == "jpeg") return ImageFormat::Jpeg;
+  return std::nullopt;
+}
+
 bool SaveScreenshot(World& world, int w, int h, const std::string& path) {
-  SurfacePtr surface = RenderToSurface(world, w, h);
-  return surface && IMG_SavePNG(surface.get(), path.c_str()) == 0;
+  auto format = ImageFormatFor(path);
+  SurfacePtr surface = format ? RenderToSurface(world, w, h) : nullptr;
+  if (!surface) return false;
+  if (*format == ImageFormat::Jpeg) return IMG_SaveJPG(surface.get(), path.c_str(), 92) == 0;
+  return IMG_SavePNG(surface.get(), path.c_str()) == 0;
 }
 
 }  // namespace kagura

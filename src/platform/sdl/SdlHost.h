@@ -4,6 +4,7 @@
 // for screenshots and tests.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 // Only the backend's sources see SDL itself; the app needs the surface by name alone.
@@ -22,7 +23,8 @@ struct SafeAreaInset {
 struct HostOptions {
   int width = 540, height = 960;
   double seconds = -1;     // stop after this much real time; negative runs until quit
-  std::string screenshot;  // PNG of the last frame, when set
+  int frames = -1;         // stop after this many frames (the deterministic bound); negative: no bound
+  std::string screenshot;  // PNG or JPEG of the last frame, when set
   bool headless = false;
   SafeAreaInset safeAreaInset;
 };
@@ -34,7 +36,11 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
 int RunWindow(World& world, const HostOptions& o, const std::function<void()>& afterFrame = {});
 int RunHeadless(World& world, const HostOptions& o, const std::function<void()>& afterFrame = {});
-// Renders the world offscreen (no video driver) at w × h and saves it as PNG.
+enum class ImageFormat { Png, Jpeg };
+// The picture format a file name asks for: .png, or .jpg / .jpeg (any case); none for others.
+std::optional<ImageFormat> ImageFormatFor(const std::string& path);
+// Renders the world offscreen (no video driver) at w × h and saves it as the
+// name's format; false, with SDL's error set, when it could not be written.
 bool SaveScreenshot(World& world, int w, int h, const std::string& path);
 // The world drawn by the software renderer into a new ARGB8888 surface.
 SurfacePtr RenderToSurface(World& world, int w, int h);

@@ -1,10 +1,23 @@
 #pragma once
-// Draws a World into an SDL_Renderer at a given output size: clears to the main
-// camera's background, draws the world layer through that camera, the
-// post-processing look when it is on, then the UI canvases. Owns the fonts and
-// the text textures of its renderer. DrawFrame also honours the game's
-// resolution request: it draws at the requested size and scales the picture up.
+// Draws a World into an SDL_Renderer at a given output size, in two layers.
+// The stage: the main camera's background, the world through that camera and
+// the post-processing look when it is on, drawn at the share of the output the
+// game's resolution request asks for (the quality level) and stretched with
+// linear filtering. The interface: every UI canvas, always at the output's own
+// resolution, so its text stays sharp at every quality level. A stage that an
+// opaque interface covers whole is not drawn at all.
+//
+// Both layers are recorded as lists of drawing steps before anything is drawn.
+// DrawFrameIfChanged compares them with the last frame's: an unchanged frame
+// is not drawn at all, and where the output keeps its picture from one frame
+// to the next (a window whose back buffer survives a present, a surface), only
+// the places that changed are drawn again. The steps that stay the same frame
+// after frame below the changing ones (a backdrop under breathing figures) are
+// drawn once into a texture, which those places are then copied from. Owns the
+// fonts and the text textures of its renderer.
 #include <SDL.h>
+
+#include <vector>
 
 #include "platform/sdl/FontCache.h"
 #include "platform/sdl/PostEffect.h"
@@ -15,7 +28,36 @@
 
 namespace kagura {
 
+class Screen;
 class World;
+
+// Rectangles of the output to draw again, merged as they come so that a few remain.
+class DirtyRegion {
+ public:
+  DirtyRegion(int w, int h) : w_(w), h_(h) {}
+  // Adds a place, padded and cut to the output.
+  void Add(const SDL_FRect& r);
+  void AddAll() { rects_.assign(1, SDL_Rect{0, 0, w_, h_}); }
+  bool empty() const { return rects_.empty(); }
+  const std::vector<SDL_Rect>& rects() const { return rects_; }
+
+  static constexpr int kMaxRects = 6;
+  // Past this share of the output a single full redraw is cheaper.
+  static constexpr float kFullShare = 0.6f;
+
+ private:
+  int w_, h_;
+  std::vector<SDL_Rect> rects_;
+};
+
+// How many steps two recordings share from their start.
+size_t CommonStart(const std::vector<DrawOp>& a, const std::vector<DrawOp>& b);
+
+// Where two recordings of the same layer differ, scaled to the output. Steps that
+// the masks mark hidden in their frame show nothing, so they change nothing.
+void AddDifferences(const std::vector<DrawOp>& before, const std::vector<DrawOp>& now, float toOutput,
+                    DirtyRegion& dirty, const std::vector<bool>* hiddenBefore = nullptr,
+                    const std::vector<bool>* hiddenNow = nullptr);
 
 class SdlRenderer {
  public:
@@ -26,16 +68,66 @@ class SdlRenderer {
 
   // Everything, at w × h of the current target.
   void Draw(World& world, int w, int h);
-  // As Draw, at the requested resolution (when one is set) scaled up to w × h.
-  void DrawFrame(World& world, int w, int h);
+  void DrawFrame(World& world, int w, int h) { Draw(world, w, h); }
+  // As Draw, but only what changed since the frame drawn last; false (and the
+  // target untouched) when nothing did.
+  bool DrawFrameIfChanged(World& world, int w, int h);
+  // The next DrawFrameIfChanged draws everything (the window was uncovered or resized).
+  void Invalidate() { drawn_ = false; }
+  // Whether the target keeps its picture between frames, so that a frame may
+  // draw only what changed; off until told or probed.
+  void SetKeepsPicture(bool keeps) { keepsPicture_ = keeps; }
+  // Finds out by presenting three marked frames on a window's renderer and reading the marks back.
+  bool ProbeKeepsPicture();
+
+  // The share of the output's size the stage is drawn at: the resolution asked
+  // for against the native size, 1 when nothing was asked.
+  static float StageShare(const Screen& screen);
 
   FontCache& fonts() { return fonts_; }
   TextCache& texts() { return text_; }
+  const UiPainter& ui() const { return ui_; }
+  // The stage's steps of the last recording, in the stage's own pixels.
+  const std::vector<DrawOp>& stageOps() const { return stageOps_; }
+  int framesDrawn() const { return framesDrawn_; }
+  // Pixels drawn again by the last frame drawn, as a share of the output.
+  float lastDrawnShare() const { return lastDrawnShare_; }
+  // Steps of the layer below the changes that the last frame copied rather than drew.
+  size_t backdropSteps() const { return backdrop_.valid ? backdrop_.steps : 0; }
 
  private:
+  // What decides the stage besides its drawing steps.
+  struct StageState {
+    int w = 0, h = 0;
+    Color background;
+    float postWeight = 0.f;
+    float share = 1.f;
+    bool shown = false;  // not covered by an opaque interface
+    bool operator==(const StageState& o) const;
+  };
+  // The unchanging first steps of one layer, drawn into a texture of that layer's size.
+  struct Backdrop {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    size_t steps = 0;
+    bool stage = false;  // of the stage's steps, else of the interface's
+    bool valid = false;
+  };
+  StageState Prepare(World& world, int w, int h);
+  // Keeps, builds or drops the backdrop for a frame drawn in parts.
+  void UpdateBackdrop();
+  bool BuildBackdrop(bool stage, size_t steps);
+  void CopyBackdrop(const SDL_Rect& r);
+  size_t UiFrom() const { return backdrop_.valid && !backdrop_.stage ? backdrop_.steps : 0; }
+  size_t StageFrom() const { return backdrop_.valid && backdrop_.stage ? backdrop_.steps : 0; }
+  void DrawRegions(const DirtyRegion& dirty);
+  void DrawStage(const SDL_Rect& r);
+  void ReplayStage(const SDL_Rect& within, int w, int h);
   // The post-processing weight in effect, 0 when it is off.
   static float PostWeight(World& world);
   bool EnsureTarget(int w, int h);
+  int stageW() const { return stage_.share < 1.f ? targetW_ : stage_.w; }
+  int stageH() const { return stage_.share < 1.f ? targetH_ : stage_.h; }
 
   SDL_Renderer* renderer_;
   FontCache fonts_;
@@ -46,6 +138,15 @@ class SdlRenderer {
   PostEffect post_;
   SDL_Texture* target_ = nullptr;
   int targetW_ = 0, targetH_ = 0;
+  StageState stage_, last_;
+  std::vector<DrawOp> stageOps_, stageBefore_;
+  std::vector<GlowSpot> glow_, glowBefore_;
+  Backdrop backdrop_;
+  size_t lastCommon_ = 0;  // the steps the last two frames shared
+  bool drawn_ = false;
+  bool keepsPicture_ = false;
+  int framesDrawn_ = 0;
+  float lastDrawnShare_ = 0.f;
 };
 
 }  // namespace kagura

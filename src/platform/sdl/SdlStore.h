@@ -1,6 +1,7 @@
 #pragma once
-// The store on a desktop: links open in the system browser; there is no
-// in-app review, so the review flow reports failure.
+// The store on a desktop: links open in the system browser (a link no browser
+// can be started for is counted as failed); there is no in-app review, so the
+// review flow reports failure.
 #include "platform/Services.h"
 
 namespace kagura {

@@ -22,7 +22,7 @@ void Arc(std::vector<SDL_FPoint>& out, float cx, float cy, float rx, float ry, f
 
 std::vector<SDL_FPoint> RoundRect(const SDL_FRect& r, int segments) {
   // Corners stay small on big panels, so a dialog does not turn into a capsule.
-  float radius = std::min(std::min(r.w, r.h) * 0.25f, 14.f);
+  float radius = std::min(std::min(r.w, r.h) * 0.25f, ShapePainter::kMaxCornerRadius);
   float half = std::numbers::pi_v<float> * 0.5f;
   int steps = std::max(2, segments / 4);
   float l = r.x + radius, t = r.y + radius, rt = r.x + r.w - radius, b = r.y + r.h - radius;
@@ -34,11 +34,74 @@ std::vector<SDL_FPoint> RoundRect(const SDL_FRect& r, int segments) {
   return pts;
 }
 
+bool SameRect(const SDL_FRect& a, const SDL_FRect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
+bool SameSprite(const SpriteRef& a, const SpriteRef& b) {
+  if (a == b) return true;
+  if (!a || !b) return false;
+  return a->shape == b->shape && a->fill == b->fill && a->outline == b->outline && a->glyph == b->glyph &&
+         a->glyphColor == b->glyphColor && a->glyphScale == b->glyphScale && a->svg.data() == b->svg.data() &&
+         a->svg.size() == b->svg.size() && a->svgColors == b->svgColors && a->name == b->name;
+}
+
+// Where a sprite's glyph may reach: centred on its box, as wide as its characters at their height.
+SDL_FRect GlyphBox(const SDL_FRect& r, const Sprite& sprite) {
+  int chars = 0;
+  for (unsigned char c : sprite.glyph) chars += (c & 0xC0) != 0x80;
+  float h = r.h * sprite.glyphScale * 1.5f, w = h * float(chars);
+  float bw = std::max(r.w, w), bh = std::max(r.h, h);
+  return {r.x + (r.w - bw) * 0.5f, r.y + (r.h - bh) * 0.5f, bw, bh};
+}
+
+// The corners of a rectangle turned by degrees about a point, boxed.
+SDL_FRect Turned(const SDL_FRect& r, float degrees, SDL_FPoint about) {
+  if (degrees == 0.f) return r;
+  float c = std::cos(degrees * std::numbers::pi_v<float> / 180.f), s = std::sin(degrees * std::numbers::pi_v<float> / 180.f);
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (SDL_FPoint p : {SDL_FPoint{r.x, r.y}, {r.x + r.w, r.y}, {r.x, r.y + r.h}, {r.x + r.w, r.y + r.h}}) {
+    float dx = p.x - about.x, dy = p.y - about.y;
+    float x = about.x + dx * c - dy * s, y = about.y + dx * s + dy * c;
+    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
 }  // namespace
 
 Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
-ShapePainter::ShapePainter(SDL_Renderer* renderer, TextCache& text) : renderer_(renderer), text_(text) {
+bool DrawOp::operator==(const DrawOp& o) const {
+  return kind == o.kind && shape == o.shape && SameRect(rect, o.rect) && a.x == o.a.x && a.y == o.a.y &&
+         b.x == o.b.x && b.y == o.b.y && thickness == o.thickness && color == o.color && text == o.text &&
+         clip.x == o.clip.x && clip.y == o.clip.y && clip.w == o.clip.w && clip.h == o.clip.h &&
+         SameSprite(sprite, o.sprite);
+}
+
+SDL_FRect DrawOp::Bounds() const {
+  SDL_FRect r = rect;
+  switch (kind) {
+    case Kind::Line: {
+      float pad = thickness;
+      r = {std::min(a.x, b.x) - pad, std::min(a.y, b.y) - pad, std::abs(a.x - b.x) + 2 * pad, std::abs(a.y - b.y) + 2 * pad};
+      break;
+    }
+    case Kind::Sprite:
+      if (sprite && !sprite->glyph.empty()) r = GlyphBox(r, *sprite);
+      break;
+    case Kind::Art:
+      r = Turned(r, thickness, {r.x + b.x, r.y + b.y});
+      break;
+    case Kind::Clip:
+      r = clip.w < 0 ? SDL_FRect{0, 0, 0, 0} : SDL_FRect{float(clip.x), float(clip.y), float(clip.w), float(clip.h)};
+      break;
+    default:
+      break;
+  }
+  // Edges are smoothed a pixel beyond the shape.
+  return {r.x - 1.f, r.y - 1.f, r.w + 2.f, r.h + 2.f};
+}
+
+ShapePainter::ShapePainter(SDL_Renderer* renderer, TextCache& text) : renderer_(renderer), text_(text), svg_(renderer) {
   SDL_RendererInfo info;
   software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
@@ -77,8 +140,60 @@ std::vector<SDL_FPoint> ShapePainter::Polygon(Sprite::Shape shape, const SDL_FRe
   }
 }
 
+void ShapePainter::Replay(const DrawOp& op, const SDL_Rect* within) {
+  switch (op.kind) {
+    case DrawOp::Kind::Sprite:
+      PaintSprite(*op.sprite, op.rect, op.color, op.thickness);
+      break;
+    case DrawOp::Kind::Art:
+      svg_.Draw(*op.sprite, op.rect, op.color, op.thickness, op.b);
+      break;
+    case DrawOp::Kind::Fill:
+      Fill(op.shape, op.rect, op.color);
+      break;
+    case DrawOp::Kind::Stroke:
+      Stroke(op.shape, op.rect, op.thickness, op.color);
+      break;
+    case DrawOp::Kind::Line:
+      Line(op.a, op.b, op.thickness, op.color);
+      break;
+    case DrawOp::Kind::Text:
+      DrawText(*op.text, op.rect.x, op.rect.y, op.color.a);
+      break;
+    case DrawOp::Kind::Clip: {
+      SDL_Rect clip = op.clip;
+      if (clip.w < 0) {
+        SDL_RenderSetClipRect(renderer_, within);
+      } else {
+        if (within && !SDL_IntersectRect(&clip, within, &clip)) clip = {within->x, within->y, 0, 0};
+        SDL_RenderSetClipRect(renderer_, &clip);
+      }
+      break;
+    }
+  }
+}
+
+void ShapePainter::Clip(const SDL_Rect* clip) {
+  if (!record_) {
+    SDL_RenderSetClipRect(renderer_, clip);
+    return;
+  }
+  DrawOp op;
+  op.kind = DrawOp::Kind::Clip;
+  if (clip) op.clip = *clip;
+  Record(std::move(op));
+}
+
 void ShapePainter::Fill(Sprite::Shape shape, const SDL_FRect& rect, Color color) {
   if (color.a <= 0.f || rect.w <= 0 || rect.h <= 0) return;
+  if (record_) {
+    DrawOp op;
+    op.kind = DrawOp::Kind::Fill;
+    op.shape = shape;
+    op.rect = rect;
+    op.color = color;
+    return Record(std::move(op));
+  }
   if (shape == Sprite::Shape::Rect) {
     SDL_SetRenderDrawColor(renderer_, color.R8(), color.G8(), color.B8(), color.A8());
     SDL_RenderFillRectF(renderer_, &rect);
@@ -96,6 +211,15 @@ void ShapePainter::Fill(Sprite::Shape shape, const SDL_FRect& rect, Color color)
 // A band between the shape and the same shape inset by the thickness.
 void ShapePainter::Stroke(Sprite::Shape shape, const SDL_FRect& rect, float thickness, Color color) {
   if (color.a <= 0.f || rect.w <= 2 * thickness || rect.h <= 2 * thickness) return;
+  if (record_) {
+    DrawOp op;
+    op.kind = DrawOp::Kind::Stroke;
+    op.shape = shape;
+    op.rect = rect;
+    op.thickness = thickness;
+    op.color = color;
+    return Record(std::move(op));
+  }
   int segments = SegmentsFor(rect);
   SDL_FRect inner{rect.x + thickness, rect.y + thickness, rect.w - 2 * thickness, rect.h - 2 * thickness};
   auto outer = Polygon(shape, rect, segments), in = Polygon(shape, inner, segments);
@@ -114,6 +238,15 @@ void ShapePainter::Stroke(Sprite::Shape shape, const SDL_FRect& rect, float thic
 void ShapePainter::Line(SDL_FPoint a, SDL_FPoint b, float thickness, Color color) {
   float dx = b.x - a.x, dy = b.y - a.y, len = std::sqrt(dx * dx + dy * dy);
   if (len <= 0.f || color.a <= 0.f) return;
+  if (record_) {
+    DrawOp op;
+    op.kind = DrawOp::Kind::Line;
+    op.a = a;
+    op.b = b;
+    op.thickness = thickness;
+    op.color = color;
+    return Record(std::move(op));
+  }
   float nx = -dy / len * thickness * 0.5f, ny = dx / len * thickness * 0.5f;
   SDL_Color c = ToSdl(color);
   SDL_Vertex v[4] = {{{a.x + nx, a.y + ny}, c, {0, 0}},
@@ -124,10 +257,48 @@ void ShapePainter::Line(SDL_FPoint a, SDL_FPoint b, float thickness, Color color
   Triangles(v, 4, idx, 6);
 }
 
-void ShapePainter::DrawSprite(const Sprite& sprite, const SDL_FRect& rect, Color tint) {
+void ShapePainter::DrawSprite(const Sprite& sprite, const SDL_FRect& rect, Color tint, float maxOutline) {
+  if (record_) return DrawSprite(std::make_shared<const Sprite>(sprite), rect, tint, maxOutline);
+  PaintSprite(sprite, rect, tint, maxOutline);
+}
+
+void ShapePainter::DrawSprite(const SpriteRef& sprite, const SDL_FRect& rect, Color tint, float maxOutline) {
+  if (!sprite) return;
+  if (!record_) return PaintSprite(*sprite, rect, tint, maxOutline);
+  DrawOp op;
+  op.kind = DrawOp::Kind::Sprite;
+  op.shape = sprite->shape;
+  op.rect = rect;
+  op.thickness = maxOutline;
+  op.color = tint;
+  op.sprite = sprite;
+  Record(std::move(op));
+}
+
+bool ShapePainter::DrawArt(const Sprite& sprite, const SDL_FRect& rect, Color tint, double angle, SDL_FPoint pivot) {
+  if (!record_) return svg_.Draw(sprite, rect, tint, angle, pivot);
+  // As the cache decides when drawing: nothing shows, yet the art stands in for the shape.
+  if (rect.w < 1.f || rect.h < 1.f || tint.a <= 0.f) return !sprite.svg.empty();
+  if (!svg_.Get(sprite, int(std::ceil(rect.w)), int(std::ceil(rect.h)))) return false;
+  DrawOp op;
+  op.kind = DrawOp::Kind::Art;
+  op.rect = rect;
+  op.b = pivot;
+  op.thickness = float(angle);
+  op.color = tint;
+  op.sprite = std::make_shared<const Sprite>(sprite);
+  Record(std::move(op));
+  return true;
+}
+
+void ShapePainter::PaintSprite(const Sprite& sprite, const SDL_FRect& rect, Color tint, float maxOutline) {
+  if (!sprite.svg.empty() && svg_.Draw(sprite, rect, tint)) return;
   Fill(sprite.shape, rect, Multiply(sprite.fill, tint));
-  if (sprite.shape != Sprite::Shape::None && sprite.outline.a > 0.f)
-    Stroke(sprite.shape, rect, std::max(1.f, std::min(rect.w, rect.h) * 0.04f), Multiply(sprite.outline, tint));
+  if (sprite.shape != Sprite::Shape::None && sprite.outline.a > 0.f) {
+    float thickness = std::max(1.f, std::min(rect.w, rect.h) * 0.04f);
+    if (maxOutline > 0.f) thickness = std::min(thickness, std::max(1.f, maxOutline));
+    Stroke(sprite.shape, rect, thickness, Multiply(sprite.outline, tint));
+  }
   if (!sprite.glyph.empty())
     DrawGlyph(sprite.glyph, rect, int(rect.h * sprite.glyphScale), Multiply(sprite.glyphColor, tint));
 }
@@ -143,8 +314,16 @@ void ShapePainter::DrawGlyph(const std::string& glyph, const SDL_FRect& rect, in
 }
 
 void ShapePainter::DrawText(const TextTexture& t, float x, float y, float alpha) {
+  SDL_FRect dst{std::round(x), std::round(y), float(t.w), float(t.h)};
+  if (record_) {
+    DrawOp op;
+    op.kind = DrawOp::Kind::Text;
+    op.rect = dst;
+    op.color = {1, 1, 1, alpha};
+    op.text = &t;
+    return Record(std::move(op));
+  }
   SDL_SetTextureAlphaMod(t.texture, Color{1, 1, 1, alpha}.A8());
-  SDL_FRect dst{x, y, float(t.w), float(t.h)};
   SDL_RenderCopyF(renderer_, t.texture, nullptr, &dst);
 }
 

@@ -94,7 +94,10 @@ TextTexture TextCache::Render(const std::string& text, const TextStyle& style) {
   out.h = surface->h;
   out.pad = pad;
   SDL_FreeSurface(surface);
-  if (out.texture) SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
+  if (!out.texture) return out;
+  SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
+  // Drawn one to one at whole pixels; should anything ever stretch it, it is filtered.
+  SDL_SetTextureScaleMode(out.texture, SDL_ScaleModeLinear);
   return out;
 }
 

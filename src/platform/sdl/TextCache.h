@@ -2,7 +2,8 @@
 // Text drawn once into a texture and reused while it stays the same: keyed by
 // the text, pixel size, colour, box width and style. The colour's alpha is not
 // baked in (the caller applies it), so a fading label keeps one texture.
-// Entries unused for a few hundred frames are dropped.
+// Entries unused for a few hundred frames are dropped. Text is rendered at the
+// pixel size it is shown at, so it is never scaled when drawn.
 #include <SDL.h>
 
 #include <string>

@@ -2,24 +2,22 @@
 // The world layer: every shown sprite renderer as a billboard facing the
 // camera, sized by perspective and drawn far to near, and every playing
 // particle system as a small burst of dots that spreads and fades with its
-// play time (the same picture for the same time).
+// play time (the same picture for the same time). A billboard whose object has
+// an animator is a figure: it is drawn in the pose of its animation state,
+// shifted, leaned about its feet and squashed.
 #include <SDL.h>
 
 #include <vector>
 
+#include "platform/AnimatorPose.h"
+#include "platform/Camera.h"
 #include "platform/sdl/PostEffect.h"
 
 namespace kagura {
 
-class Camera;
-class Component;
 class ParticleSystem;
 class ShapePainter;
-class SpriteRenderer;
 class World;
-
-// Enabled, on an active object, and neither it nor a parent is being destroyed.
-bool Shown(const Component& c);
 
 class WorldPainter {
  public:
@@ -34,10 +32,12 @@ class WorldPainter {
   struct Item {
     float depth = 0;
     int order = 0;
-    SDL_FPoint centre{0, 0};
+    SDL_FPoint centre{0, 0};  // where the object's position (its sprite's pivot) is drawn
     float pixelsPerUnit = 0;
     const SpriteRenderer* sprite = nullptr;
     const ParticleSystem* particles = nullptr;
+    FigurePose pose;
+    float facing = 1.f;  // +1 when the figure faces right on screen, -1 left
   };
   std::vector<Item> Collect(World& world, const Camera& camera, int w, int h) const;
   void DrawSprite(const Item& item, std::vector<GlowSpot>& glow);

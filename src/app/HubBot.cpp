@@ -1,0 +1,389 @@
+#include "app/HubBot.h"
+
+#include <algorithm>
+
+#include "core/GameController.h"
+#include "core/SaveJson.h"
+#include "core/SkillItemData.h"
+#include "hub/MapController.h"
+#include "hub/SelectSellButton.h"
+#include "hub/SkillButtonData.h"
+#include "hub/SkillItemButtonData.h"
+#include "platform/Ui.h"
+#include "platform/World.h"
+
+namespace kagura {
+
+namespace {
+
+// An action is taken on one frame and its result read on the next; a phase that
+// has not finished after this many is given up for the visit.
+constexpr int kMaxActionsPerPhase = 400;
+// Items are bought only while the price is at most this share of the money.
+constexpr int kSpareMoneyShare = 2;
+// Purchases stop short of the limit, so that drops in battle still fit.
+constexpr size_t kBuyItemCeiling = 180;
+// Above this many items the surplus goes whatever its rank.
+constexpr size_t kCrowded = 150;
+
+GameObject* Hub(World& w, const std::string& path) { return w.Find("Canvas/ResolutionChangePanelObj/" + path); }
+
+GameObject* OverlayPanel(World& w, const std::string& path) {
+  return w.Find("GameController/FadeCanvas/ResolutionChangePanelObj/" + path);
+}
+
+bool Visible(const GameObject* o) { return o && o->activeInHierarchy(); }
+
+GameObject* IfVisible(GameObject* o) { return Visible(o) ? o : nullptr; }
+
+bool Shown(const Ref<GameObject>& o) {
+  auto p = o.lock();
+  return p && p->activeInHierarchy();
+}
+
+MapController* MapOf(World& w) {
+  GameObject* o = w.FindWithTag("MapController");
+  return o ? o->GetComponent<MapController>() : nullptr;
+}
+
+GameController* ControllerOf(World& w) {
+  GameObject* o = w.FindWithTag("GameController");
+  return o ? o->GetComponent<GameController>() : nullptr;
+}
+
+const GetItemData* SlotItem(const SaveData& rec, int slot) {
+  return slot >= 0 && size_t(slot) < rec.EquipItemNo.size() ? rec.FindItem(rec.EquipItemNo[size_t(slot)]) : nullptr;
+}
+
+int Score(World& w, const GetItemData* item) {
+  return item ? HubBot::ItemScore(w, item->Name, item->Lv, item->Rank, item->OpList) : 0;
+}
+
+// The slots that take an item type.
+std::vector<int> SlotsFor(int type) {
+  if (type == 3) return {3, 7};
+  if (type >= 0 && type <= 6) return {type};
+  return {};
+}
+
+const char* HeroBox(int slot) { return slot < 4 ? "SaEquipBox" : "MiEquipBox"; }
+
+}  // namespace
+
+int HubBot::ItemScore(World& w, int ItemName, int Lv, int Rank, const std::vector<int>& OpList) {
+  GameController* gc = ControllerOf(w);
+  if (!gc) return 0;
+  int total = 0;
+  for (int k = 0; k < 4; ++k) total += gc->EachStatusCal(k, ItemName, Lv, Rank);
+  for (int o : OpList)
+    if (o >= 0 && o <= 6) total += gc->OpStatuCal(o, Lv);
+  return total;
+}
+
+std::string HubBot::Summary(World& w) {
+  GameController* gc = ControllerOf(w);
+  SaveJson* s = SaveJson::Of(w);
+  if (!gc || !s) return "";
+  auto stats = [](const std::array<int, 7>& st) {
+    return std::to_string(st[0]) + "/" + std::to_string(st[1]) + "/" + std::to_string(st[2]) + "/" +
+           std::to_string(st[3]);
+  };
+  return "money " + std::to_string(s->SaveDataClass.Money) + ", items " +
+         std::to_string(s->SaveDataClass.GetItemList.size()) + ", equipment " + stats(gc->SaEquipStatus) + " | " +
+         stats(gc->MiEquipStatus);
+}
+
+void HubBot::Begin(MapController& map) {
+  visit_ = RefTo(&map);
+  phase_ = Phase::Buy;
+  actions_ = 0;
+  bought_.clear();
+  sellHarder_ = false;
+}
+
+bool HubBot::Step(World& w) {
+  MapController* map = MapOf(w);
+  SaveJson* save = SaveJson::Of(w);
+  GameController* gc = ControllerOf(w);
+  if (w.activeScene() != "Map" || !map || !save || !gc) return false;
+  if (visit_.lock().get() != map) Begin(*map);
+  // The first launch asks for the settings; closing them starts the opening battle.
+  const bool firstLaunch = !save->SaveDataClass.Event.empty() && save->SaveDataClass.Event[0] == 0;
+  if (GameObject* config = IfVisible(OverlayPanel(w, "ConfigPanel"))) {
+    if (phase_ == Phase::Done) return false;
+    w.input.Tap(config->FindDescendant("CloseButton"));
+    if (firstLaunch) phase_ = Phase::Done;
+    return firstLaunch;
+  }
+  if (Overlay(w) || phase_ == Phase::Done || firstLaunch) return false;
+  // The hub is ready once it has faded in.
+  if (!map->started() || !map->TouchEnable || gc->FadeValue > 0.f) return false;
+  if (++actions_ > kMaxActionsPerPhase) {
+    phase_ = Phase(int(phase_) + 1);
+    actions_ = 0;
+  }
+  for (;;) {
+    bool acted = false;
+    switch (phase_) {
+      case Phase::Buy:
+        acted = BuyStep(w, *map);
+        break;
+      case Phase::Equip:
+        acted = EquipStep(w, *map);
+        break;
+      case Phase::Skills:
+        acted = SkillStep(w, *map);
+        break;
+      case Phase::SkillSlots:
+        acted = SkillSlotStep(w, *map);
+        break;
+      case Phase::Sell:
+        acted = SellStep(w, *map);
+        break;
+      case Phase::Battle:
+        return BattleStep(w, *map);
+      case Phase::Done:
+        return false;
+    }
+    if (acted) return false;
+    phase_ = Phase(int(phase_) + 1);
+    actions_ = 0;
+  }
+}
+
+bool HubBot::Overlay(World& w) {
+  // Tutorial pages, notices and an advertisement's question are answered first.
+  if (GameObject* page = IfVisible(OverlayPanel(w, "TutorialPanel"))) return w.input.Tap(page);
+  if (GameObject* notice = IfVisible(OverlayPanel(w, "MessagePanel")))
+    return w.input.Tap(notice->FindDescendant("OkButton"));
+  if (GameObject* ask = IfVisible(OverlayPanel(w, "ReViewAdRePanel"))) {
+    GameObject* back = IfVisible(ask->FindDescendant("RewardBackButton"));
+    return w.input.Tap(back ? back : ask->FindDescendant("Button1"));
+  }
+  return false;
+}
+
+bool HubBot::Press(World& w, GameObject* element) {
+  if (!Visible(element)) return false;
+  auto* rt = element->GetComponent<RectTransform>();
+  ScrollRect* list = element->GetComponentInParent<ScrollRect>();
+  auto content = list ? list->content.lock() : nullptr;
+  GameObject* port = content ? content->gameObject().parent() : nullptr;
+  auto* view = port ? port->GetComponent<RectTransform>() : nullptr;
+  if (rt && view) {
+    const Rect r = rt->CanvasRect(), v = view->CanvasRect();
+    // Out of the list's view: one turn of the wheel brings it to the middle.
+    if (r.min.y < v.min.y - 0.5f || r.max.y > v.max.y + 0.5f) {
+      const glm::vec2 at = w.input.CanvasToScreen(v.center());
+      w.input.Scroll(at.x, at.y, (r.center().y - v.center().y) / list->scrollSensitivity);
+      return true;
+    }
+  }
+  return w.input.Tap(element);
+}
+
+bool HubBot::CloseAll(World& w, MapController& map) {
+  if (GameObject* sel = IfVisible(Hub(w, "ShopPanel/SelectSellPanel"))) return w.input.Tap(sel->Find("CloseButton"));
+  if (GameObject* no = IfVisible(Hub(w, "BattlePanel/BattleBox/BattleNoButton"))) return w.input.Tap(no);
+  for (const char* panel : {"ItemBoxPanel", "ShopPanel", "EquipPanel", "SkillPanel"})
+    if (GameObject* back = IfVisible(Hub(w, std::string(panel) + "/BackButton"))) return w.input.Tap(back);
+  (void)map;
+  return false;
+}
+
+// --- buying
+
+bool HubBot::BuyStep(World& w, MapController& map) {
+  SaveData* rec = map.record();
+  if (!rec) return false;
+  int best = -1, bestGain = 0;
+  if (rec->GetItemList.size() < kBuyItemCeiling)
+    for (size_t i = 0; i < map.BuyItemButtonDataList.size(); ++i) {
+      auto offer = map.BuyItemButtonDataList[i].lock();
+      if (!offer || bought_.count(int(i))) continue;
+      if (map.BuyPrice(offer->Rank, offer->Lv) * kSpareMoneyShare > rec->Money) continue;
+      // Worth it only over the weakest item it could replace.
+      int worn = -1;
+      for (int slot : SlotsFor(MapController::ItemType(offer->Name))) {
+        const int s = Score(w, SlotItem(*rec, slot));
+        worn = worn < 0 ? s : std::min(worn, s);
+      }
+      const int gain = ItemScore(w, offer->Name, offer->Lv, offer->Rank, offer->OpList) - worn;
+      if (worn >= 0 && gain > bestGain) best = int(i), bestGain = gain;
+    }
+  if (best < 0) return CloseAll(w, map);
+  if (!Shown(map.ShopPanel)) return CloseAll(w, map) || w.input.Tap(Hub(w, "DownUiBox/ShopMenuButton"));
+  if (!Shown(map.BuyBox)) return w.input.Tap(Hub(w, "ShopPanel/BuyTab"));
+  if (map.BuyItemZenTouchNo != best) return Press(w, &map.BuyItemButtonDataList[size_t(best)].lock()->gameObject());
+  bought_.insert(best);
+  return w.input.Tap(map.BuyButtonObj.lock().get());
+}
+
+// --- equipment
+
+bool HubBot::EquipStep(World& w, MapController& map) {
+  SaveData* rec = map.record();
+  if (!rec) return false;
+  // The first slot that holds less than the best item free for it.
+  int slot = -1, no = -1;
+  for (int s = 0; s < 8 && slot < 0; ++s) {
+    const GetItemData* worn = SlotItem(*rec, s);
+    int best = Score(w, worn);
+    for (const GetItemData& item : rec->GetItemList) {
+      if (MapController::ItemType(item.Name) != MapController::SlotType(s)) continue;
+      const int other = map.EquippedSlot(item.No);
+      if (other >= 0 && other != s) continue;
+      const int score = Score(w, &item);
+      if (score > best) best = score, slot = s, no = item.No;
+    }
+  }
+  if (slot < 0) return CloseAll(w, map);
+  if (!Shown(map.EquipPanel)) return CloseAll(w, map) || w.input.Tap(Hub(w, "DownUiBox/EquipMenuButton"));
+  const int hero = slot < 4 ? 0 : 1;
+  if (map.BackButtonSituation == 0) {
+    if (map.SelectCharacter != hero)
+      return w.input.Tap(Hub(w, hero == 0 ? "EquipPanel/EquipSaButton" : "EquipPanel/EquipMiButton"));
+    return w.input.Tap(Hub(w, std::string("EquipPanel/") + HeroBox(slot) + "/Button" + std::to_string(slot % 4)));
+  }
+  if (map.BackButtonSituation > 2 || map.EquipChangeNo != slot) return CloseAll(w, map);
+  if (map.ItemZenTouchNo != no) {
+    for (const auto& ref : map.SkillItemButtonDataList)
+      if (auto e = ref.lock(); e && e->No == no) return Press(w, &e->gameObject());
+    return CloseAll(w, map);
+  }
+  return w.input.Tap(map.EquipButtonObj.lock().get());
+}
+
+// --- skills
+
+namespace {
+
+// The next skill to spend points on: a new one the tree offers (lowest tier first),
+// else the learned one of the lowest level.
+int NextSkill(const MapController& map, int c) {
+  int low = -1, lowLv = 10;
+  for (int tier = 0; tier < 5; ++tier)
+    for (int col = 0; col < 3; ++col) {
+      const int n = tier * 10 + col;
+      const int level = map.SkillLevel(c, n);
+      if (!map.SkillPrerequisiteMet(c, n) || level >= 10) continue;
+      // The shrine maiden's ultimate skills come from the story alone.
+      if (c == 1 && n >= 40 && level == 0) continue;
+      if (level == 0) return n;
+      if (level < lowLv) low = n, lowLv = level;
+    }
+  return low;
+}
+
+}  // namespace
+
+bool HubBot::SkillStep(World& w, MapController& map) {
+  SaveData* rec = map.record();
+  if (!rec) return false;
+  int c = -1, n = -1;
+  for (int hero = 0; hero < 2 && c < 0; ++hero)
+    if (size_t(hero) < rec->SP.size() && rec->SP[size_t(hero)] >= 3 && (n = NextSkill(map, hero)) >= 0) c = hero;
+  if (c < 0) return CloseAll(w, map);
+  if (!Shown(map.SkillPanel)) return CloseAll(w, map) || w.input.Tap(Hub(w, "DownUiBox/SkillMenuButton"));
+  if (map.SelectCharacter != c)
+    return w.input.Tap(Hub(w, c == 0 ? "SkillPanel/SkillSaButton" : "SkillPanel/SkillMiButton"));
+  if (!Shown(map.SkillDataBox) || map.LvUpSkillNo != n)
+    return w.input.Tap(Hub(w, std::string("SkillPanel/") + (c == 0 ? "SaSkillTree" : "MiSkillTree") +
+                                  "/ButtonBox/Node" + std::to_string(n)));
+  return w.input.Tap(map.SkillLvUpButtonObj.lock().get());
+}
+
+bool HubBot::SkillSlotStep(World& w, MapController& map) {
+  // The first empty slot with a learned skill to put in it, the strongest first.
+  int c = -1, slot = -1, n = -1;
+  for (int hero = 0; hero < 2 && c < 0; ++hero) {
+    const std::vector<int>* slots = map.EquipSkills(hero);
+    if (!slots) continue;
+    for (int s = 0; s <= 4 && c < 0; ++s) {
+      if (size_t(s) >= slots->size() || (*slots)[size_t(s)] >= 0) continue;
+      for (int k = 42; k >= 0; --k) {
+        const bool fits = MapController::IsUltimateSkill(k) == (s == 4);
+        if (!fits || map.SkillLevel(hero, k) <= 0 || std::find(slots->begin(), slots->end(), k) != slots->end())
+          continue;
+        c = hero, slot = s, n = k;
+        break;
+      }
+    }
+  }
+  if (c < 0) return CloseAll(w, map);
+  if (!Shown(map.EquipPanel)) return CloseAll(w, map) || w.input.Tap(Hub(w, "DownUiBox/EquipMenuButton"));
+  const std::string box = std::string("EquipPanel/") + (c == 0 ? "SaEquipBox" : "MiEquipBox") + "/WazaBox/";
+  if (map.BackButtonSituation == 0) {
+    if (map.SelectCharacter != c)
+      return w.input.Tap(Hub(w, c == 0 ? "EquipPanel/EquipSaButton" : "EquipPanel/EquipMiButton"));
+    return w.input.Tap(Hub(w, box + (slot == 4 ? "OugiBox/Button4" : "Button" + std::to_string(slot))));
+  }
+  if (map.BackButtonSituation < 3 || map.EquipSkillChangeNo != slot) return CloseAll(w, map);
+  if (map.SkillZenTouchNo != n) {
+    for (const auto& ref : map.SkillButtonDataList)
+      if (auto e = ref.lock(); e && e->Character == c && e->SkillNo == n) return Press(w, &e->gameObject());
+    return CloseAll(w, map);
+  }
+  return w.input.Tap(map.EquipSkillButtonObj.lock().get());
+}
+
+// --- selling the surplus
+
+bool HubBot::SellStep(World& w, MapController& map) {
+  SaveData* rec = map.record();
+  if (!rec) return false;
+  // Everything below the weakest worn level (in tens) and short of the top rank; when
+  // crowded or over the limit, whatever is neither worn nor locked.
+  int lv = 0, rank = 2;
+  if (sellHarder_ || rec->GetItemList.size() > kCrowded) {
+    lv = 150, rank = 3;
+  } else {
+    int weakest = 1 << 30;
+    for (int s = 0; s < 8; ++s)
+      if (const GetItemData* item = SlotItem(*rec, s)) weakest = std::min(weakest, item->Lv);
+    lv = std::min(150, weakest / 10 * 10);
+  }
+  const bool surplus =
+      lv >= 10 && std::any_of(rec->GetItemList.begin(), rec->GetItemList.end(), [&](const GetItemData& i) {
+        return i.Lv < lv && i.Rank <= rank && i.Lock == 0 && !map.IsEquipped(i.No);
+      });
+  if (!surplus) return CloseAll(w, map);
+  if (!Shown(map.ShopPanel)) return CloseAll(w, map) || w.input.Tap(Hub(w, "DownUiBox/ShopMenuButton"));
+  if (!Shown(map.SelectSellPanel)) return w.input.Tap(Hub(w, "ShopPanel/SelectSellTab"));
+  auto pick = [&](const Ref<GameObject>& popup, const char* button, int kind, int value) {
+    if (!Shown(popup)) return w.input.Tap(Hub(w, std::string("ShopPanel/SelectSellPanel/") + button));
+    std::vector<SelectSellButton*> entries;
+    popup.lock()->GetComponentsInChildren(entries);
+    for (SelectSellButton* e : entries)
+      if ((kind == 0 ? e->Lv : e->Rank) == value) return Press(w, &e->gameObject());
+    return false;
+  };
+  if (map.SellLv != lv) return pick(map.SelectSellLvScroll, "SelectSellLvButton", 0, lv);
+  if (map.SellRank != rank) return pick(map.SelectSellRankScroll, "SelectSellRankButton", 1, rank);
+  return w.input.Tap(Hub(w, "ShopPanel/SelectSellPanel/SelectSellButton"));
+}
+
+// --- the next battle
+
+bool HubBot::BattleStep(World& w, MapController& map) {
+  SaveData* rec = map.record();
+  if (GameObject* yes = IfVisible(Hub(w, "BattlePanel/BattleBox/BattleYesButton"))) {
+    if (rec && rec->GetItemList.size() > size_t(MapController::kItemLimit)) {
+      CloseAll(w, map);
+      return false;
+    }
+    phase_ = Phase::Done;
+    return w.input.Tap(yes);
+  }
+  if (CloseAll(w, map)) return false;
+  if (rec && rec->GetItemList.size() > size_t(MapController::kItemLimit)) {
+    sellHarder_ = true;
+    phase_ = Phase::Sell;
+    actions_ = 0;
+    return false;
+  }
+  w.input.Tap(Hub(w, "DownUiBox/BattleButton"));
+  return false;
+}
+
+}  // namespace kagura

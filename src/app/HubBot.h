@@ -1,0 +1,53 @@
+#pragma once
+// The hub's half of the player bot: between battles it plays the hub as a
+// sensible player would, through the same taps a player makes. It buys an
+// offer that beats what a hero wears when it has money to spare, equips the
+// best item of each slot by total stats, learns and raises skills with the
+// heroes' points and fills their skill slots, sells unequipped surplus by
+// selection, and enters the next battle.
+#include <set>
+#include <string>
+
+#include "platform/Component.h"
+
+namespace kagura {
+
+class GameObject;
+class MapController;
+class World;
+
+class HubBot {
+ public:
+  // One frame of play in the hub: at most one tap (or one turn of a list's wheel).
+  // True on the frame it starts the next battle; nothing happens outside the hub.
+  bool Step(World& world);
+  // Money, items held and both heroes' equipment totals (HP/attack/defence/speed),
+  // for the bot's line per day.
+  static std::string Summary(World& world);
+
+  // The total stats an item adds to its wearer: its four base stats and its stat options.
+  static int ItemScore(World& world, int ItemName, int Lv, int Rank, const std::vector<int>& OpList);
+
+ private:
+  enum class Phase { Buy, Equip, Skills, SkillSlots, Sell, Battle, Done };
+  void Begin(MapController& map);
+  bool Overlay(World& w);
+  bool BuyStep(World& w, MapController& map);
+  bool EquipStep(World& w, MapController& map);
+  bool SkillStep(World& w, MapController& map);
+  bool SkillSlotStep(World& w, MapController& map);
+  bool SellStep(World& w, MapController& map);
+  bool BattleStep(World& w, MapController& map);
+  // Taps an element, turning its list first when it lies outside the list's view.
+  bool Press(World& w, GameObject* element);
+  // Back to the hub's main screen.
+  bool CloseAll(World& w, MapController& map);
+
+  Ref<MapController> visit_;
+  Phase phase_ = Phase::Buy;
+  int actions_ = 0;          // in this phase, a guard against a loop
+  std::set<int> bought_;     // offers bought this visit
+  bool sellHarder_ = false;  // over the item limit: sell more
+};
+
+}  // namespace kagura

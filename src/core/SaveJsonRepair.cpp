@@ -1,0 +1,176 @@
+// Repair of a parsed record on SaveJson: lists brought to the tables' sizes,
+// choices to their ranges, and every number to bounds that play cannot pass,
+// so that no formula that adds to or multiplies a saved number overflows.
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+#include "core/SaveJson.h"
+#include "core/SkillItemData.h"
+
+namespace kagura {
+
+namespace {
+
+using T = SkillItemData;
+
+// Far beyond what play reaches; within them a day's rewards, a level's stats, a rebirth's
+// magatama (1.2 times, doubled by an advertisement) and the next item number all fit an int.
+constexpr int kMaxDays = 1'000'000;
+constexpr int kMaxAmount = 1'000'000'000;     // money, magatama, experience
+constexpr int kMaxClearDays = 100'000'000;
+constexpr int kMaxCount = 1'000'000;          // skill points, boxes, red-treasure points
+constexpr int kMaxHeroLv = 2'000;             // above the level of the largest int experience
+constexpr int kMaxSkillLv = 10;
+constexpr int kMaxItemNo = 1'000'000'000;
+
+// Counts whatever the file held that the repair had to drop or change.
+class Repairer {
+ public:
+  explicit Repairer(SaveData& d) : d_(d) {}
+  bool Run();
+
+ private:
+  void Bound(int& v, int lo, int hi) {
+    const int b = std::clamp(v, lo, hi);
+    changed_ |= b != v;
+    v = b;
+  }
+  void Bound(std::vector<int>& list, int lo, int hi) {
+    for (int& v : list) Bound(v, lo, hi);
+  }
+  // A choice out of its range goes back to its first-run value.
+  void Choice(int& v, int lo, int hi, int reset) {
+    if (v >= lo && v <= hi) return;
+    v = reset;
+    changed_ = true;
+  }
+  // Entry i of a table-sized list, bounded by the level cap of row i.
+  template <class Row>
+  void BoundRows(std::vector<int>& list, const std::vector<Row>& rows, int lo) {
+    for (size_t i = 0; i < rows.size() && i < list.size(); ++i) Bound(list[i], lo, rows[i].MaxLv);
+  }
+  template <class P>
+  void Drop(std::vector<P>& list, bool (*unknown)(const P&)) {
+    changed_ |= std::erase_if(list, unknown) != 0;
+  }
+
+  void PadLists();
+  void BoundNumbers();
+  void RepairItem(GetItemData& it);
+  void NumberItems();
+
+  SaveData& d_;
+  bool changed_ = false;
+};
+
+// A list shorter than its size is padded with the first-run values of the missing entries;
+// that is how older files grow, so it changes nothing they held.
+void Pad(std::vector<int>& list, size_t size, int (*firstRun)(size_t)) {
+  for (size_t i = list.size(); i < size; ++i) list.push_back(firstRun(i));
+}
+
+int Zero(size_t) { return 0; }
+int One(size_t) { return 1; }
+int FirstSlot(size_t i) { return i == 0 ? 0 : -1; }
+int FirstSkill(size_t i) { return i == 0 ? 1 : 0; }
+
+void Repairer::PadLists() {
+  Pad(d_.AudioVol, 2, [](size_t i) { return i == 0 ? 30 : 100; });
+  Pad(d_.Event, 30, Zero);
+  Pad(d_.Tutorial, 15, Zero);
+  Pad(d_.EndCon, 30, Zero);
+  Pad(d_.PExp, 2, One);
+  Pad(d_.MLv, 2, One);
+  Pad(d_.SP, 2, [](size_t) { return 3; });
+  Pad(d_.RBarEffI, T::RBarSuccessEff::RBSE.size(), One);
+  Pad(d_.RBarEffM, T::RBarSuccessEff::RBSE.size(), One);
+  Pad(d_.TSUp, T::RedTresureStatuUp::RedTresureStatuUps.size(), Zero);
+  Pad(d_.RiUp, T::RibirthBenefit::RibirthBenefits.size(), Zero);
+  Pad(d_.SaSkillList, T::SaSkillData::Skills.size(), FirstSkill);
+  Pad(d_.MiSkillList, T::MiSkillData::Skills.size(), FirstSkill);
+  Pad(d_.SaEqipSkill, 9, FirstSlot);
+  Pad(d_.MiEqipSkill, 9, FirstSlot);
+  Pad(d_.EquipItemNo, 8, [](size_t i) { return int(i); });
+}
+
+void Repairer::BoundNumbers() {
+  // Settings pick toggles and speeds.
+  Bound(d_.AudioVol, 0, 100);
+  Choice(d_.Gra, 0, 2, 0);
+  Choice(d_.Eff, 0, 1, 0);
+  Choice(d_.TimeSpeed, 0, 2, 0);
+  // Days pick enemy tables and start at 1; a missing day (0) is no loss.
+  d_.NowDay = std::max(d_.NowDay, 1);
+  d_.MNowDay = std::max(d_.MNowDay, 1);
+  Bound(d_.NowDay, 1, kMaxDays);
+  Bound(d_.MNowDay, 1, kMaxDays);
+  Bound(d_.MaxDay, 0, kMaxDays);
+  Bound(d_.MMaxDay, 0, kMaxDays);
+  Bound(d_.ClearDays, 0, kMaxClearDays);
+  // Amounts and counts only grow from zero in play.
+  Bound(d_.Money, 0, kMaxAmount);
+  Bound(d_.Maga, 0, kMaxAmount);
+  Bound(d_.PExp, 0, kMaxAmount);
+  Bound(d_.MLv, 0, kMaxHeroLv);
+  Bound(d_.SP, 0, kMaxCount);
+  Bound(d_.RTBox, 0, kMaxCount);
+  Bound(d_.TSUp, 0, kMaxCount);
+  // Levels stop at their tables' caps.
+  BoundRows(d_.RBarEffI, T::RBarSuccessEff::RBSE, 1);
+  BoundRows(d_.RBarEffM, T::RBarSuccessEff::RBSE, 1);
+  BoundRows(d_.RiUp, T::RibirthBenefit::RibirthBenefits, 0);
+  Bound(d_.SaSkillList, 0, kMaxSkillLv);
+  Bound(d_.MiSkillList, 0, kMaxSkillLv);
+  const int skills = int(T::SaSkillData::Skills.size());
+  for (auto* slots : {&d_.SaEqipSkill, &d_.MiEqipSkill})
+    for (int& s : *slots) Choice(s, -1, skills - 1, -1);
+  Bound(d_.GetItemSum, 0, kMaxItemNo);
+}
+
+// An item as loot makes it: a known kind and rank, levels 1..100, known bonuses and options,
+// no more options than there are kinds of them.
+void Repairer::RepairItem(GetItemData& it) {
+  const int skills = int(T::SaSkillData::Skills.size());
+  Bound(it.Lv, 1, SaveJson::kMaxItemLv);
+  Bound(it.Rank, 0, 3);
+  Choice(it.SkNo1, -1, skills - 1, -1);
+  Choice(it.SkNo2, -1, skills - 1, -1);
+  Drop<int>(it.OpList, [](const int& o) { return !T::Op(o); });
+  if (it.OpList.size() > T::OpData::Ops.size()) {
+    it.OpList.resize(T::OpData::Ops.size());
+    changed_ = true;
+  }
+}
+
+// New items take GetItemSum and must never reuse an owned number; an owned number too large
+// to count on from is given a new one, and the slots that wore it follow.
+void Repairer::NumberItems() {
+  int next = d_.GetItemSum;
+  for (const auto& it : d_.GetItemList)
+    if (it.No < kMaxItemNo) next = std::max(next, it.No + 1);
+  for (auto& it : d_.GetItemList) {
+    if (it.No < kMaxItemNo) continue;
+    for (int& slot : d_.EquipItemNo)
+      if (slot == it.No) slot = next;
+    it.No = next++;
+    changed_ = true;
+  }
+  d_.GetItemSum = next;
+}
+
+bool Repairer::Run() {
+  PadLists();
+  BoundNumbers();
+  // An unknown kind cannot be shown or worn.
+  Drop<GetItemData>(d_.GetItemList, [](const GetItemData& it) { return !T::Item(it.Name); });
+  for (auto& it : d_.GetItemList) RepairItem(it);
+  NumberItems();
+  return changed_;
+}
+
+}  // namespace
+
+bool SaveJson::Repair(SaveData& data) { return Repairer(data).Run(); }
+
+}  // namespace kagura

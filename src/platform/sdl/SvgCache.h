@@ -1,0 +1,69 @@
+#pragma once
+// Vector art as textures of one renderer: each sprite's SVG (with its colour
+// swaps) rasterized by SDL2_image at the size it is drawn, kept while it is
+// used and redone only when the drawn size changes notably. Linear filtering
+// covers the small changes in between (breathing, a camera's glide).
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/Color.h"
+#include "platform/Sprite.h"
+
+namespace kagura {
+
+using SvgColorSwaps = std::vector<std::pair<std::string, std::string>>;
+
+// The art with every "#rrggbb" of a swap's left side (any letter case) written as
+// its right side, all in one pass, so a swap never feeds another.
+std::string RecolorSvg(std::string_view svg, const SvgColorSwaps& swaps);
+// The art rasterized to fit w × h pixels (a new surface the caller frees), or nullptr.
+SDL_Surface* RasterizeSvg(std::string_view svg, int w, int h);
+
+class SvgCache {
+ public:
+  explicit SvgCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+  ~SvgCache();
+  SvgCache(const SvgCache&) = delete;
+  SvgCache& operator=(const SvgCache&) = delete;
+
+  // The sprite's art near w × h pixels; nullptr when it has none or it does not parse.
+  SDL_Texture* Get(const Sprite& sprite, int w, int h);
+  // Draws the art into the rectangle, tinted, turned by angle degrees (clockwise) about
+  // `pivot` (relative to the rectangle); false when the sprite has no art or it does not
+  // parse, so the caller draws the shape instead.
+  bool Draw(const Sprite& sprite, const SDL_FRect& rect, Color tint, double angle = 0.0, SDL_FPoint pivot = {0.f, 0.f});
+
+  int rasterizations() const { return rasterizations_; }
+
+  static constexpr int kMaxSide = 2048;                        // larger draws scale this up
+  static constexpr float kTolerance = 0.12f;                   // a size this close reuses the texture
+  static constexpr int64_t kBudgetPixels = int64_t(16) << 20;  // 64 MB of textures
+
+ private:
+  struct Entry {
+    const char* text = nullptr;
+    size_t length = 0;
+    std::string swaps;
+    int askedW = 0, askedH = 0;  // the size asked for; the art keeps its own proportions
+    int w = 0, h = 0;
+    SDL_Texture* texture = nullptr;  // nullptr: the art did not parse
+    uint64_t lastUse = 0;
+  };
+  static std::string SwapKey(const SvgColorSwaps& swaps);
+  Entry* Find(const Sprite& sprite, const std::string& swaps, int w, int h);
+  Entry& Make(const Sprite& sprite, std::string swaps, int w, int h);
+  SDL_Surface* Rasterize(const std::string& text, int w, int h);
+  void Trim();
+
+  SDL_Renderer* renderer_;
+  std::vector<Entry> entries_;
+  uint64_t clock_ = 0;
+  int rasterizations_ = 0;
+};
+
+}  // namespace kagura

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+
+#include "app/App.h"
+#include "app/Autoplay.h"
+#include "core/SaveData.h"
+#include "support/GameFixture.h"
+
+namespace kagura {
+namespace {
+
+struct DayLine {
+  int day;
+  std::string result;
+  int samuraiLv, mikoLv, money;
+};
+
+std::vector<DayLine> DayLines(const std::string& out) {
+  static const std::regex line(R"(day (\d+) (won|lost): Lv (\d+)/(\d+), money (\d+))");
+  std::vector<DayLine> lines;
+  for (auto it = std::sregex_iterator(out.begin(), out.end(), line); it != std::sregex_iterator(); ++it)
+    lines.push_back({std::stoi((*it)[1]), (*it)[2], std::stoi((*it)[3]), std::stoi((*it)[4]), std::stoi((*it)[5])});
+  return lines;
+}
+
+// Headless runs of the whole game with the bot, from a save a test prepares.
+class AutoplayRun : public GameFixture {
+ protected:
+  // The opening seen, auto battle and auto day on; the pages of the battle still unread.
+  void PrepareSave(const std::function<void(SaveData&)>& edit = {}) {
+    BootAfterOpening([&](SaveData& r) {
+      r.BAuto = r.DAuto = true;
+      if (edit) edit(r);
+    });
+    world.reset();
+    start = ParseSaveData(*FileText());
+    ASSERT_TRUE(start);
+  }
+  std::string Play(int frames, uint64_t seed, const std::string& dir) {
+    AppOptions o;
+    o.headless = true;
+    o.autoplay = true;
+    o.frames = frames;
+    o.seed = seed;
+    o.dataDir = dir;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(RunGame(o), 0);
+    return testing::internal::GetCapturedStdout();
+  }
+  SaveData Saved(const std::string& dir) {
+    auto text = Storage(dir).ReadText(dir + "/savedata.json");
+    auto data = text ? ParseSaveData(*text) : std::nullopt;
+    EXPECT_TRUE(data);
+    return data.value_or(SaveData{});
+  }
+  std::optional<SaveData> start;
+};
+
+TEST_F(AutoplayRun, PlaysDayAfterDayAndTheCountersFollowTheWonDays) {
+  PrepareSave();
+  const std::string out = Play(12000, 5, dirPath());
+  std::vector<DayLine> lines = DayLines(out);
+  int won = 0, clearSum = 0, best = start->MaxDay;
+  for (const DayLine& l : lines) {
+    if (l.result != "won") continue;
+    EXPECT_EQ(l.day, start->NowDay + won) << "days are won in order";
+    ++won;
+    clearSum += l.day;
+    best = std::max(best, l.day);
+  }
+  ASSERT_GE(won, 3) << out;
+  const SaveData end = Saved(dirPath());
+  EXPECT_EQ(end.NowDay, start->NowDay + won);
+  EXPECT_EQ(end.ClearDays, start->ClearDays + clearSum);
+  EXPECT_EQ(end.MaxDay, best);
+  EXPECT_GT(end.Money, start->Money);
+  EXPECT_GT(lines.back().samuraiLv, 1) << "the heroes grew";
+  EXPECT_EQ(end.Tutorial[0], 1) << "the bot read the battle's first pages";
+  EXPECT_EQ(end.Tutorial[1], 1);
+}
+
+TEST_F(AutoplayRun, APartyWipeIsSavedAndTheBotGoesBackToBattleFromTheHub) {
+  // Level-one heroes on day 60 cannot win.
+  PrepareSave([](SaveData& r) {
+    r.NowDay = r.MaxDay = 60;
+    std::fill(r.Tutorial.begin(), r.Tutorial.end(), 1);
+  });
+  const std::string out = Play(4000, 9, dirPath());
+  int lost = 0;
+  for (const DayLine& l : DayLines(out)) {
+    EXPECT_EQ(l.result, "lost") << out;
+    EXPECT_EQ(l.day, 60);
+    ++lost;
+  }
+  EXPECT_GE(lost, 2) << "after the first wipe the hub sent the party back\n" << out;
+  const SaveData end = Saved(dirPath());
+  EXPECT_TRUE(end.PDead);
+  EXPECT_EQ(end.NowDay, 60);
+  EXPECT_EQ(end.ClearDays, start->ClearDays);
+}
+
+TEST_F(AutoplayRun, TheSameSeedAndFramesGiveTheSameSaveBytes) {
+  PrepareSave();
+  const std::string original = *FileText();
+  TempDir other;
+  ASSERT_TRUE(Storage(other.path()).WriteTextAtomic(other.path() + "/savedata.json", original));
+  Play(5000, 21, dirPath());
+  Play(5000, 21, other.path());
+  auto a = FileText();
+  auto b = Storage(other.path()).ReadText(other.path() + "/savedata.json");
+  ASSERT_TRUE(a && b);
+  EXPECT_NE(*a, original) << "the run played and saved";
+  EXPECT_EQ(*a, *b);
+}
+
+TEST(AutoplayBot, TheCommandLineTurnsItOn) {
+  std::vector<std::string> args = {"kagura", "--headless", "--autoplay", "--frames", "10"};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  AppOptions o;
+  EXPECT_FALSE(ParseArguments(int(argv.size()), argv.data(), o));
+  EXPECT_TRUE(o.autoplay);
+  AppOptions plain;
+  std::vector<char*> none = {argv[0]};
+  EXPECT_FALSE(ParseArguments(1, none.data(), plain));
+  EXPECT_FALSE(plain.autoplay);
+}
+
+}  // namespace
+}  // namespace kagura

@@ -1,0 +1,241 @@
+// What a player or a developer meets at the command line: the help, paths
+// relative to their own folder, the deterministic --frames bound and the line a
+// headless run ends with, Ctrl-C, screenshots, and a missing display, sound card
+// or browser said in one plain line.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "app/App.h"
+#include "platform/World.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlHost.h"
+#include "platform/sdl/SdlStore.h"
+#include "support/GameFixture.h"
+
+namespace kagura {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Sets an environment variable (or unsets it, for nullptr) until the end of the scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    value ? ::setenv(name, value, 1) : ::unsetenv(name);
+  }
+  ~ScopedEnv() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+std::optional<int> Parse(std::vector<std::string> args, AppOptions& o, std::string* out = nullptr) {
+  args.insert(args.begin(), "kagura");
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  auto code = ParseArguments(int(argv.size()), argv.data(), o);
+  std::string text = testing::internal::GetCapturedStdout();
+  text += testing::internal::GetCapturedStderr();
+  if (out) *out = text;
+  return code;
+}
+
+std::string FileStart(const std::string& path, size_t n) {
+  std::ifstream in(path, std::ios::binary);
+  std::string head(n, '\0');
+  in.read(head.data(), std::streamsize(n));
+  return head.substr(0, size_t(in.gcount()));
+}
+
+AppOptions Headless(const std::string& dir, int frames) {
+  AppOptions o;
+  o.headless = true;
+  o.frames = frames;
+  o.seed = 1;
+  o.dataDir = dir;
+  return o;
+}
+
+// Runs the game and returns what it printed on standard output and standard error.
+int RunCaptured(const AppOptions& o, std::string& out, std::string& err) {
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  int code = RunGame(o);
+  out = testing::internal::GetCapturedStdout();
+  err = testing::internal::GetCapturedStderr();
+  return code;
+}
+
+TEST(CommandLine, HelpNamesTheWayTheGameWasStartedWithPlainLabels) {
+  for (const char* launcher : {"./run", "../kagura/run"}) {
+    ScopedEnv program(kProgramVariable, launcher);
+    AppOptions o;
+    std::string help;
+    EXPECT_EQ(Parse({"--help"}, o, &help), 0);
+    EXPECT_NE(help.find(std::string("Usage: ") + launcher + " [OPTIONS]"), std::string::npos) << help;
+    for (const char* label : {"--seconds SECONDS", "--frames N", "--data-dir DIR", "--screenshot FILE"})
+      EXPECT_NE(help.find(label), std::string::npos) << label;
+    for (const char* noise : {"FLOAT", "TEXT", "UINT", "INT:"}) EXPECT_EQ(help.find(noise), std::string::npos) << noise;
+  }
+  ScopedEnv program(kProgramVariable, nullptr);
+  AppOptions o;
+  std::string help;
+  Parse({"--help"}, o, &help);
+  EXPECT_NE(help.find("Usage: kagura [OPTIONS]"), std::string::npos) << help;
+}
+
+TEST(CommandLine, PathsAreRelativeToTheFolderTheCommandWasTypedIn) {
+  {
+    ScopedEnv caller(kCallerDirVariable, "/home/player/games");
+    AppOptions o;
+    ASSERT_FALSE(Parse({"--data-dir", "dd", "--screenshot", "../shots/x.png"}, o));
+    EXPECT_EQ(o.dataDir, "/home/player/games/dd");
+    EXPECT_EQ(o.screenshot, "/home/player/shots/x.png");
+    AppOptions absolute;
+    ASSERT_FALSE(Parse({"--data-dir", "/srv/k", "--screenshot", "/tmp/x.jpg"}, absolute));
+    EXPECT_EQ(absolute.dataDir, "/srv/k");
+    EXPECT_EQ(absolute.screenshot, "/tmp/x.jpg");
+  }
+  ScopedEnv none(kCallerDirVariable, nullptr);
+  AppOptions o;
+  ASSERT_FALSE(Parse({"--data-dir", "dd"}, o));
+  EXPECT_EQ(o.dataDir, "dd") << "started directly, the current folder is the user's";
+}
+
+// The same seed and the same number of frames give the same save, byte for byte,
+// and the run ends with one line on standard output.
+TEST(CommandLine, FramesBoundGivesByteIdenticalSavesAndOneSummaryLine) {
+  TempDir a, b;
+  std::string outA, errA, outB, errB;
+  ASSERT_EQ(RunCaptured(Headless(a.path(), 300), outA, errA), 0) << errA;
+  ASSERT_EQ(RunCaptured(Headless(b.path(), 300), outB, errB), 0) << errB;
+  auto fa = Storage(a.path()).ReadText(a.path() + "/savedata.json");
+  auto fb = Storage(b.path()).ReadText(b.path() + "/savedata.json");
+  ASSERT_TRUE(fa && fb);
+  EXPECT_EQ(*fa, *fb);
+  EXPECT_EQ(std::count(outA.begin(), outA.end(), '\n'), 1) << outA;
+  for (const char* part : {"300 frames", "10.0 s of game time", "scene Map", "day ", "save written"})
+    EXPECT_NE(outA.find(part), std::string::npos) << part << " in " << outA;
+  EXPECT_EQ(errA.find("until stopped"), std::string::npos) << "a bounded run needs no hint";
+}
+
+// Ctrl-C or a plain kill ends a headless run as a quit: the run stops at the end of
+// the frame, ends with its summary and exit status 0.
+TEST(CommandLine, InterruptEndsTheRunAsAQuit) {
+  for (int sig : {SIGINT, SIGTERM}) {
+    TempDir dir;
+    AppOptions o = Headless(dir.path(), 5'000'000);
+    std::atomic<bool> done = false;
+    // Once the game holds its folder, its handlers are in place.
+    std::thread killer([&] {
+      while (!done && !fs::exists(dir.path() + "/" + Storage::kLockName))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      if (!done) ::kill(::getpid(), sig);
+    });
+    std::string out, err;
+    int code = RunCaptured(o, out, err);
+    done = true;
+    killer.join();
+    EXPECT_EQ(code, 0) << sig;
+    EXPECT_EQ(out.find("5000000 frames"), std::string::npos) << "stopped early: " << out;
+    EXPECT_NE(out.find(" frames, "), std::string::npos) << out;
+  }
+}
+
+TEST(CommandLine, ScreenshotFormatFollowsTheNameAndAMissingFolderIsSaid) {
+  TempDir dir;
+  struct Case {
+    const char* name;
+    std::string magic;
+  };
+  for (const Case& c : {Case{"shot.png", "\x89PNG"}, Case{"shot.jpg", "\xFF\xD8\xFF"}, Case{"shot.JPEG", "\xFF\xD8\xFF"}}) {
+    AppOptions o = Headless(dir.path() + "/data", 2);
+    o.width = 270;
+    o.height = 480;
+    o.screenshot = dir.path() + "/" + c.name;
+    std::string out, err;
+    ASSERT_EQ(RunCaptured(o, out, err), 0) << c.name << ": " << err;
+    EXPECT_EQ(FileStart(o.screenshot, c.magic.size()), c.magic) << c.name;
+  }
+  AppOptions o = Headless(dir.path() + "/data", 2);
+  o.screenshot = dir.path() + "/no/such/folder/x.png";
+  std::string out, err;
+  EXPECT_EQ(RunCaptured(o, out, err), 1);
+  EXPECT_NE(err.find(dir.path() + "/no/such/folder"), std::string::npos) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
+
+// Without a display the window cannot open: said in one line with the way out.
+TEST(CommandLine, NoDisplaySuggestsHeadless) {
+  if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "a display is there";
+  ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
+  World w;
+  HostOptions o;
+  o.frames = 1;
+  testing::internal::CaptureStderr();
+  int code = RunWindow(w, o);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(code, 1);
+  EXPECT_NE(err.find("cannot open a window"), std::string::npos) << err;
+  EXPECT_NE(err.find("--headless"), std::string::npos) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
+
+// Without a sound device the game plays on in silence, and says so once, plainly.
+TEST(CommandLine, NoSoundDeviceIsOneLine) {
+  if (SDL_WasInit(SDL_INIT_AUDIO)) GTEST_SKIP() << "sound is already open in this process";
+  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "no-such-sound-system", SDL_HINT_OVERRIDE);
+  testing::internal::CaptureStderr();
+  {
+    SdlAudio audio;
+    EXPECT_FALSE(audio.open());
+  }
+  std::string err = testing::internal::GetCapturedStderr();
+  SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  EXPECT_EQ(err, "kagura: no audio device: playing silently\n");
+}
+
+using PrivacyPolicy = GameFixture;
+
+// Where no browser can show the privacy policy, a short message gives its address.
+TEST_F(PrivacyPolicy, WithoutABrowserTheAddressIsShown) {
+  BootAfterOpening();
+  PlaySeconds(1.f);
+  for (bool browser : {true, false}) {
+    world->services.store->browserAvailable = browser;
+    Tap(world->Find("Canvas/ResolutionChangePanelObj/ConfigButton"));
+    Tap(Overlay("ConfigPanel/ConfigBox/PrivacyPolicyButton"));
+    ASSERT_FALSE(world->services.store->openedUrls.empty());
+    EXPECT_EQ(world->services.store->openedUrls.back(), gc().PrivacyPolicyUrl);
+    EXPECT_EQ(Overlay("MessagePanel")->activeSelf(), !browser);
+    if (!browser) {
+      const std::string said = Overlay("MessagePanel/MessageBox/MessageTx")->GetComponent<Text>()->text;
+      EXPECT_NE(said.find(gc().PrivacyPolicyUrl), std::string::npos) << said;
+    }
+  }
+}
+
+TEST(DesktopStore, NoBrowserWithoutADisplay) {
+  ScopedEnv display("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr);
+  SdlStore store;
+  store.OpenURL("https://example.com/");
+  EXPECT_EQ(store.openFailures, 1);
+}
+
+}  // namespace
+}  // namespace kagura

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include "hub/HubFixture.h"
+
+namespace kagura {
+namespace {
+
+using HubPanelsTest = HubFixture;
+
+// Items of the first kind until the record holds `count`.
+void FillItems(SaveData& d, size_t count) {
+  while (d.GetItemList.size() < count) AddItemTo(d, MakeItem(0, 9, 1));
+}
+
+TEST_F(HubPanelsTest, TwoHundredItemsMayGoToBattleTwoHundredAndOneMayNot) {
+  struct Case {
+    size_t items;
+    bool panel;
+  } cases[] = {{200, true}, {201, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.items);
+    FreshDir();
+    OpenHub([&](SaveData& d) {
+      d.NowDay = 7;
+      FillItems(d, c.items);
+    });
+    gc().KiwamiBattleNo = 2;
+    for (int time = 0; time < 2; ++time) {
+      ClearEffects();
+      Tap(Hub("DownUiBox/BattleButton"));
+      EXPECT_EQ(Shown("BattlePanel"), c.panel);
+      EXPECT_EQ(Shown("DownUiBox"), !c.panel);
+      if (c.panel) {
+        EXPECT_EQ(Label("BattlePanel/BattleBox/BattleDayTx"), "7日目\n先に進みますか？");
+        EXPECT_EQ(gc().KiwamiBattleNo, -1);
+        EXPECT_EQ(Effects(0), 1);
+        Tap(Hub("BattlePanel/BattleBox/BattleNoButton"));
+        EXPECT_TRUE(Shown("DownUiBox"));
+      } else {
+        EXPECT_EQ(TutorialShown(), 7) << "every time, time " << time;
+        EXPECT_EQ(record().Tutorial[7], 0) << "never marked as seen";
+        CloseTutorial();
+      }
+    }
+  }
+}
+
+TEST_F(HubPanelsTest, TheItemLimitHoldsAgainAtTheDoor) {
+  OpenHub([](SaveData& d) { FillItems(d, 200); });
+  Tap(Hub("DownUiBox/BattleButton"));
+  ASSERT_TRUE(Shown("BattlePanel"));
+  const std::string before = *FileText();
+  // An item gained while the question is open.
+  AddItemTo(record(), MakeItem(0, 1, 1));
+  Tap(Hub("BattlePanel/BattleBox/BattleYesButton"));
+  EXPECT_EQ(TutorialShown(), 7);
+  EXPECT_TRUE(map().TouchEnable);
+  EXPECT_FALSE(Shown("BattlePanel"));
+  PlaySeconds(1.5f);
+  EXPECT_EQ(world->activeScene(), "Map");
+  EXPECT_EQ(*FileText(), before) << "nothing saved on a refusal";
+}
+
+TEST_F(HubPanelsTest, YesSavesOnceAndMovesToTheBattleIgnoringASecondTap) {
+  OpenHub();
+  Tap(Hub("DownUiBox/BattleButton"));
+  record().Money = 777;
+  Tap(Hub("BattlePanel/BattleBox/BattleYesButton"));
+  EXPECT_FALSE(map().TouchEnable);
+  EXPECT_EQ(Saved().Money, 777);
+  record().Money = 778;
+  Tap(Hub("BattlePanel/BattleBox/BattleYesButton"));
+  EXPECT_EQ(Saved().Money, 777) << "the second tap during the fade does nothing";
+  PlaySeconds(1.1f);
+  EXPECT_EQ(world->activeScene(), "Battle");
+}
+
+TEST_F(HubPanelsTest, TheBackButtonStepsBackOneLevelAtATime) {
+  OpenHub();
+  struct Step {
+    const char* tap;
+    int situation;
+    const char* shownAfter;
+  } steps[] = {
+      {"DownUiBox/EquipMenuButton", 0, "EquipPanel/SaEquipBox"},
+      {"EquipPanel/SaEquipBox/Button0", 1, "ItemBoxPanel/ItemBox"},
+      {"ItemBoxPanel/BackButton", 0, "EquipPanel/SaEquipBox"},
+      {"EquipPanel/EquipMiButton", 0, "EquipPanel/MiEquipBox"},
+      {"EquipPanel/MiEquipBox/Button2", 2, "ItemBoxPanel/EquipNowDataBox"},
+      {"ItemBoxPanel/BackButton", 0, "EquipPanel/MiEquipBox"},
+      {"EquipPanel/MiEquipBox/WazaBox/Button1", 4, "ItemBoxPanel/SkillBox"},
+      {"ItemBoxPanel/BackButton", 0, "EquipPanel/EquipMiButton"},
+      {"EquipPanel/BackButton", 0, "DownUiBox"},
+      {"DownUiBox/SkillMenuButton", 5, "SkillPanel/SaSkillTree"},
+      {"SkillPanel/BackButton", 0, "DownUiBox"},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.tap);
+    TapHub(s.tap);
+    EXPECT_EQ(map().BackButtonSituation, s.situation);
+    EXPECT_TRUE(Shown(s.shownAfter));
+  }
+  EXPECT_FALSE(Shown("EquipPanel"));
+  EXPECT_FALSE(Shown("ItemBoxPanel"));
+  EXPECT_FALSE(Shown("PanelShade")) << "the shade goes with the last panel";
+  EXPECT_EQ(map().NowTouchEquipTypeNo, -1);
+}
+
+TEST_F(HubPanelsTest, SkillSlotListBackClearsTheTouchedSkill) {
+  OpenHub();
+  TapHub("DownUiBox/EquipMenuButton");
+  TapHub("EquipPanel/SaEquipBox/WazaBox/Button1");
+  Tap(&SkillEntry(0, 0)->gameObject());
+  EXPECT_EQ(map().SkillZenTouchNo, 0);
+  Tap(Hub("ItemBoxPanel/BackButton"));
+  EXPECT_EQ(map().SkillZenTouchNo, -10);
+  EXPECT_EQ(map().BackButtonSituation, 0);
+}
+
+TEST_F(HubPanelsTest, KeysCloseWhatIsOpenEnterTheBattleAndScrollTheList) {
+  OpenHub([](SaveData& d) { FillItems(d, 30); });
+  auto press = [&](const char* key) {
+    world->input.KeyDown(key);
+    world->StepFrames(1);
+  };
+  TapHub("DownUiBox/ShopMenuButton");
+  Tap(Hub("ShopPanel/SelectSellTab"));
+  Tap(Hub("ShopPanel/SelectSellPanel/SelectSellLvButton"));
+  press("Escape");
+  EXPECT_FALSE(Shown("ShopPanel/SelectSellPanel/SelectSellLvScroll")) << "the innermost first";
+  EXPECT_TRUE(Shown("ShopPanel/SelectSellPanel"));
+  press("Backspace");
+  EXPECT_FALSE(Shown("ShopPanel/SelectSellPanel"));
+  EXPECT_TRUE(Shown("ShopPanel"));
+  Tap(Hub("ShopPanel/SellTab"));
+  auto* content = map().HaveItemScroll.lock()->gameObject().GetComponent<RectTransform>();
+  const float top = content->anchoredPosition.y;
+  press("Down");
+  press("Down");
+  EXPECT_NEAR(content->anchoredPosition.y - top, 320.f, 0.5f) << "two entries down";
+  press("Up");
+  EXPECT_NEAR(content->anchoredPosition.y - top, 160.f, 0.5f);
+  press("Escape");
+  EXPECT_FALSE(Shown("ShopPanel"));
+  EXPECT_TRUE(Shown("DownUiBox"));
+  press("B");
+  EXPECT_TRUE(Shown("BattlePanel"));
+  press("B");
+  EXPECT_FALSE(map().TouchEnable);
+  PlaySeconds(1.1f);
+  EXPECT_EQ(world->activeScene(), "Battle");
+}
+
+TEST_F(HubPanelsTest, KeysWaitWhileATutorialPageIsOpen) {
+  OpenHub();
+  TapHub("DownUiBox/ShopMenuButton");
+  Tap(Hub("ShopPanel/BackButton"));
+  ASSERT_EQ(TutorialShown(), -1);
+  Tap(Hub("DownUiBox/ItemBoxMenuButton"));
+  record().Tutorial[3] = 0;
+  Tap(Hub("ItemBoxPanel/BackButton"));
+  Tap(Hub("DownUiBox/SkillMenuButton"));
+  ASSERT_EQ(TutorialShown(), 3);
+  world->input.KeyDown("Escape");
+  world->StepFrames(1);
+  EXPECT_TRUE(Shown("SkillPanel")) << "the page has the keys";
+}
+
+}  // namespace
+}  // namespace kagura

@@ -1,0 +1,318 @@
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+#include "platform/Camera.h"
+#include "platform/Presentation.h"
+#include "platform/World.h"
+#include "platform/sdl/SdlHost.h"
+#include "platform/sdl/SvgCache.h"
+#include "support/TempDir.h"
+
+namespace kagura {
+namespace {
+
+constexpr int kW = 270, kH = 480;
+
+// A figure drawing: one red bar standing on the bottom edge's centre, as tall as the art.
+constexpr std::string_view kBar =
+    "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 512 512'>"
+    "<g id='body'><rect x='206' y='12' width='100' height='488' fill='#FF0000'/></g></svg>";
+
+struct Box {
+  int minX = 1 << 30, minY = 1 << 30, maxX = -1, maxY = -1;
+  bool empty() const { return maxX < 0; }
+  int w() const { return maxX - minX + 1; }
+  int h() const { return maxY - minY + 1; }
+  float cx() const { return float(minX + maxX) * 0.5f; }
+};
+
+// Where the surface's pixels pass the test.
+Box Where(const SDL_Surface& s, const std::function<bool(int r, int g, int b)>& test) {
+  Box box;
+  for (int y = 0; y < s.h; ++y)
+    for (int x = 0; x < s.w; ++x) {
+      Uint32 p = static_cast<const Uint32*>(s.pixels)[y * (s.pitch / 4) + x];
+      if (!test(int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF))) continue;
+      box.minX = std::min(box.minX, x), box.maxX = std::max(box.maxX, x);
+      box.minY = std::min(box.minY, y), box.maxY = std::max(box.maxY, y);
+    }
+  return box;
+}
+
+bool Red(int r, int g, int b) { return r > 150 && g < 90 && b < 90; }
+bool Blue(int r, int g, int b) { return b > 150 && r < 90 && g < 90; }
+
+TEST(SvgArt, RecolorSwapsEveryColourOnceInAnyCase) {
+  std::string svg = "<path fill='#B8322A' stroke='#2f4a3a'/><g data-x='#b8322a0' fill='#b8322a'/>";
+  SvgColorSwaps swap = {{"#b8322a", "#2F4A3A"}, {"#2F4A3A", "#b8322a"}};
+  EXPECT_EQ(RecolorSvg(svg, swap), "<path fill='#2F4A3A' stroke='#b8322a'/><g data-x='#b8322a0' fill='#2F4A3A'/>")
+      << "a swap never feeds another, and longer hex runs are not colours";
+  EXPECT_EQ(RecolorSvg(svg, {}), svg);
+  EXPECT_EQ(RecolorSvg("#b8322", swap), "#b8322") << "a cut-off colour at the end is left alone";
+}
+
+TEST(SvgArt, RasterizesToFitAndRefusesWhatDoesNotParse) {
+  SDL_Surface* s = RasterizeSvg(kBar, 64, 64);
+  ASSERT_TRUE(s) << IMG_GetError();
+  EXPECT_EQ(s->w, 64);
+  EXPECT_EQ(s->h, 64);
+  SDL_FreeSurface(s);
+  for (std::string_view bad : {"no drawing here", "<svg xmlns='http://www.w3.org/2000/svg'><rect/></svg>", "<svg"})
+    EXPECT_EQ(RasterizeSvg(bad, 64, 64), nullptr) << bad;
+  EXPECT_EQ(RasterizeSvg(kBar, 0, 64), nullptr);
+}
+
+// The cache on a software renderer drawing into a plain surface.
+struct SvgCacheTest : ::testing::Test {
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 400, 400, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+  std::optional<SvgCache> cache;
+  void SetUp() override {
+    ASSERT_TRUE(renderer);
+    cache.emplace(renderer);
+  }
+  void TearDown() override {
+    cache.reset();
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+  }
+  bool Draw(const Sprite& sprite, float w, float h) { return cache->Draw(sprite, {0, 0, w, h}, Color{}); }
+};
+
+TEST_F(SvgCacheTest, RasterizesOncePerSpriteAndNotableSize) {
+  Sprite bar;
+  bar.svg = kBar;
+  Sprite blue = bar;
+  blue.svgColors = {{"#ff0000", "#0000ff"}};
+  struct Step {
+    const Sprite* sprite;
+    float w, h;
+    int rasterizations;
+  };
+  const Step steps[] = {
+      {&bar, 100, 100, 1},   // first sight
+      {&bar, 100, 100, 1},   // the same again
+      {&bar, 106, 104, 1},   // breathing: close enough
+      {&bar, 200, 200, 2},   // a real change of size
+      {&bar, 100, 100, 2},   // the small one is still kept
+      {&blue, 100, 100, 3},  // another colour variant is another picture
+      {&bar, 100, 300, 5},   // stretched: drawn to fit, then large enough to cover
+  };
+  for (const Step& s : steps) {
+    EXPECT_TRUE(Draw(*s.sprite, s.w, s.h));
+    EXPECT_EQ(cache->rasterizations(), s.rasterizations) << s.w << " x " << s.h;
+  }
+  Sprite broken;
+  broken.svg = "<svg broken";
+  EXPECT_FALSE(Draw(broken, 100, 100));
+  EXPECT_FALSE(Draw(broken, 300, 300));
+  EXPECT_EQ(cache->rasterizations(), 6) << "art that does not parse is tried once";
+  EXPECT_FALSE(Draw(Sprite{}, 100, 100)) << "no art: the shape is drawn instead";
+}
+
+// A camera looking down +Z at a figure standing on the origin, 4 units tall.
+struct FigureDrawTest : ::testing::Test {
+  World w;
+  GameObject* figure = nullptr;
+  SpriteRenderer* renderer = nullptr;
+  Animator* animator = nullptr;
+  void SetUp() override {
+    auto* cam = w.CreateObject("Main Camera");
+    cam->tag = "MainCamera";
+    cam->AddComponent<Camera>()->background = Color::Rgb255(0, 0, 128);
+    cam->transform.localPosition = {0, 2, -10};
+    figure = w.CreateObject("Samurai");
+    renderer = figure->AddComponent<SpriteRenderer>();
+    renderer->size = {4, 4};
+    renderer->pivot = {0.5f, 0.f};
+    animator = figure->AddComponent<Animator>();
+    UseArt(kBar, {});
+    w.StepFrames(1);
+  }
+  void UseArt(std::string_view svg, SvgColorSwaps swaps) {
+    Sprite s;
+    s.shape = Sprite::Shape::None;
+    s.svg = svg;
+    s.svgColors = std::move(swaps);
+    renderer->sprite = MakeSprite(s);
+  }
+  void UseShape() {
+    Sprite s;
+    s.fill = {1, 0, 0, 1};
+    renderer->sprite = MakeSprite(s);
+  }
+  // Faces the way on screen: +1 right, -1 left.
+  void Face(float side) { figure->transform.LookAt({side, 0, 0}); }
+  // Plays the state to its end (or a good while into a loop).
+  void PlayOut(const std::string& state) {
+    animator->Play(state);
+    w.StepFrames(int(std::ceil(animator->currentStateInfo().length * 30.f)) + 2);
+  }
+  Box RedNow() {
+    SurfacePtr s = RenderToSurface(w, kW, kH);
+    EXPECT_TRUE(s);
+    return s ? Where(*s, Red) : Box{};
+  }
+};
+
+TEST_F(FigureDrawTest, StandingFigureIsDrawnFromItsFeetAndFallsOverWhenDown) {
+  for (bool vector : {true, false}) {
+    SCOPED_TRACE(vector ? "vector art" : "drawn shape");
+    vector ? UseArt(kBar, {}) : UseShape();
+    if (!vector) renderer->size = {1, 4};  // the shape fills its rectangle: a bar of the same height
+    Face(1.f);
+    PlayOut("Idle");
+    Box standing = RedNow();
+    ASSERT_FALSE(standing.empty());
+    EXPECT_GT(standing.h(), 3 * standing.w());
+    EXPECT_NEAR(standing.maxY, kH / 2 + standing.h() / 2, 4) << "the feet rest on the ground point";
+    PlayOut("Down");
+    Box down = RedNow();
+    ASSERT_FALSE(down.empty());
+    EXPECT_GT(down.w(), 3 * down.h()) << "lying on the ground";
+    EXPECT_NEAR(down.maxY, standing.maxY, 6) << "where it stood";
+    EXPECT_LT(down.cx(), standing.cx()) << "on its back, away from the way it faces";
+    Face(-1.f);
+    EXPECT_GT(RedNow().cx(), standing.cx()) << "facing left it falls to the right";
+    renderer->size = {4, 4};
+  }
+}
+
+TEST_F(FigureDrawTest, EachStateMovesThePicture) {
+  Face(1.f);
+  PlayOut("Idle");
+  Box idle = RedNow();
+  // The lunge at its furthest, the recoil at its strongest, seated in the hub.
+  animator->Play("NATK");
+  w.StepFrames(int(0.45f * animator->currentStateInfo().length * 30.f));
+  EXPECT_GT(RedNow().cx(), idle.cx() + 10) << "lunges the way it faces";
+  animator->Play("Damage");
+  w.StepFrames(5);  // past the blend from the lunge, still well knocked back
+  EXPECT_LT(RedNow().cx(), idle.cx() - 5) << "knocked back";
+  PlayOut("Sit");
+  Box seated = RedNow();
+  EXPECT_LT(seated.h(), idle.h() * 0.85f);
+  EXPECT_NEAR(seated.maxY, idle.maxY, 3) << "sitting on the same spot";
+}
+
+TEST_F(FigureDrawTest, ColourVariantRecolorsTheArt) {
+  UseArt(kBar, {{"#ff0000", "#0000ff"}});
+  SurfacePtr s = RenderToSurface(w, kW, kH);
+  ASSERT_TRUE(s);
+  EXPECT_TRUE(Where(*s, Red).empty());
+  EXPECT_FALSE(Where(*s, Blue).empty());
+}
+
+// --- the hosts: frame bounds, keys and the window's own keys
+
+struct KeyLog : Component {
+  std::vector<std::string> seen;
+  void Update() override {
+    for (const char* k : {"Space", "A", "7", "F11", "F12", "Escape"})
+      if (world().input.WasKeyPressed(k)) seen.push_back(k);
+  }
+};
+
+void PushKey(SDL_Keycode key, bool repeat = false) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.state = SDL_PRESSED;
+  e.key.repeat = repeat ? 1 : 0;
+  e.key.keysym.sym = key;
+  SDL_PushEvent(&e);
+}
+
+struct HostKeysTest : ::testing::Test {
+  World w;
+  TempDir dir;
+  KeyLog* log = nullptr;
+  void SetUp() override {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    w.services.storage->SetDataDir(dir.path() + "/data");
+    log = w.CreateObject("Keys")->AddComponent<KeyLog>();
+    auto* cam = w.CreateObject("Main Camera");
+    cam->tag = "MainCamera";
+    cam->AddComponent<Camera>();
+  }
+  void TearDown() override {
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  }
+};
+
+TEST_F(HostKeysTest, HeadlessAndWindowStopAfterTheirFrames) {
+  HostOptions o;
+  o.width = 135;
+  o.height = 240;
+  o.frames = 7;
+  int seen = 0;
+  ASSERT_EQ(RunHeadless(w, o, [&] { ++seen; }), 0);
+  EXPECT_EQ(seen, 7);
+  EXPECT_EQ(w.time.frameCount, 7);
+  EXPECT_NEAR(w.time.time, 7.0 / 30.0, 1e-6) << "fixed frames, whatever the wall clock";
+  o.frames = 3;
+  o.seconds = 5;
+  seen = 0;
+  ASSERT_EQ(RunWindow(w, o, [&] { ++seen; }), 0);
+  EXPECT_EQ(seen, 3);
+}
+
+TEST_F(HostKeysTest, WindowPassesKeysAndTakesItsScreenshotAndFullscreenKeys) {
+  HostOptions o;
+  o.width = 135;
+  o.height = 240;
+  o.seconds = 5;
+  int frame = 0;
+  int widthAfterF11 = 0;
+  auto script = [&] {
+    switch (++frame) {
+      case 1:
+        PushKey(SDLK_SPACE), PushKey(SDLK_a), PushKey(SDLK_7), PushKey(SDLK_F5);
+        break;
+      case 2:
+        PushKey(SDLK_SPACE, true);  // the key held: no new press
+        PushKey(SDLK_F12);
+        break;
+      case 3:
+        PushKey(SDLK_F12);
+        PushKey(SDLK_F11);
+        break;
+      case 5:
+        widthAfterF11 = w.services.screen->width;
+        PushKey(SDLK_ESCAPE);
+        break;
+      case 6: {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+        break;
+      }
+      default:
+        break;
+    }
+  };
+  ASSERT_EQ(RunWindow(w, o, script), 0);
+  EXPECT_EQ(log->seen, (std::vector<std::string>{"Space", "A", "7", "F12", "F11", "F12", "Escape"}));
+  namespace fs = std::filesystem;
+  for (const char* name : {"screenshot-0001.png", "screenshot-0002.png"}) {
+    std::string path = dir.path() + "/data/" + name;
+    ASSERT_TRUE(fs::exists(path)) << name;
+    SDL_Surface* png = IMG_Load(path.c_str());
+    ASSERT_TRUE(png) << IMG_GetError();
+    EXPECT_EQ(png->w, 135);
+    SDL_FreeSurface(png);
+  }
+  SDL_DisplayMode desktop;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w != 135)
+    EXPECT_EQ(widthAfterF11, desktop.w) << "F11 fills the desktop";
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+}  // namespace
+}  // namespace kagura
