@@ -70,6 +70,12 @@ SDL_FRect Turned(const SDL_FRect& r, float degrees, SDL_FPoint about) {
 
 Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
+SDL_FRect SnapToPixels(const SDL_FRect& r) {
+  float x0 = std::round(r.x), y0 = std::round(r.y), x1 = std::round(r.x + r.w), y1 = std::round(r.y + r.h);
+  if (x1 <= x0 || y1 <= y0) return r;
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
 bool DrawOp::operator==(const DrawOp& o) const {
   return kind == o.kind && shape == o.shape && SameRect(rect, o.rect) && a.x == o.a.x && a.y == o.a.y &&
          b.x == o.b.x && b.y == o.b.y && thickness == o.thickness && color == o.color && text == o.text &&
@@ -268,7 +274,7 @@ void ShapePainter::DrawSprite(const SpriteRef& sprite, const SDL_FRect& rect, Co
   DrawOp op;
   op.kind = DrawOp::Kind::Sprite;
   op.shape = sprite->shape;
-  op.rect = rect;
+  op.rect = SnapToPixels(rect);
   op.thickness = maxOutline;
   op.color = tint;
   op.sprite = sprite;
@@ -282,8 +288,9 @@ bool ShapePainter::DrawArt(const Sprite& sprite, const SDL_FRect& rect, Color ti
   if (!svg_.Get(sprite, int(std::ceil(rect.w)), int(std::ceil(rect.h)))) return false;
   DrawOp op;
   op.kind = DrawOp::Kind::Art;
-  op.rect = rect;
-  op.b = pivot;
+  op.rect = SnapToPixels(rect);
+  // Upright art turns about nothing; a leaning one about its pivot to half a pixel.
+  op.b = angle == 0.0 ? SDL_FPoint{0, 0} : SDL_FPoint{std::round(pivot.x * 2.f) * 0.5f, std::round(pivot.y * 2.f) * 0.5f};
   op.thickness = float(angle);
   op.color = tint;
   op.sprite = std::make_shared<const Sprite>(sprite);

@@ -22,6 +22,9 @@ class TextCache;
 struct TextTexture;
 
 Color Multiply(Color a, Color b);
+// The rectangle with its edges on whole pixels (as it was, when that would leave nothing):
+// pictures stay crisp, and one that moves by less than a pixel is not drawn again.
+SDL_FRect SnapToPixels(const SDL_FRect& r);
 
 // One recorded drawing step.
 struct DrawOp {

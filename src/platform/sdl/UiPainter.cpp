@@ -36,7 +36,7 @@ DrawOp ShapeOp(DrawOp::Kind kind, Sprite::Shape shape, const SDL_FRect& rect, fl
   DrawOp op;
   op.kind = kind;
   op.shape = shape;
-  op.rect = rect;
+  op.rect = SnapToPixels(rect);
   op.thickness = thickness;
   op.color = color;
   return op;
