@@ -1,7 +1,7 @@
 // The cost of a frame on screen: the hub and the first-launch tutorial page,
 // stepped and drawn offscreen at 540 × 960 by SDL's software renderer. "Full"
-// draws every frame whole; "Steady" draws only a frame that changed, as the
-// window does.
+// draws every frame whole; "Steady" draws only what changed, as the window does
+// ("drawn" is the share of frames that drew anything).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -66,6 +66,7 @@ void Frames(benchmark::State& state, bool hub, bool steady) {
   }
   {
     SdlRenderer painter(renderer);
+    painter.SetKeepsPicture(steady);  // a surface keeps its picture, as most windows do
     painter.Draw(*world, kW, kH);
     int drawnBefore = painter.framesDrawn();
     for (auto _ : state) {

@@ -1,9 +1,15 @@
 #include "app/Autoplay.h"
 
+#include "battle/BMikoController.h"
+#include "battle/BPowerUpSlider.h"
+#include "battle/BSamuraiController.h"
 #include "battle/BaseCharacter.h"
 #include "battle/BattleController.h"
 #include "core/GameController.h"
 #include "core/SaveJson.h"
+#include "hub/MapController.h"
+#include "platform/Services.h"
+#include "platform/Ui.h"
 #include "platform/World.h"
 
 namespace kagura {
@@ -29,17 +35,89 @@ BattleController* Battle(World& w) {
   return o ? o->GetComponent<BattleController>() : nullptr;
 }
 
+BPowerUpSlider* Bar(World& w) {
+  BattleController* battle = w.activeScene() == "Battle" ? Battle(w) : nullptr;
+  return battle ? battle->BPowerUpSliderScript.lock().get() : nullptr;
+}
+
+bool Carries(const BaseCharacter& hero, const char* buffname) {
+  for (const BuffData& b : hero.BuffDataList)
+    if (b.BuffName == buffname) return true;
+  return false;
+}
+
+float HpShare(const BaseCharacter& hero) {
+  return hero.Status[0] > 0 ? float(hero.NowHp) / float(hero.Status[0]) : 0.f;
+}
+
+// The hero a store helps most (0 samurai, 1 shrine maiden), or -1: attack on the samurai first,
+// defence and healing on whoever is lower, never a buff the hero already carries.
+int StoreTarget(BattleController& battle, int store) {
+  if (store == 3) return 0;
+  BaseCharacter* heroes[] = {battle.BSamuraiControllerScript.lock().get(), battle.BMikoControllerScript.lock().get()};
+  const char* buff = store == 0 ? "SliderATK" : store == 1 ? "SliderDEF" : nullptr;
+  auto fits = [&](int c) { return heroes[c] && heroes[c]->Alive() && !(buff && Carries(*heroes[c], buff)); };
+  int first = 0;
+  if (store != 0 && fits(0) && fits(1)) first = HpShare(*heroes[1]) < HpShare(*heroes[0]) ? 1 : 0;
+  if (fits(first)) return first;
+  return fits(1 - first) ? 1 - first : -1;
+}
+
 }  // namespace
 
 Autoplay::Autoplay(World& world, std::ostream& report) : world_(world), out_(report) {}
 
 void Autoplay::AfterFrame() {
   ReportDays();
+  // The catch zone passes in a few frames at the higher speeds: the catch does not wait its turn.
+  if (GameObject* stop = BarCatchTap()) {
+    world_.input.Tap(stop);
+    if (wait_ > 0) --wait_;
+    return;
+  }
   if (wait_ > 0) {
     --wait_;
     return;
   }
-  if (GameObject* target = NextTap(); target && world_.input.Tap(target)) wait_ = kTapInterval;
+  if (GameObject* target = NextTap(); target && world_.input.Tap(target))
+    wait_ = kTapInterval;
+  else if (SwipeFullStore())
+    wait_ = kTapInterval;
+}
+
+GameObject* Autoplay::BarCatchTap() {
+  BPowerUpSlider* bar = Bar(world_);
+  GameController* gc = Controller(world_);
+  if (!bar || !gc || !gc->PowerUpSliderMove) return nullptr;
+  // The tap lands in the next frame, after that frame's fixed steps: no step may find the bar full first.
+  const Time& t = world_.time;
+  const float ahead = bar->SliderSpeedValue * (t.deltaTime + t.fixedDeltaTime);
+  const float v = bar->value();
+  if (v <= BPowerUpSlider::kCatchAbove || v + ahead > BPowerUpSlider::kFull) return nullptr;
+  GameObject* stop = bar->StopButton.lock().get();
+  return bar->Reachable(stop) ? stop : nullptr;
+}
+
+bool Autoplay::SwipeFullStore() {
+  BPowerUpSlider* bar = Bar(world_);
+  BattleController* battle = Battle(world_);
+  if (!bar || !battle) return false;
+  for (int store = 0; store < BPowerUpSlider::kStores; ++store) {
+    const int cap = bar->StoreCap(store);
+    if (cap <= 0 || battle->PowerUpVal[size_t(store)] < cap) continue;
+    const int hero = StoreTarget(*battle, store);
+    GameObject* icon = bar->StoreIcon(store);
+    auto* rect = icon ? icon->GetComponent<RectTransform>() : nullptr;
+    if (hero < 0 || !rect || !bar->Reachable(icon)) continue;
+    // Screen rows grow downward: up onto the samurai, down onto the shrine maiden.
+    const glm::vec2 from = world_.input.CanvasToScreen(rect->CanvasRect().center());
+    const glm::vec2 to = from + glm::vec2(0.f, hero == 0 ? -kSwipePixels : kSwipePixels);
+    world_.input.PointerDown(from.x, from.y);
+    world_.input.PointerMove(to.x, to.y);
+    world_.input.PointerUp(to.x, to.y);
+    return true;
+  }
+  return false;
 }
 
 GameObject* Autoplay::NextTap() {
@@ -52,10 +130,26 @@ GameObject* Autoplay::NextTap() {
 // Whatever covers the scene first: an advertisement, a notice, a page, a line of dialogue, the settings.
 GameObject* Autoplay::OverlayTap() {
   World& w = world_;
-  if (Visible(Overlay(w, "AdPanel/AdScreen"))) return IfVisible(Overlay(w, "AdPanel/AdScreen/CloseButton"));
+  if (Visible(Overlay(w, "AdPanel/AdScreen"))) {
+    // A rewarded advertisement pays only once its countdown has run out.
+    const AdService& ads = *w.services.ads;
+    if (ads.showing() && ads.showingKind() == AdService::Kind::Rewarded && ads.remaining() > 0.f) return nullptr;
+    return IfVisible(Overlay(w, "AdPanel/AdScreen/CloseButton"));
+  }
   if (Visible(Overlay(w, "MessagePanel"))) return IfVisible(Overlay(w, "MessagePanel")->FindDescendant("OkButton"));
   if (GameObject* page = IfVisible(Overlay(w, "TutorialPanel"))) return page;
   if (GameObject* line = IfVisible(Overlay(w, "DialoguePanel"))) return line;
+  // The ending: the credits' screen until its clear panel, then back to the hub.
+  if (GameObject* ending = IfVisible(Overlay(w, "EndingCreditPanel"))) {
+    if (GameObject* clear = IfVisible(ending->Find("ClearReviewPanel"))) return IfVisible(clear->FindDescendant("RestButton"));
+    return ending;
+  }
+  // The cut-or-spare choice: spare once, then cut.
+  if (GameObject* spare = IfVisible(Overlay(w, "FadePanel/Button1")); spare && !refusedCut_) {
+    refusedCut_ = true;
+    return spare;
+  }
+  if (GameObject* cut = IfVisible(Overlay(w, "FadePanel/Button0"))) return cut;
   if (GameObject* ask = IfVisible(Overlay(w, "ReViewAdRePanel"))) {
     if (GameObject* back = IfVisible(ask->FindDescendant("RewardBackButton"))) return back;
     return IfVisible(ask->FindDescendant("Button1"));
@@ -86,6 +180,11 @@ GameObject* Autoplay::BattleTap() {
 GameObject* Autoplay::HubTap() {
   GameObject* canvas = world_.Find("Canvas");
   if (!canvas) return nullptr;
+  GameObject* mapObj = world_.FindWithTag("MapController");
+  if (auto* map = mapObj ? mapObj->GetComponent<MapController>() : nullptr) {
+    if (GameObject* reward = rewards_.NextTap(world_, *map)) return reward;
+    if (Visible(map->RibirthPanel.lock().get())) return nullptr;
+  }
   // The battle panel's yes, once it asks; else the battle button.
   for (const char* name : {"BattleYesButton", "BattleButton"})
     if (GameObject* b = IfVisible(canvas->FindDescendant(name))) return b;

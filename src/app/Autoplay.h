@@ -1,10 +1,13 @@
 #pragma once
 // A player bot: it looks at the screen after every frame and taps what a player
 // would (closes tutorial pages and notices, advances dialogue, switches auto
-// battle and auto day on, continues from the rest panel, leaves the hub for the
-// next battle), so a run plays on from any save. It reports each finished day.
+// battle and auto day on, catches the power-up bar and swipes its full stores,
+// continues from the rest panel, leaves the hub for the next battle), so a run
+// plays on from any save. It reports each finished day.
 #include <ostream>
 #include <string>
+
+#include "app/RewardBot.h"
 
 namespace kagura {
 
@@ -19,6 +22,8 @@ class Autoplay {
 
   // Frames between two taps, about a quarter of a second.
   static constexpr int kTapInterval = 8;
+  // How far a swipe of a store's icon moves, in screen pixels.
+  static constexpr float kSwipePixels = 80.f;
 
  private:
   // The element to tap now, or nullptr.
@@ -26,6 +31,10 @@ class Autoplay {
   GameObject* OverlayTap();
   GameObject* BattleTap();
   GameObject* HubTap();
+  // The power-up bar's stop button while the bar is in its catch zone, or nullptr.
+  GameObject* BarCatchTap();
+  // Swipes a full store onto a hero it helps; false when there is none to swipe.
+  bool SwipeFullStore();
   void ReportDays();
   void Report(int day, const char* result);
 
@@ -35,6 +44,9 @@ class Autoplay {
   int lastDay_ = -1;
   bool lastExtreme_ = false;
   bool deadShown_ = false;
+  RewardBot rewards_;
+  // The story's choice: refused once, then taken.
+  bool refusedCut_ = false;
 };
 
 }  // namespace kagura

@@ -9,6 +9,7 @@
 #include "hub/SelectSellButton.h"
 #include "hub/SkillButtonData.h"
 #include "hub/SkillItemButtonData.h"
+#include "platform/Services.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
 
@@ -118,6 +119,8 @@ bool HubBot::Step(World& w) {
   if (Overlay(w) || phase_ == Phase::Done || firstLaunch) return false;
   // The hub is ready once it has faded in.
   if (!map->started() || !map->TouchEnable || gc->FadeValue > 0.f) return false;
+  if (GameObject* reward = rewards_.NextTap(w, *map)) return Press(w, reward), false;
+  if (Shown(map->RibirthPanel)) return false;
   if (++actions_ > kMaxActionsPerPhase) {
     phase_ = Phase(int(phase_) + 1);
     actions_ = 0;
@@ -152,7 +155,13 @@ bool HubBot::Step(World& w) {
 }
 
 bool HubBot::Overlay(World& w) {
-  // Tutorial pages, notices and an advertisement's question are answered first.
+  // An advertisement is watched (a rewarded one to its end), then tutorial pages,
+  // notices and an advertisement's question are answered first.
+  if (GameObject* screen = IfVisible(OverlayPanel(w, "AdPanel/AdScreen"))) {
+    const AdService& ads = *w.services.ads;
+    if (ads.showing() && ads.showingKind() == AdService::Kind::Rewarded && ads.remaining() > 0.f) return true;
+    return w.input.Tap(screen->Find("CloseButton"));
+  }
   if (GameObject* page = IfVisible(OverlayPanel(w, "TutorialPanel"))) return w.input.Tap(page);
   if (GameObject* notice = IfVisible(OverlayPanel(w, "MessagePanel")))
     return w.input.Tap(notice->FindDescendant("OkButton"));

@@ -4,10 +4,12 @@
 // offer that beats what a hero wears when it has money to spare, equips the
 // best item of each slot by total stats, learns and raises skills with the
 // heroes' points and fills their skill slots, sells unequipped surplus by
-// selection, and enters the next battle.
+// selection, and enters the next battle. Before all that, a wiped-out party is
+// reborn and treasure boxes are opened.
 #include <set>
 #include <string>
 
+#include "app/RewardBot.h"
 #include "platform/Component.h"
 
 namespace kagura {
@@ -48,6 +50,7 @@ class HubBot {
   int actions_ = 0;          // in this phase, a guard against a loop
   std::set<int> bought_;     // offers bought this visit
   bool sellHarder_ = false;  // over the item limit: sell more
+  RewardBot rewards_;        // rebirth and treasure boxes come first
 };
 
 }  // namespace kagura

@@ -79,6 +79,8 @@ class BaseCharacter : public Component {
   void BuffTurnEndFunk();
   void EquipStatusAssign(int Character);
   void GetExpFunk(int Character, int Exp);
+  // The level-up effect for levels gained outside the battle's own experience (a special box).
+  void LevelUpEffectShow() { LevelUpEffectPlay(); }
 
   // --- effects and drops
   void ChangeScaleForCameraDistance(GameObject* ChangeScaleObj, glm::vec3 TargetPosition);

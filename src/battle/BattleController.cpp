@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "battle/BEAppear.h"
+#include "battle/BEventSystem.h"
 #include "battle/BMikoController.h"
 #include "battle/BSamuraiController.h"
 #include "core/GameController.h"
@@ -110,8 +111,6 @@ void BattleController::Start() {
   SaveJsonScript = RefTo(o ? o->GetComponent<SaveJson>() : nullptr);
   AdmobScript = gc ? gc->AdmobScript : Ref<Admob>{};
   SaveJson* s = saveJson();
-  // Until the story scenes exist, reaching the battle counts as having seen the opening.
-  if (s && !s->SaveDataClass.Event.empty()) s->SaveDataClass.Event[0] = 1;
   FindInterface();
   // 2. The special-box timer.
   if (gc) {
@@ -152,9 +151,11 @@ void BattleController::Start() {
   ShowDayText();
   if (s && s->SaveDataClass.NowDay > 1)
     if (auto ad = AdmobScript.lock()) ad->InterstitialTimeCountEnable = true;
-  // 10. No scripted event opens a day yet: the battle starts at once.
-  BattleStartFunktion(1);
-  if (gc) gc->FadeVanishStart();
+  // 10. A story event may open the day; it starts the battle when it ends.
+  if (!StartDayEvent(0)) {
+    BattleStartFunktion(1);
+    if (gc) gc->FadeVanishStart();
+  }
   // 11.
   MainBattleSituation = BattleSituation::None;
   FirstTargetSelect();
@@ -274,6 +275,17 @@ void BattleController::Update() {
     TargetTap();
   // 5. The pause between waves.
   WaveEndPause(world().time.deltaTime);
+}
+
+bool BattleController::StartDayEvent(int timing) {
+  auto events = BEventSystemScript.lock();
+  if (!events) events = RefTo(gameObject().GetComponent<BEventSystem>()).lock();
+  if (!events) return false;
+  BEventSystemScript = events;
+  events->BattleControllerScript = RefTo(this);
+  EventExist = events->EventExistJudge(timing);
+  if (EventExist) events->EventCall();
+  return EventExist;
 }
 
 void BattleController::AdvertisingClock() {

@@ -182,7 +182,8 @@ class BattleController : public Component {
   Ref<GameObject> MoonBackSprite, SaSprite, SnowBox, OldHouse, Bridge, ZinzyaBox, Rounin, RKatanaRightArm, Kodomo,
       Kappa, Kappa2, EffRoueizin2, EffHeal, Zizou, kasa, Oni, Noumin1, Noumin2, Yukinko, YukiOnna, Raizyu, Baku,
       Basket, SmokeTrailPaple, Tengu, TakibiBox, HuuinLight, LastLight, Hibana, EffRevive;
-  MaterialRef EventMaterial;
+  // 0 the villager's clothes, 1 the frozen snow child, 2 and 3 two looks of the snow woman.
+  std::vector<MaterialRef> EventMaterial;
   Ref<BCameraMove> BCameraMoveScript;
   Ref<ObjectMove> ObjectMoveScript;
   Ref<BEAppear> BEAppearScript;
@@ -234,6 +235,8 @@ class BattleController : public Component {
   void PlayBattleSound(int index);
   // The counters of the day just won, raised in the continue step right before its save.
   void ApplyClearedDay();
+  // Asks the event system whether a story event opens (0) or closes (1) the day and starts it; true if it did.
+  bool StartDayEvent(int timing);
   // The full-screen picture behind the stage: field 0..3, or 4 all black.
   void ApplyBackdrop(int index);
 

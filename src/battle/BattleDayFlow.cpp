@@ -10,6 +10,7 @@
 #include "battle/BattleController.h"
 #include "core/GameController.h"
 #include "core/SaveJson.h"
+#include "hub/SpecialBox.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Presentation.h"
@@ -128,11 +129,11 @@ void BattleController::WaveEndPause(float step) {
     EnemyAnnihilationTimer += step;
     return;
   }
-  // 2, 3. The next wave, or the day is won (no scripted event closes a day yet).
+  // 2, 3. The next wave, or the day is won: a story event may close it.
   if (NowEnemyAppear < DayEnemyAppearCount) {
     if (DayEnemyAppearCount == NowEnemyAppear + 1 && BossDay()) Boss = true;
     EAppearFunk();
-  } else {
+  } else if (!StartDayEvent(1)) {
     OpenGoRestPanelFunk();
   }
   // 4.
@@ -258,9 +259,11 @@ Routine BattleController::GoNextDay() {
   s->Save(s->SaveDataClass);
   BackGroundMaterialChange(0);
   gc->FadeVanishStart();
+  // An event opening the new day shows the new day's number behind it.
+  ShowDayText();
+  if (StartDayEvent(0)) co_return;
   co_await Wait(1.f);
   // 3.
-  ShowDayText();
   EAppearCountDecide();
   NowEnemyAppear = 0;
   PlayEffect(EffBattleStart);
@@ -313,6 +316,11 @@ void BattleController::SpecialBoxButtonAppearOrVanish(bool appear) {
 }
 
 void BattleController::SpecialBoxPanelAppear() {
+  auto panel = SpecialBoxPanel.lock();
+  auto* box = panel ? panel->GetComponent<SpecialBox>() : nullptr;
+  if (!box) return;
+  SpecialBoxScript = RefTo(box);
+  box->SpecialBoxDecide();
   SetShown(SpecialBoxPanel, true);
   AutoBattle = false;
   SpecialBoxButtonAppearOrVanish(false);

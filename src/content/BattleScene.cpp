@@ -9,11 +9,13 @@
 
 #include "battle/BCameraMove.h"
 #include "battle/BEAppear.h"
+#include "battle/BEventSystem.h"
 #include "battle/BTxAnimation.h"
 #include "battle/BVanishFunk.h"
 #include "battle/BattleController.h"
 #include "battle/ObjectMove.h"
 #include "content/SkillEffects.h"
+#include "content/StoryProps.h"
 #include "content/UiKit.h"
 #include "platform/Camera.h"
 #include "platform/Presentation.h"
@@ -258,7 +260,8 @@ void BuildBattleScene(World& w) {
     battle->BackGroundMaterial.push_back(Tinted("BackGround" + std::to_string(i), kMaterialTints[i]));
     battle->EffTresureMaterial.push_back(Tinted("Tresure" + std::to_string(i), kTreasureTints[i]));
   }
-  battle->EventMaterial = std::make_shared<Material>("EventMaterial");
+  RegisterStoryResources(w, battle);
+  battle->BEventSystemScript = RefTo(bc->AddComponent<BEventSystem>());
   // The interface on the scene canvas.
   auto* canvas = ui::MakeCanvas(w, nullptr, "Canvas", "Canvas", 0);
   auto* root = ui::Stretched(w, canvas, "ResolutionChangePanelObj");

@@ -11,6 +11,7 @@
 #include "content/EmbeddedData.h"
 #include "content/SkillEffects.h"
 #include "content/EnemyEffects.h"
+#include "content/StoryProps.h"
 #include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/Presentation.h"
@@ -144,6 +145,7 @@ GameObject* EnemyTemplate(World& w, GameObject* parent, const std::string& kind)
       0.f, h * 0.5f, 0.f};
   root->AddComponent<BEnemyContoroller>();
   BuildEnemyEffects(w, root, h);
+  DressStoryParts(w, root, h);
   return root;
 }
 

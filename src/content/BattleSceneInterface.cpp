@@ -4,12 +4,16 @@
 #include <algorithm>
 #include <array>
 
+#include "battle/BPowerUpSlider.h"
 #include "battle/BTxAnimation.h"
 #include "battle/BVanishFunk.h"
 #include "battle/BattleController.h"
 #include "battle/UIImageAnimation.h"
 #include "content/BattleScene.h"
+#include "content/EmbeddedData.h"
+#include "content/HubSceneRewards.h"
 #include "content/UiKit.h"
+#include "platform/Presentation.h"
 #include "platform/Ui.h"
 
 namespace kagura {
@@ -137,17 +141,91 @@ void TopBar(World& w, GameObject* ui, BattleController* battle) {
       battle->AutoBattleSprite[1];
   Switch(w, ui, "AutoDayButton", "自動進行", 675, [battle] { battle->AutoDayButton(); })->sprite =
       battle->AutoDaySprite[1];
-  // The four power-up stores.
-  auto* power = Panel(w, ui, "PowerUpBox", {1.f, 1.f}, {250, 84}, {-140, -200});
+}
+
+// A store's icon: its drawing, or its letter on a plain badge while it has none.
+SpriteRef StoreIconSprite(const char* file, const char* glyph) {
+  Sprite s;
+  s.name = std::string("art/icons/") + file;
+  if (auto svg = EmbeddedFile(s.name)) {
+    s.shape = Sprite::Shape::None;
+    s.svg = *svg;
+  } else {
+    s.shape = Sprite::Shape::RoundRect;
+    s.fill = {0.118f, 0.102f, 0.2f, 1};
+    s.outline = kGold;
+    s.glyph = glyph;
+    s.glyphColor = kGold;
+  }
+  return MakeSprite(s);
+}
+
+// The power-up bar under the switches: its track and fill, the catch area (its top third),
+// the handle riding the fill's end and the stop button beside it.
+BPowerUpSlider* PowerUpSliderBar(World& w, GameObject* ui) {
+  auto* bar = Box(w, ui, "PowerUpSlider", {0.f, 1.f}, {700, 60}, {1, 1, 1, 1}, {380, -300});
+  auto* track = bar->GetComponent<Image>();
+  track->sprite = RoundPanel({0.08f, 0.06f, 0.10f, 0.9f});
+  track->raycastTarget = false;
+  auto* fill = Stretched(w, bar, "Fill");
+  fill->GetComponent<RectTransform>()->Stretch(6, 10, 6, 10);
+  auto* img = fill->AddComponent<Image>();
+  img->fillAmount = 0.f;
+  img->raycastTarget = false;
+  auto* good = Box(w, bar, "GoodArea", {1.f, 0.5f}, {0.33f * 700.f, 60}, {0.95f, 0.8f, 0.42f, 0.22f},
+                   {-0.33f * 700.f * 0.5f, 0});
+  good->GetComponent<Image>()->raycastTarget = false;
+  auto* catchEffect = Stretched(w, good, "EffSliderStop");
+  catchEffect->AddComponent<ParticleSystem>()->duration = 0.6f;
+  Node(w, catchEffect, "Light");
+  auto* handle = Node(w, bar, "Handle");
+  handle->GetComponent<RectTransform>()->Place({0.f, 0.5f}, {36, 76});
+  auto* knob = Stretched(w, handle, "HandleImage");
+  auto* knobImg = knob->AddComponent<Image>();
+  knobImg->sprite = RoundPanel({1, 1, 1, 1}, kInk);
+  knobImg->raycastTarget = false;
+  auto* slider = bar->AddComponent<BPowerUpSlider>();
+  Ref<BPowerUpSlider> ref = RefTo(slider);
+  auto* stop = MakeButton(w, bar, "SliderStopButton", "霊力を集める", {1.f, 0.5f}, {290, 96}, {175, 0}, [ref] {
+    if (auto s = ref.lock()) s->SliderStopButtonFunk();
+  });
+  stop->gameObject().GetComponentInChildren<Text>(true)->fontSize = 34;
+  Stretched(w, &stop->gameObject(), "EffSliderStopButton")->AddComponent<ParticleSystem>();
+  return slider;
+}
+
+// The four stores under the bar: each icon is swiped up onto the samurai or down onto the
+// shrine maiden; its number sits on it, and a frame marks the one the arrow keys swipe.
+void PowerUpStores(World& w, GameObject* ui, BPowerUpSlider* slider) {
+  auto* power = Panel(w, ui, "PowerUpBox", {1.f, 1.f}, {500, 140}, {-270, -425});
   power->GetComponent<Image>()->raycastTarget = false;
-  const char* stores[] = {"攻", "守", "癒", "技"};
-  for (int i = 0; i < 4; ++i) {
-    const float x = 35.f + 60.f * float(i);
-    Label(w, power, std::string("PowerUpIcon") + std::to_string(i), stores[i], 22, {0.f, 1.f}, {56, 30}, {x, -20},
-          TextAnchor::MiddleCenter, kGold);
-    auto* tx = Label(w, power, "PowerUpTx" + std::to_string(i), "0", 30, {0.f, 0.f}, {56, 44}, {x, 26});
+  const std::pair<const char*, const char*> stores[] = {{"StoreAttack.svg", "攻"},
+                                                        {"StoreDefence.svg", "守"},
+                                                        {"StoreHealing.svg", "癒"},
+                                                        {"StoreSkillPoints.svg", "技"}};
+  Ref<BPowerUpSlider> ref = RefTo(slider);
+  for (int i = 0; i < BPowerUpSlider::kStores; ++i) {
+    const glm::vec2 at{70.f + 120.f * float(i), 0.f};
+    auto* icon = Box(w, power, "PowerUpIcon" + std::to_string(i), {0.f, 0.5f}, {112, 112}, {1, 1, 1, 1}, at);
+    SpriteRef sprite = StoreIconSprite(stores[i].first, stores[i].second);
+    icon->GetComponent<Image>()->sprite = sprite;
+    slider->StopButtonSpriteList.push_back(sprite);
+    auto* swipe = icon->AddComponent<EventTrigger>();
+    swipe->onPointerDown.AddListener([ref](PointerEvent& e) {
+      if (auto s = ref.lock()) s->SwipeButtonTouch(s->world().input.CanvasToScreen(e.position));
+    });
+    swipe->onPointerUp.AddListener([ref, i](PointerEvent& e) {
+      if (auto s = ref.lock()) s->SwipeButtonReleace(i, s->world().input.CanvasToScreen(e.position));
+    });
+    auto* tx =
+        Label(w, power, "PowerUpTx" + std::to_string(i), "0", 35, {0.f, 0.5f}, {112, 50}, at + glm::vec2(0.f, -34.f));
+    tx->bold = true;
+    tx->outline = kInk;
     tx->gameObject().AddComponent<BTxAnimation>()->AnimationType = BTxAnimation::AniType::PowerUpTx;
   }
+  auto* frame = Box(w, power, "PowerUpSelect", {0.f, 0.5f}, {124, 124}, {1, 1, 1, 1}, {70.f, 0.f});
+  frame->GetComponent<Image>()->sprite = RoundPanel({0, 0, 0, 0}, kGold);
+  frame->GetComponent<Image>()->raycastTarget = false;
 }
 
 void Banners(World& w, GameObject* ui) {
@@ -188,13 +266,9 @@ void SpecialBoxParts(World& w, GameObject* ui, BattleController* battle) {
   button->AddComponent<UIImageAnimation>();
   Label(w, button, "Text", "特別な\n宝箱", 34, {0.5f, 0.5f}, {180, 150}, {0, 0}, TextAnchor::MiddleCenter, kGold);
   auto* panel = Dimmer(w, ui, "SpecialBoxPanel", 0.6f);
-  auto* box = Panel(w, panel, "SpecialBoxBox", {0.5f, 0.5f}, {900, 640}, {0, 40});
-  Label(w, box, "TitleTx", "特別な宝箱", 52, {0.5f, 1.f}, {800, 90}, {0, -80}, TextAnchor::MiddleCenter, kGold);
-  Label(w, box, "ExplainTx", "広告を最後まで見ると、\n特別な宝箱を開けられます。", 38, {0.5f, 0.5f}, {820, 200}, {0, 30});
-  MakeButton(w, box, "CloseButton", "閉じる", {0.5f, 0.f}, {380, 120}, {0, 100}, [panel, battle] {
-    panel->SetActive(false);
-    battle->AutoBattleReturn();
-  });
+  auto* box = Panel(w, panel, "SpecialBoxBox", {0.5f, 0.5f}, {900, 820}, {0, 40});
+  hubscene::RegisterRewardArt(w);
+  hubscene::BuildSpecialBoxContents(w, box, panel);
 }
 
 }  // namespace
@@ -204,6 +278,7 @@ namespace battlescene {
 void BuildInterface(World& w, GameObject* root, BattleController* battle) {
   auto* ui = Stretched(w, root, "BattleUIBox");
   TopBar(w, ui, battle);
+  PowerUpStores(w, ui, PowerUpSliderBar(w, ui));
   auto* characters = Node(w, ui, "CharacterBox");
   characters->GetComponent<RectTransform>()->Place({0.5f, 0.f}, {1060, 240}, {0, 150});
   HeroPanel(w, characters, "SamuraiImage", "厳士郎", 0.25f);

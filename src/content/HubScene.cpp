@@ -3,9 +3,10 @@
 // them and the list entry templates.
 #include "content/HubScene.h"
 
+#include "battle/BPowerUpSlider.h"
 #include "battle/UIImageAnimation.h"
 #include "content/HubSceneKit.h"
-#include "hub/BPowerUpSlider.h"
+#include "content/HubSceneRewards.h"
 #include "hub/SelectSellButton.h"
 #include "hub/SkillButtonData.h"
 #include "hub/SkillItemButtonData.h"
@@ -88,17 +89,17 @@ void BuildTitleBar(World& w, GameObject* root, const Map& map) {
   Btn(w, root, "ConfigButton", "設定", 910, 8, 150, 96, Call(map, &MapController::ConfigPanelAppear), kQuiet);
 }
 
-void BuildUpUi(World& w, GameObject* root) {
+void BuildUpUi(World& w, GameObject* root, const Map& map) {
   auto* up = Area(w, root, "UpUiBox", 0, kUpUiY, 1080, 110);
   Counter(w, up, "MoneyTx", "銭", 24, 0, 430, "Money");
   Counter(w, up, "MagaTx", "玉", 466, 0, 320, "Magatama");
-  // The red treasure boxes and the special box: their panels come with the offerings.
-  auto* red = Btn(w, up, "RedTresureBoxButton", "", 806, -4, 116, 116, {}, {1, 1, 1, 0});
-  red->interactable = false;
+  // The red treasure boxes and the special box, each opening its panel.
+  auto* red = Btn(w, up, "RedTresureBoxButton", "", 806, -4, 116, 116, Call(map, &MapController::RedTresureBoxPanelAppear),
+                 {1, 1, 1, 0});
   Picture(w, &red->gameObject(), "Image", Art("art/icons/TreasureRed.svg", "箱"), 8, 4, 100);
   Tx(w, &red->gameObject(), "BoxCountTx", "×0", 32, 30, 70, 90, 46, TextAnchor::MiddleRight, kGold)->outline = kInk;
-  auto* special = Btn(w, up, "SpecialBoxButton", "", 940, -4, 116, 116, {}, {1, 1, 1, 0});
-  special->interactable = false;
+  auto* special =
+      Btn(w, up, "SpecialBoxButton", "", 940, -4, 116, 116, Call(map, &MapController::SpecialBoxPanelAppear), {1, 1, 1, 0});
   special->gameObject().AddComponent<UIImageAnimation>();
   Picture(w, &special->gameObject(), "Image", Art("art/icons/SpecialBox.svg", "特"), 8, 4, 100);
 }
@@ -155,9 +156,8 @@ void BuildDownUi(World& w, GameObject* root, const Map& map) {
   MenuButton(w, down, "EquipMenuButton", "装備", "Item0", 375, 0, Call(map, &MapController::EquipPanelAppear));
   MenuButton(w, down, "SkillMenuButton", "技", "Item4", 726, 0, Call(map, &MapController::SkillPanelAppear));
   MenuButton(w, down, "ItemBoxMenuButton", "持ち物", "Item3", 24, 136, Call(map, &MapController::ItemBoxPanelAppear));
-  // The offerings and the rebirth come later: their buttons are in place, greyed.
-  MenuButton(w, down, "ReiMenuButton", "奉納", "Offering", 375, 136, {});
-  MenuButton(w, down, "RibirthMenuButton", "転生", "Rebirth", 726, 136, {});
+  MenuButton(w, down, "ReiMenuButton", "奉納", "Offering", 375, 136, Call(map, &MapController::ReiPanelAppear));
+  MenuButton(w, down, "RibirthMenuButton", "転生", "Rebirth", 726, 136, Call(map, &MapController::RibirthPanelAppear));
   auto* count = Panel(w, down, "HaveCountBox", 24, 290, 330, 100);
   count->GetComponent<Image>()->raycastTarget = false;
   Tx(w, count, "HaveCountCaption", "持ち物", 30, 20, 0, 130, 100);
@@ -165,9 +165,8 @@ void BuildDownUi(World& w, GameObject* root, const Map& map) {
   auto* battle =
       Btn(w, down, "BattleButton", "出　陣", 290, 420, 500, 190, Call(map, &MapController::BattlePanelAppear));
   battle->gameObject().GetComponentInChildren<Text>(true)->fontSize = 72;
-  // The extreme battles open after the story; their panel comes with the offerings.
-  auto* ex = Btn(w, down, "ExBattleButton", "極", 830, 440, 200, 150, {}, kQuiet);
-  ex->interactable = false;
+  // The extreme battles open after the story.
+  Btn(w, down, "ExBattleButton", "極", 830, 440, 200, 150, Call(map, &MapController::KiwamiBattlePanelAppear), kTab);
 }
 
 void BuildInterface(World& w, const Map& map) {
@@ -176,7 +175,7 @@ void BuildInterface(World& w, const Map& map) {
   root->AddComponent<ResolutionChangePanel>();
   BuildStage(w, canvas, root);
   BuildTitleBar(w, root, map);
-  BuildUpUi(w, root);
+  BuildUpUi(w, root, map);
   BuildPowerUpBar(w, root);
   BuildDownUi(w, root, map);
   // Under every open panel, below the counters and the bar, which stay in reach.
@@ -190,6 +189,7 @@ void BuildInterface(World& w, const Map& map) {
   BuildLaterPanels(w, root, map);
   BuildItemBoxPanel(w, root, map);
   BuildBattlePanel(w, root, map);
+  BuildHubSpecialBoxPanel(w, root);
 }
 
 // --- list entry templates
@@ -271,6 +271,7 @@ void RegisterHubTemplates(World& w) {
   w.RegisterResource("Other/SelectSellButton", SelectSellEntry);
   w.RegisterResource("Other/SkillButton", SkillEntry);
   w.RegisterResource("Other/None", NoneEntry);
+  RegisterRewardTemplates(w);
 }
 
 void BuildHubScene(World& w) {

@@ -1,7 +1,8 @@
 // The hub's panels: the item box with its views, the shop with selling by
-// selection, the equipment, the skills, the battle question, and the frames of
-// the panels still to come.
+// selection, the equipment, the skills and the battle question; the reward
+// panels come from their own file.
 #include "content/HubSceneKit.h"
+#include "content/HubSceneRewards.h"
 #include "hub/Scroll.h"
 #include "hub/SkillTreeButton.h"
 
@@ -143,10 +144,6 @@ void SkillTree(World& w, GameObject* panel, const std::string& name, int charact
     }
 }
 
-// The panels whose contents come with the offerings and the rebirth: their frames,
-
-// counters and lists are in place, and nothing opens them yet.
-
 }  // namespace
 
 void BuildItemBoxPanel(World& w, GameObject* root, const Map& map) {
@@ -244,18 +241,7 @@ void BuildSkillPanel(World& w, GameObject* root, const Map& map) {
   reset->SetActive(false);
 }
 
-void BuildLaterPanels(World& w, GameObject* root, const Map& map) {
-  auto* rei = TopPanel(w, root, "ReiPanel", map);
-  Counter(w, rei, "MoneyTx", "銭", 36, kTabsY, 480, "Money");
-  Counter(w, rei, "MagaTx", "玉", 560, kTabsY, 480, "Magatama");
-  auto* ribirth = TopPanel(w, root, "RibirthPanel", map);
-  Counter(w, ribirth, "MagaTx", "玉", 36, kTabsY, 480, "Magatama");
-  List(w, ribirth, "RibirthList", 24, kListY, 1032, 1300, Scroll::kRibirthContents);
-  List(w, ribirth, "RibirthDayList", 24, kListY, 1032, 1300, Scroll::kSelectRibirthDay)->SetActive(false);
-  TopPanel(w, root, "RedTresureBoxPanel", map);
-  TopPanel(w, root, "KiwamiBattlePanel", map);
-  TopPanel(w, root, "SpecialBoxPanel", map);
-}
+void BuildLaterPanels(World& w, GameObject* root, const Map& map) { BuildRewardPanels(w, root, map); }
 
 void BuildBattlePanel(World& w, GameObject* root, const Map& map) {
   auto* panel = Stretched(w, root, "BattlePanel");

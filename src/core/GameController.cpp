@@ -249,8 +249,11 @@ void GameController::ReviewAdPanelVanish() {
   GameObject* box = ReviewBox.lock().get();
   if (Text* t = Caption(ObjectAt(box, "Button0"))) t->text = "レビューする";
   PlayHubEffect(0);
+  auto retry = AdReBox.lock();
+  const bool retryShown = retry && retry->activeInHierarchy();
   SetShown(ReViewAdRePanel, false);
   auto ad = AdmobScript.lock();
+  if (ad && retryShown) ad->RetryBoxClosed();
   if (ad && ad->RewardType == 1) {
     if (auto* battle = Battle(world())) battle->AutoBattleReturn();
     ad->RewardType = 0;

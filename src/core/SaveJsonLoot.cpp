@@ -195,8 +195,9 @@ void SaveJson::BuyFunkSave(MapController* MCS, int TouchNo) {
 
 void SaveJson::SpecialBoxItemSave(GameController* GCS) {
   if (!GCS) return;
-  // The prize keeps the number it was given when it was drawn.
-  SaveDataClass.GetItemList.push_back(GetItemData{.No = GCS->CreateNo,
+  // The prize is numbered as it is stored: an item gained since it was drawn
+  // already holds the number it was drawn with.
+  SaveDataClass.GetItemList.push_back(GetItemData{.No = SaveDataClass.GetItemSum,
                                                   .Lv = GCS->CreateLv,
                                                   .Rank = GCS->CreateRank,
                                                   .SkNo1 = GCS->CreateSkNo1,

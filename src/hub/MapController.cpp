@@ -129,8 +129,11 @@ void MapController::SetUpHub() {
   TriggerSitting();
   // 12. What a rebirth would yield now.
   RibirthMagaGetVal = Truncate(float(rec->ClearDays) * 1.2f);
-  // 13. The music. (A wiped-out party is offered its rebirth on the rebirth panel.)
-  PlayMusic();
+  // 13. A wiped-out party wakes from its dream into the rebirth; anyone else hears the music.
+  if (rec->PDead)
+    RibirthResultAppear();
+  else
+    PlayMusic();
   // 14. The extreme battles, once the story is over.
   if (At(rec->Event, 19) == 1) ShowTutorialOnce(9);
 }
@@ -152,6 +155,7 @@ void MapController::BuildPanelContents() {
     GameObject* box = tree ? tree->Find("ButtonBox") : nullptr;
     if (box) GetSkillTreeButtonList(box, c == 0 ? SaSkillTreeButtonList : MiSkillTreeButtonList);
   }
+  for (int n = 0; n < kReiRows; ++n) ReiTxInsert(n);
   build(HaveItemScroll);
   build(HaveSkillScroll);
 }
@@ -313,6 +317,8 @@ void MapController::CloseAllPanels() {
 }
 
 void MapController::BackButton() {
+  // A pending rebirth is not walked away from, nor an opened red box.
+  if (RibirthBackIgnored() || Shown(RedTresureBoxPanel)) return;
   PlaySE(0);
   switch (BackButtonSituation) {
     case 1:

@@ -26,6 +26,7 @@ class SkillButtonData;
 class SkillItemButtonData;
 class SkillTreeButton;
 class SoundManager;
+class SpecialBox;
 class Text;
 
 // The labels of one item view: the selected item, or the item now in a slot.
@@ -115,6 +116,48 @@ class MapController : public Component {
   void SkillResetButton(int Character);
   void RewardSkillResetFunk();
 
+  // --- rebirth (RibirthPanel.cpp)
+  // The rebirth panel at its benefit list: the hub's rebirth button (a willing rebirth).
+  void RibirthPanelAppear();
+  // The wiped-out party's result box over the panel, at hub start.
+  void RibirthResultAppear();
+  void RibirthResultBoxVanish();
+  void RibirthMagaGetDouble();
+  void RewardRibirthMagaGetDoubleFunk();
+  void RibirthMagatamaUpButton(int ButtonNo);
+  void RibirthBenefitUpBoxVanish();
+  void RibirthBenefitUpBoxBack();
+  // A wake-up day entry was tapped.
+  void SelectRibirthDay(int Ribirthday);
+  void RibirthDayDecideNoButton();
+  void RibirthDayDecideYesButton();
+  // The next level's price of a benefit.
+  int RibirthCost(int n) const;
+  // Why a benefit cannot be raised now: at its top level, or its requirement unmet.
+  bool RibirthBenefitClosed(int n) const;
+  // Both heroes' experience after a rebirth with this many starting-level benefit levels.
+  int RibirthStartExp(int k) const;
+
+  // --- offerings (ReiPanel.cpp)
+  void ReiPanelAppear();
+  void ReiTxInsert(int ContentNo);
+  void ReiIncMoneyButton(int ButtonNo);
+  void ReiIncMagatamaButton(int ButtonNo);
+
+  // --- red treasure (RedTresureBox.cpp)
+  void RedTresureBoxPanelAppear();
+  void RedTresureSelectButtonChange();
+  void RedTresureSelectButtonFunk(int ButtonNo);
+  void RedTresureAdButtonFunk();
+  void RewardRedTresureGetFunk();
+
+  // --- special box and extreme battles (KiwamiBattle.cpp)
+  void SpecialBoxPanelAppear();
+  void KiwamiBattlePanelAppear();
+  void KiwamiBattlePanelVanish();
+  void KiwamiBattleBackSelectBox();
+  void KiwamiBattleGoBattleScene();
+
   // --- rules the panels share
   // Buy and sell prices: rank factor × level × the shop's factor, truncated.
   int BuyPrice(int Rank, int Lv) const;
@@ -171,6 +214,10 @@ class MapController : public Component {
   Color MiEquipMarkColor = Color::Rgb255(182, 59, 33, 255);
   static constexpr int kItemLimit = 200;
 
+  // Red treasure offers: the stat-up row and the luck multiplier of each.
+  std::array<int, 3> RedTresureRandomNo{}, RedTresureRackyNo{};
+  static constexpr int kRibirthBenefits = 13, kReiRows = 5;
+
   // --- companions
   Ref<GameController> GameControllerScript;
   Ref<SaveJson> SaveJsonScript;
@@ -199,6 +246,23 @@ class MapController : public Component {
       EquipSkillButtonObj;
   Ref<Text> SkillPointTx, SkillLvUpTx, SkillResetTx;
   SkillDataBoxUi NowSkillUi, SelectSkillUi, TreeSkillUi;
+  // Rebirth.
+  Ref<GameObject> RibirthResultBox, AdDoubleButton, RibirthBenefitUpBox, RibirthDaySelectBox, RibirthDayScrollBox,
+      RibirthDayDecideBox, RibirthBackButton;
+  Ref<Text> RibirthResultTx, DaySelectTx;
+  std::array<Ref<Text>, kRibirthBenefits> RiNowValTxArrow{}, RiUpValTxArrow{}, RiMagaValTxArrow{};
+  // Offerings: each row's increase, maximum, money price and magatama price.
+  struct ReiRowUi {
+    Ref<Text> IncriseVal, MaxVal, Money, Magatama;
+  };
+  std::array<ReiRowUi, kReiRows> ReiRows{};
+  // Red treasure.
+  std::array<Ref<Image>, 3> SelectButtonImage{};
+  std::array<Ref<Text>, 3> SelectButtonTx{};
+  Ref<GameObject> RedTresureAdButton, RedTresureBackButton;
+  // Extreme battles.
+  Ref<GameObject> KiwamiSelectList, KiwamiDecideBox;
+  Ref<Text> KiwamiBattleSelectTx;
   // The list builders, by their list number.
   Ref<Scroll> HaveItemScroll, HaveSkillScroll, RibirthScroll, SelectSellLvList, SelectSellRankList, BuyItemScroll,
       SelectRibirthDayScroll;
@@ -231,6 +295,16 @@ class MapController : public Component {
   bool OverItemLimit() const;
   void RefuseOverItemLimit();
 
+  // Rebirth, offerings, red treasure and the special box.
+  void LookUpRewardUi();
+  void RibirthPanelOpen();
+  // True while the back button must leave the rebirth panel open.
+  bool RibirthBackIgnored();
+  // NowDay when a willing rebirth was opened, restored if it is left unconfirmed (-1: none).
+  int ribirthDayBefore_ = -1;
+  void RedTresureBoxCountTx();
+  void RedTresureAddFunk(int row, int amount);
+  SpecialBox* SpecialBoxOfHub() const;
   // Items.
   void RebuildOwnedListIfStale();
   void ShowOwnedEntries(int type);

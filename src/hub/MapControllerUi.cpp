@@ -168,6 +168,7 @@ void MapController::LookUpUi() {
     }
     if (slot) *slot = RefTo(s);
   }
+  LookUpRewardUi();
 }
 
 }  // namespace kagura

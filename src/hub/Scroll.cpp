@@ -46,8 +46,12 @@ void Scroll::ScrollStart() {
       return SelectSellRankScrollStart();
     case kBuyItem:
       return BuyItemScrollStart();
+    case kRibirthContents:
+      return RibirthContentsScrollStart();
+    case kSelectRibirthDay:
+      return SelectRibirthDayScrollStart();
     default:
-      return;  // the rebirth lists are built by their own panel
+      return;
   }
 }
 

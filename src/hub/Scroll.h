@@ -22,12 +22,18 @@ class Scroll : public Component {
   void SelectSellLvScrollStart();
   void SelectSellRankScrollStart();
   void BuyItemScrollStart();
+  // The rebirth benefits (list 2) and the wake-up days (list 6).
+  void RibirthContentsScrollStart();
+  void RiThreeTxChange(int ButtonNo);
+  void SelectRibirthDayScrollStart();
 
   int ScrollNo = 0;
   static constexpr int kHaveItem = 0, kHaveSkill = 1, kRibirthContents = 2, kSelectSellLv = 3, kSelectSellRank = 4,
                        kBuyItem = 5, kSelectRibirthDay = 6;
   // Shop offers per visit.
   static constexpr int kOfferCount = 8;
+  // The height of one wake-up day entry.
+  static constexpr float kDayEntryHeight = 90.f;
 
   // One shop offer as generated, in item-record order.
   int CreateNo = 0, CreateName = 0, CreateLv = 0, CreateRank = 0, CreateSkNo1 = 0, CreateSkEff1 = 0, CreateSkNo2 = 0,

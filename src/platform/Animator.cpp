@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/AnimatorStoryPoses.h"
 #include "platform/World.h"
 
 namespace kagura {
@@ -80,6 +81,7 @@ AnimatorController BuildFigureController() {
       .AddAliases({"TalkAction", "TalkYes", "TalkThink"}, "Talk")
       .AddAliases({"IaiStance"}, "Stance")
       .AddAliases({"ReturnBattleIdle", "ReturnTalkIdle", "ReturnWait", "WaitReturn"}, "Idle");
+  AddStoryPoses(c);
   return c;
 }
 

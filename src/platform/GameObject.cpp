@@ -45,6 +45,17 @@ void GameObject::Attach(std::shared_ptr<Component> c) {
   components_.push_back(std::move(c));
 }
 
+void GameObject::RemoveComponent(Component* c) {
+  auto it = std::find_if(components_.begin(), components_.end(), [c](auto& owned) { return owned.get() == c; });
+  if (it == components_.end()) return;
+  c->enabled = false;
+  if (c->started()) c->OnDestroy();
+  world_->StopRoutines(c);
+  // This frame's lists may still name it, so it lives until the frame ends.
+  world_->retired_.push_back(std::move(*it));
+  components_.erase(it);
+}
+
 GameObject* GameObject::GetChild(int index) const {
   if (index < 0 || index >= childCount()) return nullptr;
   return children_[size_t(index)].get();

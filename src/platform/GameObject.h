@@ -94,6 +94,8 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     for (auto& ch : children_) ch->GetComponentsInChildren(out, includeInactive);
   }
   const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+  // Takes a component off: it never updates again and is freed at the end of the frame.
+  void RemoveComponent(Component* c);
 
  private:
   friend class World;

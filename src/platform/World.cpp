@@ -253,6 +253,7 @@ void World::DestroyNow(const std::shared_ptr<GameObject>& object) {
 
 void World::EndOfFrame() {
   frameLive_.clear();
+  retired_.clear();
   auto pending = std::move(pendingDestroy_);
   pendingDestroy_.clear();
   for (auto& w : pending)

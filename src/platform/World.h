@@ -113,6 +113,7 @@ class World {
   std::vector<Component*> live_;       // scratch list of shown components
   std::vector<Component*> frameLive_;  // this frame's, for every phase
   std::vector<std::weak_ptr<Component>> unstarted_;
+  std::vector<std::shared_ptr<Component>> retired_;  // removed components, freed at the frame's end
   bool canvasesChanged_ = true;
   int canvasForW_ = 0, canvasForH_ = 0;
   RectI canvasForSafe_{};

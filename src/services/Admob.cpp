@@ -159,6 +159,7 @@ void Admob::RewardShow() {
   if (!ads().CanShow(Kind::Rewarded)) {
     // A stale ad is replaced silently; the button can be pressed again.
     LoadRewardedAd();
+    RewardMissed();
     return;
   }
   ComeBackNotReloadAd = true;
@@ -177,6 +178,7 @@ void Admob::RewardClose() {
   RestoreMusicVolume();
   StartCoroutine(&Admob::CallLater, 1.5f, &Admob::AdmobPlayingFalse);
   InterstitialTimeCountEnable = true;
+  BattleRewardFlowEnd();
 }
 
 void Admob::RewardFailed() {
@@ -185,6 +187,28 @@ void Admob::RewardFailed() {
   LoadRewardedAd();
   // Nothing is on screen any more, so a resume may reload again.
   AdmobPlayingFalse();
+  BattleRewardFlowEnd();
+  RewardMissed();
+}
+
+void Admob::RewardMissed() {
+  auto undo = std::move(RewardMissedAction);
+  RewardMissedAction = nullptr;
+  if (undo) undo();
+}
+
+void Admob::RetryBoxClosed() {
+  if (!RewardConecting) RewardMissed();
+}
+
+void Admob::BattleRewardFlowEnd() {
+  if (RewardType != 1) return;
+  RewardType = 0;
+  GameController* gc = controller();
+  GameObject* o = gc && gc->NowSceneNo == 1 ? world().FindWithTag("BattleController") : nullptr;
+  auto* battle = o ? o->GetComponent<BattleController>() : nullptr;
+  // A story script keeps the heroes' hands off the battle.
+  if (battle && !battle->EventNow) battle->AutoBattleReturn();
 }
 
 Routine Admob::CallLater(float seconds, void (Admob::*call)()) {
@@ -193,7 +217,11 @@ Routine Admob::CallLater(float seconds, void (Admob::*call)()) {
 }
 
 void Admob::GiveReward() {
-  if (!RewardWatchTillTheEnd) return;
+  if (!RewardWatchTillTheEnd) {
+    RewardMissed();
+    return;
+  }
+  RewardMissedAction = nullptr;
   Run(RewardAction);
   PlayHubEffect(4);
   RewardWatchTillTheEnd = false;
@@ -232,12 +260,14 @@ void Admob::RetryBoxStep() {
 
 void Admob::RetryBoxDecide() {
   GameController* gc = controller();
-  RewardConecting = false;
   if (RewardedAdLoaded) {
+    // Closed while still connecting, so the flow goes on to the ad rather than ending.
     if (gc) gc->ReviewAdPanelVanish();
+    RewardConecting = false;
     RewardShow();
     return;
   }
+  RewardConecting = false;
   if (!gc) return;
   SetShown(gc->RewardBackButton, true);
   SetText(gc->AdReTx, RewardFailTx[1]);
@@ -246,7 +276,9 @@ void Admob::RetryBoxDecide() {
 void Admob::RestoreTimeScale() {
   GameController* gc = controller();
   GameObject* o = gc && gc->NowSceneNo == 1 ? world().FindWithTag("BattleController") : nullptr;
-  if (auto* battle = o ? o->GetComponent<BattleController>() : nullptr)
+  auto* battle = o ? o->GetComponent<BattleController>() : nullptr;
+  // A story script runs at normal time, whatever the chosen battle speed.
+  if (battle && !battle->EventNow)
     battle->StartTimeSpeedChange();
   else
     world().time.timeScale = 1.f;

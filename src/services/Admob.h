@@ -34,6 +34,8 @@ class Admob : public Component {
   void RewardClose();
   void GiveReward();
   void AdmobPlayingFalse();
+  // The retry box was closed by its Back button: the flow ends unpaid.
+  void RetryBoxClosed();
   // The end of a battle day: shows a due interstitial first, then runs the action.
   void InterstitialGate(std::function<void()> action);
   // Called once per frame by the hub and the battle.
@@ -46,6 +48,9 @@ class Admob : public Component {
   bool InterstitialTimeCountEnable = false;
   std::function<void()> InterstitialAction;
   std::function<void()> RewardAction;
+  // What to undo when the pending reward flow ends without its reward (closed
+  // before the end, failed to show, the retry given up); run once, then cleared.
+  std::function<void()> RewardMissedAction;
   bool RewardWatchTillTheEnd = false;
   int RewardType = 0;
   bool RewardConecting = false;
@@ -72,6 +77,9 @@ class Admob : public Component {
   void OnAdClosed(Kind kind);
   void OnAdFailedToShow(Kind kind);
   void RewardFailed();
+  void RewardMissed();
+  // A special-box flow of the battle is over: auto battle comes back as the player left it.
+  void BattleRewardFlowEnd();
   void RetryBoxStep();
   void RetryBoxDecide();
   // Back to the chosen battle speed in battle, to normal time elsewhere.

@@ -8,6 +8,7 @@
 #include "platform/Ui.h"
 #include "platform/World.h"
 #include "services/SoundManager.h"
+#include "story/SceneStage.h"
 
 namespace kagura {
 
@@ -71,6 +72,12 @@ Dialogue::Script ParseDialogueScript(std::string_view text, int no) {
     script.emplace_back(line[0].get<std::string>(), line[1].get<std::string>());
   }
   return script;
+}
+
+Dialogue::Dialogue() {
+  FillOpeningScenes(*this);
+  FillSnowThunderScenes(*this);
+  FillFinaleScenes(*this);
 }
 
 void Dialogue::Start() {

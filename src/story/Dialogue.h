@@ -38,6 +38,8 @@ class Dialogue : public Component {
   // Started afresh at every cue; reads NowTxNo in its first step.
   using SceneRoutine = std::function<Routine(Dialogue&)>;
 
+  // Every script's scene routine in its slot.
+  Dialogue();
   // Registers with the run controller, finds the panel and hides it.
   void Start() override;
   // Loads a script as the current one; an unknown number leaves it empty.

@@ -62,18 +62,33 @@ TEST_F(AutoplayRun, PlaysDayAfterDayAndTheCountersFollowTheWonDays) {
   PrepareSave();
   const std::string out = Play(12000, 5, dirPath());
   std::vector<DayLine> lines = DayLines(out);
-  int won = 0, clearSum = 0, best = start->MaxDay;
+  // A wipe sends the party through a rebirth: it wakes on a day no later than the
+  // one it lost, and the cleared days it had are paid out as magatama.
+  int won = 0, next = start->NowDay, clearSum = start->ClearDays, best = start->MaxDay, lostOn = -1;
   for (const DayLine& l : lines) {
-    if (l.result != "won") continue;
-    EXPECT_EQ(l.day, start->NowDay + won) << "days are won in order";
+    if (l.result == "lost") {
+      EXPECT_EQ(l.day, next) << "the day lost is the day played";
+      lostOn = l.day;
+      next = -1;
+      clearSum = 0;
+      continue;
+    }
+    if (next < 0) {
+      EXPECT_LE(l.day, lostOn) << "woken on a day the rebirth offers";
+      next = l.day;
+    }
+    EXPECT_EQ(l.day, next) << "days are won in order";
     ++won;
+    ++next;
     clearSum += l.day;
     best = std::max(best, l.day);
   }
   ASSERT_GE(won, 3) << out;
   const SaveData end = Saved(dirPath());
-  EXPECT_EQ(end.NowDay, start->NowDay + won);
-  EXPECT_EQ(end.ClearDays, start->ClearDays + clearSum);
+  if (next > 0) {
+    EXPECT_EQ(end.NowDay, next);
+    EXPECT_EQ(end.ClearDays, clearSum);
+  }
   EXPECT_EQ(end.MaxDay, best);
   EXPECT_GT(end.Money, start->Money);
   EXPECT_GT(lines.back().samuraiLv, 1) << "the heroes grew";
@@ -81,24 +96,28 @@ TEST_F(AutoplayRun, PlaysDayAfterDayAndTheCountersFollowTheWonDays) {
   EXPECT_EQ(end.Tutorial[1], 1);
 }
 
-TEST_F(AutoplayRun, APartyWipeIsSavedAndTheBotGoesBackToBattleFromTheHub) {
-  // Level-one heroes on day 60 cannot win.
+TEST_F(AutoplayRun, APartyWipeIsRebornWithItsMagatamaAndPlaysOnFromAnEarlierDay) {
+  // Level-one heroes on day 60 cannot win; 25 cleared days are worth 30 magatama.
   PrepareSave([](SaveData& r) {
     r.NowDay = r.MaxDay = 60;
+    r.ClearDays = 25;
+    r.Maga = 0;
     std::fill(r.Tutorial.begin(), r.Tutorial.end(), 1);
   });
   const std::string out = Play(4000, 9, dirPath());
-  int lost = 0;
-  for (const DayLine& l : DayLines(out)) {
-    EXPECT_EQ(l.result, "lost") << out;
-    EXPECT_EQ(l.day, 60);
-    ++lost;
-  }
-  EXPECT_GE(lost, 2) << "after the first wipe the hub sent the party back\n" << out;
+  const std::vector<DayLine> lines = DayLines(out);
+  ASSERT_GE(lines.size(), 2u) << out;
+  EXPECT_EQ(lines[0].result, "lost") << out;
+  EXPECT_EQ(lines[0].day, 60);
+  EXPECT_EQ(lines[1].result, "won") << "the rebirth woke the party on a day it can win\n" << out;
+  EXPECT_LT(lines[1].day, 60);
   const SaveData end = Saved(dirPath());
-  EXPECT_TRUE(end.PDead);
-  EXPECT_EQ(end.NowDay, 60);
-  EXPECT_EQ(end.ClearDays, start->ClearDays);
+  EXPECT_FALSE(end.PDead);
+  EXPECT_LT(end.NowDay, 60);
+  EXPECT_EQ(end.MaxDay, 60) << "the furthest day is kept";
+  // The samurai never reached level 6, so the magatama went on experience first: 10 + 20.
+  EXPECT_EQ(end.RiUp[0], 2);
+  EXPECT_EQ(end.Maga, 0);
 }
 
 TEST_F(AutoplayRun, TheSameSeedAndFramesGiveTheSameSaveBytes) {

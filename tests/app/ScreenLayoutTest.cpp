@@ -189,9 +189,10 @@ TEST_P(ScreenLayoutTest, WholeInterfaceInsideThePictureAndTheSafeAreaSharpAtEver
   }
 }
 
+using SettingsDimmer = ScreenLayoutTest;
+
 // Dimmers and fades reach past the interface, over the bars beside it.
-TEST_P(ScreenLayoutTest, DimmerCoversTheBarsBesideTheInterface) {
-  if (shown() != Shown::Settings) GTEST_SKIP() << "the settings panel's dimmer";
+TEST_P(SettingsDimmer, CoversTheBarsBesideTheInterface) {
   Open();
   Resize(kInsets[1]);
   Picture dimmed = Render();
@@ -207,11 +208,11 @@ std::string Name(const testing::TestParamInfo<ScreenLayoutTest::ParamType>& info
   return std::string(screens[int(std::get<0>(info.param))]) + "_" + std::to_string(s.w) + "x" + std::to_string(s.h);
 }
 
+const auto kSizes = testing::Values(Size{540, 960}, Size{900, 700}, Size{360, 960}, Size{1080, 1920});
+
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest,
-                         testing::Combine(testing::Values(Shown::Hub, Shown::Tutorial, Shown::Settings),
-                                          testing::Values(Size{540, 960}, Size{900, 700}, Size{360, 960},
-                                                          Size{1080, 1920})),
-                         Name);
+                         testing::Combine(testing::Values(Shown::Hub, Shown::Tutorial, Shown::Settings), kSizes), Name);
+INSTANTIATE_TEST_SUITE_P(Screens, SettingsDimmer, testing::Combine(testing::Values(Shown::Settings), kSizes), Name);
 
 }  // namespace
 }  // namespace kagura

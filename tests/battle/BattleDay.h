@@ -28,6 +28,8 @@ class BattleDay : public GameFixture {
   void EnterBattle(const std::function<void(SaveData&)>& edit = {}) {
     BootAfterOpening([&](SaveData& r) {
       std::fill(r.Tutorial.begin(), r.Tutorial.end(), 1);
+      // Every story scene seen, so that no scene opens or closes the days under test.
+      std::fill(r.Event.begin(), r.Event.begin() + 19, 1);
       r.NowDay = std::max(r.NowDay, 1);
       if (edit) edit(r);
     });

@@ -380,12 +380,13 @@ TEST_F(TurnOrder, TheVeryFirstPageHoldsTheBattleUntilItCloses) {
   EXPECT_EQ(bc().MainBattleSituation, BattleSituation::None);
 }
 
-TEST_F(TurnOrder, EnteringTheBattleMarksTheOpeningSeenAndLeavesTheSceneNumberToTheSceneChange) {
+TEST_F(TurnOrder, EnteringTheBattleUnseenPlaysTheOpeningAndLeavesTheSceneNumberToTheSceneChange) {
   BootAfterOpening([](SaveData& r) { std::fill(r.Tutorial.begin(), r.Tutorial.end(), 1); });
   record().Event[0] = 0;
   world->LoadSceneNow("Battle");
   world->StepFrames(2);
-  EXPECT_EQ(record().Event[0], 1);
+  EXPECT_TRUE(bc().EventNow) << "the opening plays before the first battle";
+  EXPECT_EQ(record().Event[0], 0) << "only the opening's end marks it seen";
   EXPECT_EQ(gc().NowSceneNo, 0) << "only a scene change writes it";
 }
 

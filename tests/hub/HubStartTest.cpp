@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "hub/BPowerUpSlider.h"
+#include "battle/BPowerUpSlider.h"
 #include "hub/HubFixture.h"
 #include "platform/Animator.h"
 #include "platform/Audio.h"

@@ -107,6 +107,8 @@ class DialogueTest : public GameFixture {
     for (auto [path, text] : {std::pair{"dialogue/01.json", kScript1}, std::pair{"dialogue/05.json", kScript5},
                               std::pair{"dialogue/19.json", kScript19}, std::pair{"dialogue/20.json", kScript20}})
       world->textAssets[path] = text;
+    // The engine alone: the stand-in scripts do not carry the cues the story's own scenes act on.
+    for (auto& routine : dlg().SceneRoutines) routine = nullptr;
   }
   Dialogue& dlg() { return *gc().DialogueScript.lock(); }
   GameObject* Panel() { return Overlay("DialoguePanel"); }

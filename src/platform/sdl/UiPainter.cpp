@@ -136,9 +136,6 @@ void UiPainter::ReplayFirst(size_t count) {
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-bool UiPainter::Covers(const SDL_FRect& r) const {
-  return std::any_of(covers_.begin(), covers_.end(), [&](const SDL_FRect& c) { return Inside(r, c); });
-}
 
 // Every cell between the covers' edges lies inside one of them.
 bool UiPainter::CoversOutput() const {

@@ -34,12 +34,6 @@ class UiPainter {
   void Replay(const SDL_Rect* within = nullptr, size_t from = 0);
   // Draws steps [0, count) alone, as a backdrop that later frames copy from.
   void ReplayFirst(size_t count);
-  // The part of r no opaque step of the last recording covers is empty.
-  bool Covers(const SDL_FRect& r) const;
-  void Draw(World& world, int w, int h) {
-    Record(world, w, h);
-    Replay();
-  }
   // Opaque steps of the last recording cover the whole output: nothing behind shows.
   bool CoversOutput() const;
   const std::vector<DrawOp>& ops() const { return ops_; }

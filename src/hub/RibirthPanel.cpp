@@ -1,0 +1,235 @@
+// Rebirth: the wiped-out party's magatama (doubled by an advertisement), the
+// lasting benefits they buy, the day the heroes wake on, and the rebirth itself.
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "core/GameController.h"
+#include "core/SaveJson.h"
+#include "core/SkillItemData.h"
+#include "hub/MapController.h"
+#include "hub/Scroll.h"
+#include "platform/Ui.h"
+#include "platform/World.h"
+#include "services/Admob.h"
+
+namespace kagura {
+
+namespace {
+
+using Benefit = SkillItemData::RibirthBenefit;
+
+const Benefit* BenefitRow(int n) {
+  const auto& rows = Benefit::RibirthBenefits;
+  return n >= 0 && size_t(n) < rows.size() ? &rows[size_t(n)] : nullptr;
+}
+
+int At(const std::vector<int>& list, int i) { return i >= 0 && size_t(i) < list.size() ? list[size_t(i)] : 0; }
+
+constexpr int kStartLevelBenefit = 11, kWakeDayBenefit = 12;
+// The starting-level benefit level whose experience is read one level further on.
+constexpr int kStartLevelException = 9;
+
+}  // namespace
+
+// --- the rules
+
+int MapController::RibirthCost(int n) const {
+  const Benefit* row = BenefitRow(n);
+  SaveData* rec = record();
+  if (!row || !rec) return 0;
+  const long long cost = row->FirstMagatamaVal + (long long)row->IncMagatamaVal * At(rec->RiUp, n);
+  return int(std::clamp<long long>(cost, 0, INT_MAX));
+}
+
+bool MapController::RibirthBenefitClosed(int n) const {
+  const Benefit* row = BenefitRow(n);
+  SaveData* rec = record();
+  if (!row || !rec || size_t(n) >= rec->RiUp.size()) return true;
+  const long long level = rec->RiUp[size_t(n)];
+  if (level >= row->MaxLv) return true;
+  // More wake-up days open as the story reaches them; more levels as the samurai has had them.
+  if (n == kWakeDayBenefit) return rec->MaxDay < level * 10 + 21;
+  if (n == kStartLevelBenefit) return At(rec->MLv, 0) < level * 5 + 6;
+  return false;
+}
+
+int MapController::RibirthStartExp(int k) const {
+  GameController* gc = controller();
+  if (!gc || k <= 0) return 1;
+  const int lv = k == kStartLevelException ? 48 : 5 * std::min(k, 1000) + 2;
+  const long long exp = (long long)gc->NeedExp(lv) + 1 + 1;
+  return int(std::min<long long>(exp, INT_MAX));
+}
+
+// --- the panel
+
+void MapController::RibirthPanelOpen() {
+  CloseAllPanels();
+  ShowTutorialOnce(5);
+  SetShown(RibirthPanel, true);
+  MainUIObjAppearOrVanish(false);
+  SetShown(RibirthDaySelectBox, false);
+  SetShown(RibirthResultBox, false);
+  SaveData* rec = record();
+  // A wiped-out party cannot walk away from its rebirth.
+  SetShown(RibirthBackButton, rec && !rec->PDead);
+  if (auto s = RibirthScroll.lock()) s->RibirthContentsScrollStart();
+  MagatamaTxChange();
+}
+
+void MapController::RibirthPanelAppear() {
+  SaveData* rec = record();
+  if (!rec) return;
+  ribirthDayBefore_ = rec->NowDay;
+  RibirthPanelOpen();
+  SetShown(RibirthBenefitUpBox, true);
+  PlaySE(0);
+}
+
+void MapController::RibirthResultAppear() {
+  SaveData* rec = record();
+  if (!rec) return;
+  // 1. What the days cleared yield.
+  RibirthMagaGetVal = Truncate(float(rec->ClearDays) * 1.2f);
+  // 2. The panel with the result box over it.
+  SetShown(AdDoubleButton, true);
+  RibirthPanelOpen();
+  SetShown(RibirthBenefitUpBox, false);
+  SetShown(RibirthResultBox, true);
+  SetText(RibirthResultTx, " を" + std::to_string(RibirthMagaGetVal) + "獲得しました");
+}
+
+bool MapController::RibirthBackIgnored() {
+  SaveData* rec = record();
+  auto panel = RibirthPanel.lock();
+  if (!rec || !panel || !panel->activeInHierarchy()) return false;
+  if (rec->PDead) return true;
+  // Leaving a willing rebirth unconfirmed wakes nobody: the day tapped on the way is forgotten.
+  if (ribirthDayBefore_ >= 0) rec->NowDay = ribirthDayBefore_;
+  ribirthDayBefore_ = -1;
+  return false;
+}
+
+void MapController::RibirthResultBoxVanish() {
+  SaveData* rec = record();
+  GameController* gc = controller();
+  auto ad = gc ? gc->AdmobScript.lock() : nullptr;
+  if (!rec || !TouchEnable || (ad && ad->RewardConecting)) return;
+  auto box = RibirthResultBox.lock();
+  if (!box || !box->activeInHierarchy()) return;
+  rec->ClearDays = 0;
+  rec->Maga = int(std::clamp<long long>((long long)rec->Maga + RibirthMagaGetVal, INT_MIN, INT_MAX));
+  // Paid once: a result box shown again offers nothing more.
+  RibirthMagaGetVal = 0;
+  if (auto save = SaveJsonScript.lock()) save->Save(save->SaveDataClass);
+  SetShown(RibirthResultBox, false);
+  SetShown(RibirthBenefitUpBox, true);
+  MagatamaTxChange();
+  PlaySE(0);
+}
+
+void MapController::RibirthMagaGetDouble() {
+  GameController* gc = controller();
+  auto ad = gc ? gc->AdmobScript.lock() : nullptr;
+  if (!TouchEnable || !ad) return;
+  TouchEnable = false;
+  Ref<MapController> self = RefTo(this);
+  ad->RewardAction = [self] {
+    if (auto map = self.lock()) map->RewardRibirthMagaGetDoubleFunk();
+  };
+  // An unpaid flow gives the result box back to the player.
+  ad->RewardMissedAction = [self] {
+    if (auto map = self.lock()) map->TouchEnable = true;
+  };
+  if (ad->RewardedAdLoaded) {
+    ad->RewardShow();
+    return;
+  }
+  ad->RewardType = 0;
+  gc->AdReBoxAppear();
+}
+
+void MapController::RewardRibirthMagaGetDoubleFunk() {
+  SaveData* rec = record();
+  if (!rec) return;
+  rec->Maga = int(std::clamp<long long>((long long)rec->Maga + RibirthMagaGetVal, INT_MIN, INT_MAX));
+  TouchEnable = true;
+  RibirthResultBoxVanish();
+}
+
+// --- benefits
+
+void MapController::RibirthMagatamaUpButton(int ButtonNo) {
+  SaveData* rec = record();
+  if (!rec || RibirthBenefitClosed(ButtonNo)) {
+    PlaySE(1);
+    return;
+  }
+  const int cost = RibirthCost(ButtonNo);
+  if (rec->Maga < cost) {
+    PlaySE(1);
+    return;
+  }
+  rec->Maga -= cost;
+  MagatamaTxChange();
+  rec->RiUp[size_t(ButtonNo)] += 1;
+  if (auto s = RibirthScroll.lock()) s->RiThreeTxChange(ButtonNo);
+  PlaySE(0);
+}
+
+// --- the wake-up day
+
+void MapController::RibirthBenefitUpBoxVanish() {
+  if (auto s = SelectRibirthDayScroll.lock()) s->SelectRibirthDayScrollStart();
+  SetShown(RibirthDaySelectBox, true);
+  SetShown(RibirthDayScrollBox, true);
+  SetShown(RibirthDayDecideBox, false);
+  SetShown(RibirthBenefitUpBox, false);
+  PlaySE(0);
+}
+
+void MapController::RibirthBenefitUpBoxBack() {
+  SetShown(RibirthDaySelectBox, false);
+  SetShown(RibirthBenefitUpBox, true);
+  PlaySE(0);
+}
+
+void MapController::SelectRibirthDay(int Ribirthday) {
+  SaveData* rec = record();
+  if (!rec) return;
+  rec->NowDay = Ribirthday;
+  SetText(DaySelectTx, std::to_string(Ribirthday) + "日目に目覚めてもよろしいですか？");
+  SetShown(RibirthDayScrollBox, false);
+  SetShown(RibirthDayDecideBox, true);
+  PlaySE(0);
+}
+
+void MapController::RibirthDayDecideNoButton() {
+  SetShown(RibirthDayScrollBox, true);
+  SetShown(RibirthDayDecideBox, false);
+  PlaySE(0);
+}
+
+void MapController::RibirthDayDecideYesButton() {
+  SaveData* rec = record();
+  if (!rec) return;
+  // 1. Back to the courtyard, the dream over.
+  SetShown(RibirthPanel, false);
+  MainUIObjAppearOrVanish(true);
+  rec->PDead = false;
+  ribirthDayBefore_ = -1;
+  // 2. Both heroes start at the level the benefit gives.
+  const int exp = RibirthStartExp(At(rec->RiUp, kStartLevelBenefit));
+  for (size_t c = 0; c < rec->PExp.size() && c < 2; ++c) rec->PExp[c] = exp;
+  // 3. A day to wake on.
+  if (rec->NowDay <= 0) rec->NowDay = 1;
+  SetText(NowDayTx, std::to_string(rec->NowDay) + "日目");
+  // 4. Saved, the new levels shown, the music again.
+  if (auto save = SaveJsonScript.lock()) save->Save(save->SaveDataClass);
+  RefreshEquipStatus();
+  PlaySE(0);
+  PlayMusic();
+}
+
+}  // namespace kagura

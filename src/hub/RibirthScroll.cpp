@@ -1,0 +1,106 @@
+// The rebirth's two lists: the benefits with their values and prices, and the
+// days the heroes may wake on.
+#include <string>
+
+#include "core/SaveJson.h"
+#include "core/SkillItemData.h"
+#include "hub/MapController.h"
+#include "hub/Scroll.h"
+#include "hub/SelectRibirthDayButton.h"
+#include "platform/Ui.h"
+#include "platform/World.h"
+
+namespace kagura {
+
+namespace {
+
+using Benefit = SkillItemData::RibirthBenefit;
+
+const Benefit* BenefitRow(int n) {
+  const auto& rows = Benefit::RibirthBenefits;
+  return n >= 0 && size_t(n) < rows.size() ? &rows[size_t(n)] : nullptr;
+}
+
+int Level(const SaveData& rec, int n) { return n >= 0 && size_t(n) < rec.RiUp.size() ? rec.RiUp[size_t(n)] : 0; }
+
+// How a benefit's value reads: a share, a level, a count, or a day and level that start at 1.
+std::string BenefitValue(int n, long long v) {
+  if (n <= 3 || n == 9) return std::to_string(v) + "%";
+  if (n == 4 || n == 10) return "Lv" + std::to_string(v);
+  if (n == 11 || n == 12) return std::to_string(v + 1);
+  return std::to_string(v);
+}
+
+Text* Label(GameObject* o, const char* path) {
+  GameObject* child = o ? o->Find(path) : nullptr;
+  return child ? child->GetComponent<Text>() : nullptr;
+}
+
+}  // namespace
+
+void Scroll::RibirthContentsScrollStart() {
+  MapController* map = Map();
+  if (!map) return;
+  // 1. Out with the old rows; the starting level and the wake-up days head the list.
+  Clear();
+  std::vector<int> order = {11, 12};
+  for (int n = 0; n <= 10; ++n) order.push_back(n);
+  for (int n : order) {
+    const Benefit* row = BenefitRow(n);
+    GameObject* o = row ? Entry("Other/RibirthContent") : nullptr;
+    if (!o) continue;
+    // 2. The row's icon, text, labels and its button.
+    if (GameObject* icon = o->Find("Image"))
+      if (auto* img = icon->GetComponent<Image>(); img && size_t(n) < map->RibirthIconSprite.size())
+        img->sprite = map->RibirthIconSprite[size_t(n)];
+    if (Text* t = Label(o, "Setumei")) t->text = row->Explanation;
+    map->RiNowValTxArrow[size_t(n)] = RefTo(Label(o, "NowVal"));
+    map->RiUpValTxArrow[size_t(n)] = RefTo(Label(o, "UpVal"));
+    map->RiMagaValTxArrow[size_t(n)] = RefTo(Label(o, "UpButton/MagatamaVal"));
+    GameObject* up = o->Find("UpButton");
+    if (auto* b = up ? up->GetComponent<Button>() : nullptr) {
+      Ref<MapController> ref = RefTo(map);
+      b->onClick.AddListener([ref, n] {
+        if (auto m = ref.lock()) m->RibirthMagatamaUpButton(n);
+      });
+    }
+    RiThreeTxChange(n);
+  }
+}
+
+void Scroll::RiThreeTxChange(int ButtonNo) {
+  MapController* map = Map();
+  SaveJson* save = Save();
+  const Benefit* row = BenefitRow(ButtonNo);
+  if (!map || !save || !row) return;
+  const size_t n = size_t(ButtonNo);
+  const long long level = Level(save->SaveDataClass, ButtonNo);
+  SetText(map->RiNowValTxArrow[n], BenefitValue(ButtonNo, level * row->IncStatusVal));
+  if (map->RibirthBenefitClosed(ButtonNo)) {
+    SetText(map->RiUpValTxArrow[n], "");
+    SetText(map->RiMagaValTxArrow[n], "最大");
+    return;
+  }
+  SetText(map->RiUpValTxArrow[n], BenefitValue(ButtonNo, (level + 1) * row->IncStatusVal));
+  SetText(map->RiMagaValTxArrow[n], std::to_string(map->RibirthCost(ButtonNo)));
+}
+
+void Scroll::SelectRibirthDayScrollStart() {
+  MapController* map = Map();
+  SaveJson* save = Save();
+  if (!map || !save) return;
+  Clear();
+  // One entry per ten days the benefit opens: days 1, 11, 21 …
+  const int count = std::max(0, Level(save->SaveDataClass, 12)) + 1;
+  for (int i = 0; i < count; ++i) {
+    GameObject* o = Entry("Other/SelectDayButton");
+    auto* entry = o ? o->GetComponent<SelectRibirthDayButton>() : nullptr;
+    if (!entry) continue;
+    entry->MapControllerScript = RefTo(map);
+    entry->Ribirthday = 10 * i + 1;
+    entry->SelectRibirthDayButtonStart();
+  }
+  if (auto* rt = gameObject().GetComponent<RectTransform>()) rt->sizeDelta.y = kDayEntryHeight * float(count);
+}
+
+}  // namespace kagura

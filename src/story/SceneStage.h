@@ -1,0 +1,170 @@
+#pragma once
+// The battle stage as the story scenes work it: the steps their cue tables are
+// written in (lock, fade, trigger, move, place, line-up, props, sounds, the
+// hand-back) over handles that are looked up afresh at every step. A scene
+// routine belongs to the persistent dialogue and may outlive the stage it
+// started on, so nothing here keeps a pointer from one step to the next: once
+// the stage is gone every step does nothing.
+#include <initializer_list>
+#include <memory>
+#include <vector>
+#include <string>
+
+#include <glm/vec3.hpp>
+
+#include "platform/Color.h"
+#include "platform/Component.h"
+#include "platform/Routine.h"
+
+namespace kagura {
+
+class Animator;
+class BattleController;
+class BMikoController;
+class BSamuraiController;
+class Dialogue;
+class GameController;
+class GameObject;
+
+// Who a step acts on: one of the heroes, or the object in a stage slot.
+struct StageActor {
+  enum class Kind { Samurai, Miko, Slot };
+  Kind kind = Kind::Slot;
+  Ref<GameObject> BattleController::*slot = nullptr;
+};
+inline constexpr StageActor kSa{StageActor::Kind::Samurai};
+inline constexpr StageActor kMi{StageActor::Kind::Miko};
+using StageSlot = Ref<GameObject> BattleController::*;
+constexpr StageActor Prop(StageSlot slot) { return {StageActor::Kind::Slot, slot}; }
+
+// The sound manager's one-shot lists.
+enum class SoundList { Hub, Battle, Chara, Enemy };
+
+class SceneStage {
+ public:
+  // The stage of a scene routine: the dialogue's kept battle controller, or the
+  // one found by its tag (kept for the later cues of the script).
+  explicit SceneStage(Dialogue& d);
+  // The stage of a battle event.
+  explicit SceneStage(const Ref<BattleController>& battle);
+
+  std::shared_ptr<BattleController> Battle() const { return battle_.lock(); }
+  std::shared_ptr<GameController> Game() const;
+  std::shared_ptr<Dialogue> Talk() const { return dialogue_.lock(); }
+  std::shared_ptr<GameObject> Get(StageActor who) const;
+  std::shared_ptr<BSamuraiController> Sa() const;
+  std::shared_ptr<BMikoController> Mi() const;
+  // The cue handed to the routine and whether it is the end cue (line count + 1;
+  // an empty script's first and only cue is its end).
+  int Cue() const;
+  bool EndCue() const;
+
+  // --- the dialogue
+  void Lock();
+  void Release();
+  void Advance();
+  void ShowPanel(bool shown);
+  void Load(int script);
+
+  // --- the screen
+  void FadeToBlack();
+  void FadeIn();
+  void DropFade();
+  void AllBlack(bool black);
+  void Field(int battleFieldNo);
+  void Lights(Color BattleController::*colour);
+
+  // --- figures
+  void Trigger(StageActor who, const std::string& trigger);
+  void Play(StageActor who, const std::string& state);
+  void Place(StageActor who, glm::vec3 at);
+  void Place(StageActor who, glm::vec3 at, float yaw);
+  void Face(StageActor who, float yaw);
+  void LookAt(StageActor who, StageActor target);
+  void Move(StageActor who, glm::vec3 to, int moveTime, float ratio = 1.f, bool turning = false);
+  void Show(StageActor who, bool shown);
+  // The same for an object no slot names (a prop's part).
+  void MoveObject(const Ref<GameObject>& o, glm::vec3 to, int moveTime, float ratio = 1.f, bool turning = false);
+  glm::vec3 PositionOf(StageActor who) const;
+  void SamuraiSword(bool inHand);
+  // Line-up and talk positions of the cue tables.
+  void LineUp();
+  void TalkPositions();
+  // The common set-up of a battle event: interface hidden, stance glow off, battle idle.
+  void BattleIdle();
+  void CameraAt(glm::vec3 at);
+  void CameraGlide(glm::vec3 to, int moveTime);
+
+  // --- props
+  // An enemy template as a prop: its behaviour removed before it can start, its
+  // interface hidden, under the stage root, kept in the slot.
+  void PropInto(const std::string& kind, StageSlot slot);
+  // A resource under the stage root, kept in the slot.
+  void LoadInto(const std::string& path, StageSlot slot);
+  // A resource under the stage root that no slot holds (the opening's box of props).
+  Ref<GameObject> LoadUnderStage(const std::string& path);
+  // A child of a prop into another slot.
+  void ChildInto(StageActor owner, const std::string& path, StageSlot slot);
+  void ChildInto(const Ref<GameObject>& owner, const std::string& path, StageSlot slot);
+  // Destroys a child of the stage root by name.
+  void DestroyUnderStage(const std::string& name);
+  void DestroyProp(StageSlot slot);
+  // A child of a figure ("Body") takes event material n.
+  void Wear(StageActor who, const std::string& child, int material);
+
+  // --- effects
+  void SmokeAt(StageActor who);
+  void PoolAt(std::vector<Ref<GameObject>> BattleController::*pool, int index, StageActor who, float above);
+  void EffectAt(StageActor effect, glm::vec3 at);
+  void PlayEffect(StageActor effect);
+  void StopEffect(StageActor effect);
+  // A child effect of a figure or prop, by path below it.
+  void PlayChild(StageActor who, const std::string& path);
+  void StopChild(StageActor who, const std::string& path);
+  std::shared_ptr<GameObject> Child(StageActor who, const std::string& path) const;
+  // The heroes' effects that the battle keeps in its effect box ("EffMiBox/EffHuuin").
+  std::shared_ptr<GameObject> HeroEffect(const std::string& path) const;
+  void PlayHeroEffect(const std::string& path);
+  void StopHeroEffect(const std::string& path);
+  void EffectColour(StageActor effect, Color c);
+
+  // --- sound
+  void Music(int track);
+  void StopMusic();
+  void Sound(SoundList list, int index);
+
+  // --- the hand-back
+  void SetFlag(int entry);
+  // Flag (entry < 0: none), then the day's battle with music track bgm.
+  void BattleStart(int entry, int bgm = 1);
+  // Flag, music 1 and the rest panel.
+  void RestPanel(int entry);
+  // The two ends of a closing: lock, black, wait 1 / wait 1, fade in, wait, drop fade.
+  Routine CloseDark();
+  Routine CloseLight(float beforeDrop = 1.f);
+
+ private:
+  Animator* AnimatorOf(GameObject* o) const;
+  Ref<BattleController> battle_;
+  Ref<Dialogue> dialogue_;
+};
+
+// A talk gesture of a cue table: at the cue, the trigger on one figure, no lock.
+struct Gesture {
+  int cue;
+  StageActor who;
+  const char* trigger;
+};
+// Sets the triggers of the rows of this cue.
+void Gestures(SceneStage& s, int cue, std::initializer_list<Gesture> rows);
+
+// The scene routines of each chapter, into the dialogue's slots.
+void FillOpeningScenes(Dialogue& d);
+void FillSnowThunderScenes(Dialogue& d);
+void FillFinaleScenes(Dialogue& d);
+
+// The shrine maiden's battle set-up run again (a skill was equipped), with the
+// shared speed counting her once.
+void RestartMiko(BattleController& battle, BMikoController& miko);
+
+}  // namespace kagura

@@ -1,0 +1,424 @@
+// The snow-woman chapter (scripts 7 to 11) and the thunder-beast chapter (12 to 14).
+#include "battle/BMikoController.h"
+#include "battle/BSamuraiController.h"
+#include "battle/BattleController.h"
+#include "core/SaveJson.h"
+#include "platform/Animator.h"
+#include "platform/GameObject.h"
+#include "story/Dialogue.h"
+#include "story/SceneStage.h"
+
+namespace kagura {
+
+namespace {
+
+using BC = BattleController;
+const StageActor kYukinko = Prop(&BC::Yukinko);
+const StageActor kYukiOnna = Prop(&BC::YukiOnna);
+const StageActor kNoumin1 = Prop(&BC::Noumin1);
+const StageActor kRaizyu = Prop(&BC::Raizyu);
+const StageActor kBaku = Prop(&BC::Baku);
+
+constexpr int kOnigouka = 40, kKooriGeshiki = 41, kRaisengeki = 42, kGaugeSlot = 4;
+const std::string kIceZigai =
+    "Armature/BMain/BMainSub/Hips/Spine/Chest/UpperChest/Shoulder.R/UpperArm.R/LowerArm.R/LowerArm.001.R/"
+    "EffIceZigai";
+
+void SamuraiAnimationSpeed(SceneStage& s, float speed) {
+  if (auto sa = s.Sa())
+    if (auto a = sa->MyAnimator.lock()) {
+      a->SetFloat("AniSpeed", speed);
+      a->speed = speed;
+    }
+}
+
+// A gauge skill the shrine maiden learns: a learned one keeps its level.
+void LearnMikoSkill(SceneStage& s, int skill) {
+  auto b = s.Battle();
+  auto save = b ? b->SaveJsonScript.lock() : nullptr;
+  if (!save || skill >= int(save->SaveDataClass.MiSkillList.size())) return;
+  int& level = save->SaveDataClass.MiSkillList[size_t(skill)];
+  if (level <= 0) level = 1;
+}
+
+// Script 7: a man and a hidden voice on the dark screen.
+Routine YOnnaStartFunk(Dialogue& d) {
+  SceneStage s(d);
+  const int cue = s.Cue();
+  if (s.EndCue()) {
+    co_await s.CloseDark();
+    s.LineUp();
+    co_await s.CloseLight();
+    s.BattleStart(6);
+  } else if (cue == 5) {
+    s.Lock();
+    s.Sound(SoundList::Chara, 0);
+    co_await Wait(1.f);
+    s.FadeIn();
+    co_await Wait(1.f);
+    s.DropFade();
+    s.Advance();
+  } else {
+    Gestures(s, cue, {{6, kSa, "TalkAction"}, {9, kSa, "TalkAction"}, {7, kMi, "TalkYes"}, {8, kMi, "TalkAction"}});
+  }
+}
+
+// Script 8: the snow child freezes the samurai and the shrine maiden frees him.
+Routine YkoFunk(Dialogue& d) {
+  SceneStage s(d);
+  const int cue = s.Cue();
+  if (s.EndCue()) {
+    co_await s.CloseDark();
+    s.DestroyProp(&BC::Yukinko);
+    s.LineUp();
+    co_await s.CloseLight();
+    s.SetFlag(7);
+    LearnMikoSkill(s, kOnigouka);
+    auto b = s.Battle();
+    auto save = b ? b->SaveJsonScript.lock() : nullptr;
+    if (save && kGaugeSlot < int(save->SaveDataClass.MiEqipSkill.size()) &&
+        save->SaveDataClass.MiEqipSkill[kGaugeSlot] == -1) {
+      save->SaveDataClass.MiEqipSkill[kGaugeSlot] = kOnigouka;
+      if (auto mi = s.Mi()) RestartMiko(*b, *mi);
+    }
+    s.BattleStart(-1);
+  } else if (cue == 10) {
+    s.Lock();
+    s.Trigger(kYukinko, "NATK");
+    if (auto b = s.Battle())
+      if (auto ice = s.Child(kYukinko, "EffIceObj")) ice->transform.SetPosition(b->SamuraiPosition);
+    co_await Wait(0.8f);
+    s.PlayChild(kYukinko, "EffIceObj");
+    s.Sound(SoundList::Chara, 22);
+    SamuraiAnimationSpeed(s, 0.f);
+    s.Music(3);
+    s.Wear(kYukinko, "Body", 1);
+    s.Advance();
+  } else if (cue == 15) {
+    s.Lock();
+    s.Trigger(kMi, "ReturnBattleIdle");
+    s.Music(4);
+    co_await Wait(3.f);
+    s.Advance();
+  } else if (cue == 18) {
+    s.Lock();
+    if (auto b = s.Battle())
+      if (auto mi = s.Mi())
+        if (auto fire = mi->EffOnigouka.lock()) {
+          fire->transform.SetPosition(b->SamuraiPosition + glm::vec3(0.f, 1.1f, 0.f));
+          b->PlayEffect(mi->EffOnigouka);
+        }
+    s.Sound(SoundList::Chara, 12);
+    co_await Wait(0.7f);
+    s.Sound(SoundList::Battle, 5);
+    s.Sound(SoundList::Chara, 16);
+    co_await Wait(1.3f);
+    s.StopChild(kYukinko, "EffIceObj");
+    SamuraiAnimationSpeed(s, 1.f);
+    s.Play(kSa, "SaWait");
+    s.SamuraiSword(true);
+    if (auto sa = s.Sa()) {
+      sa->BuffAddFunk(1, 30, 0, 3, "Onigouka", sa->BuffDataList);
+      if (auto b = s.Battle()) b->PlayEffect(sa->FireSword);
+    }
+    s.Trigger(kMi, "ReturnBattleIdle");
+    co_await Wait(0.5f);
+    s.Advance();
+  } else {
+    Gestures(s, cue,
+             {{2, kSa, "TalkYes"}, {3, kMi, "TalkAction"}, {6, kMi, "TalkAction"}, {4, kYukinko, "Cry"},
+              {5, kSa, "TalkAction"}, {7, kSa, "TalkYes"}, {8, kYukinko, "WaitReturn"}, {16, kMi, "Huuin"}});
+  }
+}
+
+// Script 9: the shrine maiden gives the stone statue a hat.
+Routine KZizouFunk(Dialogue& d) {
+  SceneStage s(d);
+  const int cue = s.Cue();
+  if (s.EndCue()) {
+    co_await s.CloseDark();
+    s.Show(Prop(&BC::Zizou), false);
+    s.LineUp();
+    co_await s.CloseLight();
+    s.RestPanel(8);
+  } else if (cue == 2) {
+    s.Lock();
+    s.Trigger(kMi, "TakeOut");
+    co_await Wait(1.f);
+    s.Play(kMi, "MiTalkTukkakari");
+    co_await Wait(0.8f);
+    s.Play(kMi, "TalkIdle");
+    s.Show(Prop(&BC::kasa), true);
+    co_await Wait(1.f);
+    s.Advance();
+  } else if (cue == 4) {
+    s.Face(kMi, -176.f);
+    s.Trigger(kMi, "TalkAction");
+  } else if (cue == 12) {
+    s.Lock();
+    s.Face(kMi, -56.f);
+    s.Play(kMi, "MiPray");
+    co_await Wait(1.f);
+    s.Advance();
+  } else {
+    Gestures(s, cue,
+             {{3, kSa, "TalkAction"}, {11, kSa, "TalkAction"}, {6, kSa, "TalkThink"}, {7, kMi, "TalkAction"},
+              {10, kMi, "TalkAction"}, {13, kMi, "TalkAction"}, {8, kMi, "TalkYes"}, {14, kSa, "TalkYes"}});
+  }
+}
+
+// Script 10: the villager and the snow woman.
+Routine YOnnaBattleFunk(Dialogue& d) {
+  SceneStage s(d);
+  const int cue = s.Cue();
+  if (s.EndCue()) {
+    co_await s.CloseDark();
+    s.DestroyProp(&BC::YukiOnna);
+    s.DestroyProp(&BC::Noumin1);
+    s.Show(Prop(&BC::OldHouse), false);
+    s.LineUp();
+    co_await s.CloseLight();
+    s.BattleStart(9);
+  } else if (cue == 3) {
+    s.Lock();
+    co_await Wait(0.2f);
+    s.FadeToBlack();
+    co_await Wait(1.f);
+    s.PropInto("Yukionna", &BC::YukiOnna);
+    s.Show(kYukiOnna, false);
+    s.LoadInto("Event/Noumin", &BC::Noumin1);
+    s.Wear(kNoumin1, "Noumin", 0);
+    s.Place(kNoumin1, {2.41f, 0.f, -0.03f}, 204.5f);
+    s.ChildInto(kNoumin1, "Noumin2", &BC::Noumin2);
+    s.Show(Prop(&BC::Noumin2), false);
+    s.Show(Prop(&BC::OldHouse), true);
+    co_await Wait(1.f);
+    s.FadeIn();
+    co_await Wait(1.f);
+    s.DropFade();
+    s.Advance();
+  } else if (cue == 9) {
+    s.Lock();
+    s.Wear(kYukiOnna, "Body", 2);
+    s.Place(kYukiOnna, {-1.45f, 0.f, 0.3f}, 150.2f);
+    s.SmokeAt(kYukiOnna);
+    s.Show(kYukiOnna, true);
+    s.Music(3);
+    co_await Wait(1.f);
+    s.Face(kNoumin1, 289.1f);
+    s.Advance();
+  } else if (cue == 15) {
+    s.Lock();
+    s.Trigger(kYukiOnna, "NATK");
+    s.LookAt(kYukiOnna, kNoumin1);
+    s.PlayChild(kYukiOnna, "EffIceATK");
+    co_await Wait(0.4f);
+    s.Place(kNoumin1, {3.3f, 0.f, -0.33f});
+    s.Place(kSa, {2.41f, 0.f, -0.03f});
+    s.LookAt(kSa, kYukiOnna);
+    s.Trigger(kSa, "GeneinoTati");
+    s.Sound(SoundList::Chara, 23);
+    s.Sound(SoundList::Chara, 4);
+    s.EffectAt(Prop(&BC::Hibana), {1.57f, 1.f, -0.03f});
+    s.PlayEffect(Prop(&BC::Hibana));
+    co_await Wait(0.6f);
+    s.Advance();
+  } else {
+    Gestures(s, cue,
+             {{4, kNoumin1, "TalkAction"}, {10, kNoumin1, "TalkAction"}, {8, kNoumin1, "TalkThink"},
+              {11, kNoumin1, "TalkYes"}, {13, kNoumin1, "TalkYes"}, {12, kYukiOnna, "NATK"},
+              {14, kYukiOnna, "NATK"}});
+  }
+}
+
+// Script 11: the beaten snow woman and the villager.
+Routine YOnnaHuuinFunk(Dialogue& d) {
+  SceneStage s(d);
+  const int cue = s.Cue();
+  if (s.EndCue()) {
+    // The screen is already dark from cue 34.
+    s.Lock();
+    co_await Wait(1.f);
+    s.DestroyProp(&BC::YukiOnna);
+    s.DestroyProp(&BC::Noumin1);
+    s.Show(Prop(&BC::OldHouse), false);
+    s.LineUp();
+    co_await s.CloseLight();
+    s.SetFlag(10);
+    LearnMikoSkill(s, kKooriGeshiki);
+    s.RestPanel(-1);
+  } else if (cue == 3) {
+    s.Lock();
+    s.Play(kNoumin1, "Run");
+    s.Move(kNoumin1, {-1.45f, 0.f, 0.3f}, 50, 0.6f);
+    co_await Wait(0.8f);
+    s.Play(kNoumin1, "TalkIdle");
+    co_await Wait(0.2f);
+    s.Advance();
+  } else if (cue == 4) {
+    s.Wear(kYukiOnna, "Body", 2);
+  } else if (cue == 6) {
+    // The sounds keep their times from the cue; taps wait until the advance.
+    s.Lock();
+    s.Trigger(kYukiOnna, "NATK");
+    s.PlayChild(kYukiOnna, "EffKooriGeshiki");
+    s.Sound(SoundList::Chara, 22);
+    co_await Wait(0.1f);
+    s.Sound(SoundList::Chara, 22);
+    co_await Wait(0.1f);
+    s.Sound(SoundList::Chara, 22);
+    co_await Wait(0.7f);
+    s.Sound(SoundList::Chara, 23);
+    co_await Wait(0.3f);
+    s.Sound(SoundList::Chara, 23);
+    co_await Wait(0.1f);
+    s.Trigger(kSa, "Damage");
+    s.Trigger(kMi, "Damage");
+    s.Play(kNoumin1, "FallDown");
+    co_await Wait(0.2f);
+    s.Advance();
+  } else if (cue == 8) {
+    // No lock: the next line may be read while she runs.
+    s.Wear(kYukiOnna, "Body", 3);
+    s.Play(kYukiOnna, "Run");
+    s.Move(kYukiOnna, {0.01f, 0.f, 0.6f}, 30);
+    co_await Wait(0.2f);
+    s.Trigger(kYukiOnna, "KneeSit");
+  } else if (cue == 18) {
+    s.Lock();
+    co_await Wait(1.f);
+    s.Advance();
+  } else if (cue == 20) {
+    s.Lock();
+    s.PlayChild(kYukiOnna, kIceZigai);
+    co_await Wait(0.2f);
+    s.Trigger(kYukiOnna, "KneeZigai");
+    co_await Wait(1.f);
+    s.Advance();
+  } else if (cue == 25) {
+    s.Lock();
+    s.Trigger(kMi, "NATK");
+    co_await Wait(0.8f);
+    s.EffectAt(Prop(&BC::EffHeal), s.PositionOf(kNoumin1));
+    s.PlayEffect(Prop(&BC::EffHeal));
+    co_await Wait(0.2f);
+    s.Sound(SoundList::Chara, 24);
+    co_await Wait(1.1f);
+    s.Sound(SoundList::Battle, 11);
+    co_await Wait(1.f);
+    s.Advance();
+  } else if (cue == 34) {
+    s.Lock();
+    s.FadeToBlack();
+    co_await Wait(1.f);
+    s.Music(7);
+    co_await Wait(3.f);
+    s.Sound(SoundList::Battle, 14);
+    s.StopMusic();
+    co_await Wait(1.f);
+    s.Advance();
+  } else {
+    Gestures(s, cue,
+             {{2, kNoumin1, "TalkAction"}, {19, kYukiOnna, "KneeSad"}, {27, kYukiOnna, "KneeSit"},
+              {31, kYukiOnna, "KneeSit"}, {29, kYukiOnna, "KneeZigai"}});
+  }
+}
+
+// Script 12: villagers on the dark screen.
+Routine RaiStartFunk(Dialogue& d) {
+  SceneStage s(d);
+  const int cue = s.Cue();
+  if (s.EndCue()) {
+    co_await s.CloseDark();
+    s.LineUp();
+    co_await s.CloseLight();
+    s.BattleStart(11);
+  } else if (cue == 4) {
+    s.Lock();
+    co_await Wait(1.f);
+    s.FadeIn();
+    co_await Wait(1.f);
+    s.DropFade();
+    s.Advance();
+  }
+}
+
+// Script 13: the thunder beast appears.
+Routine RaiBattleFunk(Dialogue& d) {
+  SceneStage s(d);
+  const int cue = s.Cue();
+  if (s.EndCue()) {
+    co_await s.CloseDark();
+    s.DestroyProp(&BC::Raizyu);
+    s.DestroyProp(&BC::Basket);
+    s.LineUp();
+    co_await s.CloseLight();
+    s.BattleStart(12);
+  } else if (cue == 2) {
+    s.Lock();
+    s.SmokeAt(kRaizyu);
+    s.Show(kRaizyu, true);
+    co_await Wait(1.f);
+    s.Advance();
+  }
+}
+
+// Script 14: after the thunder beast, the baku shows itself and is driven off.
+Routine RaiHuuinFunk(Dialogue& d) {
+  SceneStage s(d);
+  const int cue = s.Cue();
+  if (s.EndCue()) {
+    co_await s.CloseDark();
+    s.DestroyProp(&BC::Baku);
+    s.DestroyProp(&BC::Basket);
+    s.LineUp();
+    co_await s.CloseLight();
+    s.SetFlag(13);
+    LearnMikoSkill(s, kRaisengeki);
+    s.RestPanel(-1);
+  } else if (cue == 10) {
+    s.Lock();
+    s.SmokeAt(kBaku);
+    s.Music(3);
+    s.Show(kBaku, true);
+    co_await Wait(1.f);
+    s.Advance();
+  } else if (cue == 20) {
+    s.Lock();
+    s.Trigger(kSa, "Move");
+    s.Move(kSa, s.PositionOf(kBaku), 15, 0.5f);
+    co_await Wait(0.2f);
+    s.SamuraiSword(true);
+    s.Trigger(kSa, "NATK");
+    // The smoke plays again where it stands.
+    if (auto b = s.Battle(); b && !b->EffAppearSmokeArray.empty()) b->PlayEffect(b->EffAppearSmokeArray[0]);
+    s.Sound(SoundList::Battle, 5);
+    s.Show(kBaku, false);
+    co_await Wait(1.f);
+    s.Advance();
+  } else if (cue == 22) {
+    s.LookAt(kSa, kMi);
+    s.Play(kSa, "TalkIdle");
+    s.SamuraiSword(false);
+  } else {
+    Gestures(s, cue,
+             {{2, kMi, "TalkAction"}, {4, kMi, "TalkAction"}, {6, kMi, "TalkAction"}, {27, kMi, "TalkAction"},
+              {5, kSa, "TalkAction"}, {26, kSa, "TalkAction"}, {28, kSa, "TalkAction"}, {24, kSa, "TalkThink"},
+              {25, kMi, "TalkYes"}, {29, kMi, "TalkYes"}});
+  }
+}
+
+}  // namespace
+
+void FillSnowThunderScenes(Dialogue& d) {
+  d.SceneRoutines[7] = YOnnaStartFunk;
+  d.SceneRoutines[8] = YkoFunk;
+  d.SceneRoutines[9] = KZizouFunk;
+  d.SceneRoutines[10] = YOnnaBattleFunk;
+  d.SceneRoutines[11] = YOnnaHuuinFunk;
+  d.SceneRoutines[12] = RaiStartFunk;
+  d.SceneRoutines[13] = RaiBattleFunk;
+  d.SceneRoutines[14] = RaiHuuinFunk;
+}
+
+}  // namespace kagura

@@ -1,0 +1,338 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "battle/BEnemyContoroller.h"
+#include "battle/BEventSystem.h"
+#include "battle/BMikoController.h"
+#include "battle/BSamuraiController.h"
+#include "battle/BattleController.h"
+#include "platform/GameObject.h"
+#include "platform/Ui.h"
+#include "story/Dialogue.h"
+#include "story/EndingCredit.h"
+#include "support/GameFixture.h"
+
+namespace kagura {
+namespace {
+
+constexpr int kNormal = -1, kExtreme = 3;
+
+// A run standing on a story day, every earlier scene seen, playing its scenes by tapping.
+class StoryScenesTest : public GameFixture {
+ protected:
+  // Day `day` with story flags 0..seenBelow-1 set and the rest clear.
+  void BootOnDay(int day, int seenBelow, const std::function<void(SaveData&)>& edit = {}) {
+    BootAfterOpening([&](SaveData& r) {
+      std::fill(r.Tutorial.begin(), r.Tutorial.end(), 1);
+      std::fill(r.Event.begin(), r.Event.end(), 0);
+      for (int i = 0; i < seenBelow; ++i) r.Event[size_t(i)] = 1;
+      r.NowDay = r.MaxDay = day;
+      if (edit) edit(r);
+    });
+  }
+  // As a player does: from the hub, or on a first launch through its page and the settings panel.
+  void EnterBattle() {
+    if (record().Event[0] == 0) {
+      for (int k = 0; k < 100 && world->activeScene() != "Battle"; ++k) {
+        if (GameObject* page = Overlay("TutorialPanel"); page->activeInHierarchy())
+          world->input.Tap(page);
+        else if (Overlay("ConfigPanel")->activeInHierarchy())
+          gc().ConfigPanelAppearOrVanish(false);
+        PlaySeconds(0.1f);
+      }
+    } else {
+      gc().SceneChangeFunk(1);
+    }
+    PlaySeconds(1.2f);
+    ASSERT_EQ(world->activeScene(), "Battle");
+  }
+  BattleController& bc() { return *world->FindWithTag("BattleController")->GetComponent<BattleController>(); }
+  BEventSystem& events() { return *bc().gameObject().GetComponent<BEventSystem>(); }
+  Dialogue& dlg() { return *gc().DialogueScript.lock(); }
+  GameObject* Panel() { return Overlay("DialoguePanel"); }
+  GameObject* Choice(int i) { return Overlay("FadePanel/Button" + std::to_string(i)); }
+  GameObject* Stage() { return bc().BackGroundBox.lock().get(); }
+  GameObject* RestPanel() { return bc().GoRestPanel.lock().get(); }
+
+  // The day's waves beaten: the enemies gone, the last wave counted, the pause run out.
+  void WinTheDay() {
+    PlaySeconds(1.5f);
+    for (auto& e : bc().EnemyBox.lock()->children()) world->Destroy(e.get());
+    world->StepFrames(1);
+    bc().NowEnemyAppear = bc().DayEnemyAppearCount;
+    bc().WaveCleared();
+    PlaySeconds(1.6f);
+  }
+
+  // Taps through whatever the story shows until it hands back, refusing the cut `refusals` times.
+  // Returns the lines shown.
+  int TapThrough(int refusals = 1, float limit = 400.f) {
+    int lines = 0, refused = 0;
+    for (float t = 0.f; t < limit; t += 0.1f) {
+      if (Overlay("ConfigPanel")->activeInHierarchy()) {
+        gc().ConfigPanelAppearOrVanish(false);
+      } else if (Panel()->activeInHierarchy() && dlg().DialgueTouchEnable) {
+        world->input.Tap(Panel());
+        ++lines;
+      } else if (Choice(0)->activeInHierarchy()) {
+        world->input.Tap(Choice(refused < refusals ? 1 : 0));
+        ++refused;
+      } else if (!bc().EventNow && HandedBack()) {
+        return lines;
+      }
+      PlaySeconds(0.1f);
+    }
+    ADD_FAILURE() << "the scene never handed back: script " << dlg().TxTypeNo << " cue " << dlg().NowTxNo
+                  << " touch " << dlg().DialgueTouchEnable << " panel " << Panel()->activeInHierarchy() << " fade "
+                  << gc().FadeValue << " event " << bc().EventNow << " lines " << lines << " hit "
+                  << [&] {
+                       auto* h = world->input.HitTest(Panel()->GetComponent<RectTransform>()->CanvasRect().center());
+                       return h ? h->name : std::string("none");
+                     }();
+    return lines;
+  }
+  bool HandedBack() {
+    if (RestPanel()->activeSelf()) return true;
+    if (auto ending = gc().EndingCreditScript.lock()) {
+      auto panel = ending->EndingCreditPanel.lock();
+      if (panel && panel->activeSelf()) return true;
+    }
+    // The day's battle: its enemies are on the field again and the screen is clear.
+    return bc().EnemyBox.lock()->childCount() > 0 && !Panel()->activeSelf() && gc().FadeValue == 0.f &&
+           bc().BattleUIBox.lock()->activeSelf();
+  }
+  int StageChildren() { return Stage()->childCount(); }
+};
+
+struct SceneCase {
+  int day;
+  int timing;
+  int entry;        // the flag the scene writes (and that must be clear before it)
+  int lastScript;   // the script that hands back
+  bool toRestPanel;
+};
+
+TEST_F(StoryScenesTest, EveryEventPlaysFromItsDaysSaveAndHandsBackWithItsFlagAndNoPropsLeft) {
+  const SceneCase cases[] = {
+      {1, 0, 0, 1, false},    {1, 1, 1, 2, true},     {10, 0, 2, 3, false},   {20, 1, 3, 4, true},
+      {30, 0, 4, 5, false},   {30, 1, 5, 6, true},    {31, 0, 6, 7, false},   {40, 0, 7, 8, false},
+      {50, 1, 8, 9, true},    {60, 0, 9, 10, false},  {60, 1, 10, 11, true},  {61, 0, 11, 12, false},
+      {70, 0, 12, 13, false}, {70, 1, 13, 14, true},  {80, 0, 14, 15, false}, {80, 1, 15, 16, true},
+      {100, 0, 16, 17, false}, {100, 1, 17, 21, true}, {120, 0, 18, 17, false},
+  };
+  for (const SceneCase& c : cases) {
+    SCOPED_TRACE("day " + std::to_string(c.day) + " timing " + std::to_string(c.timing));
+    BootOnDay(c.day, c.entry, [&](SaveData& r) {
+      // The start scene of an end case was seen on this day already.
+      if (c.timing == 1 && c.entry > 0) r.Event[size_t(c.entry - 1)] = 1;
+    });
+    EnterBattle();
+    int stageBefore = 0;
+    if (c.timing == 1) {
+      ASSERT_FALSE(bc().EventNow) << "no scene opens this day";
+      stageBefore = StageChildren();
+      WinTheDay();
+    } else {
+      stageBefore = StageChildren() - (c.day == 1 ? 1 : 0);  // the opening's box was loaded at once
+    }
+    ASSERT_TRUE(bc().EventNow);
+    TapThrough();
+    EXPECT_EQ(record().Event[size_t(c.entry)], 1);
+    EXPECT_EQ(dlg().TxTypeNo, c.lastScript);
+    EXPECT_EQ(RestPanel()->activeSelf(), c.toRestPanel);
+    PlaySeconds(0.1f);
+    EXPECT_EQ(StageChildren(), stageBefore) << "every prop of the scene is gone";
+    for (auto slot : {&BattleController::Oni, &BattleController::Yukinko, &BattleController::YukiOnna,
+                      &BattleController::Noumin1, &BattleController::Noumin2, &BattleController::Raizyu,
+                      &BattleController::Baku, &BattleController::Tengu, &BattleController::Basket,
+                      &BattleController::TakibiBox})
+      if (auto o = (bc().*slot).lock()) EXPECT_FALSE(o->activeInHierarchy()) << o->name;
+    EXPECT_EQ(dlg().NowTxNo, 0);
+    EXPECT_FALSE(Panel()->activeSelf());
+    EXPECT_EQ(record().Event[0], 1) << "the opening's flag";
+    if (c.day == 40) EXPECT_GE(record().MiSkillList[40], 1);
+    if (c.day == 60 && c.timing == 1) EXPECT_GE(record().MiSkillList[41], 1);
+    if (c.day == 70 && c.timing == 1) EXPECT_GE(record().MiSkillList[42], 1);
+  }
+}
+
+TEST_F(StoryScenesTest, TheLastDayRunsTheFinalBattleAndTheEndingWhichReturnsToTheHub) {
+  BootOnDay(120, 19);
+  EnterBattle();
+  ASSERT_FALSE(bc().EventNow) << "script 17 already replayed today";
+  WinTheDay();
+  ASSERT_TRUE(bc().EventNow);
+  EXPECT_EQ(events().EventName, "SaHarakiriEvent");
+  const int miMax = bc().BMikoControllerScript.lock()->Status[0];
+  TapThrough();
+  EXPECT_TRUE(bc().LastBattle);
+  EXPECT_EQ(dlg().TxTypeNo, 22);
+  EXPECT_EQ(bc().BSamuraiControllerScript.lock()->NowHp, miMax) << "her strength, not his own";
+  EXPECT_EQ(bc().BMikoControllerScript.lock()->NowHp, -1);
+  EXPECT_EQ(bc().DayEnemyAppearCount, 1);
+  WinTheDay();
+  ASSERT_TRUE(bc().EventNow);
+  EXPECT_EQ(events().EventName, "SaLaBattleEvent");
+  TapThrough();
+  EXPECT_EQ(record().Event[19], 1);
+  auto ending = gc().EndingCreditScript.lock();
+  ASSERT_TRUE(ending);
+  EXPECT_TRUE(ending->EndingCreditPanel.lock()->activeSelf()) << "the last line started the ending by itself";
+  EXPECT_TRUE(ending->EndingScrollStart);
+}
+
+TEST_F(StoryScenesTest, EventExistJudgeFollowsTheTableTheFlagsAndTheMode) {
+  struct Case {
+    int day, timing, mode;
+    bool lastBattle;
+    int seenBelow;
+    bool due;
+    const char* name;  // expected EventName afterwards ("" unchanged)
+    bool review;
+  };
+  const Case cases[] = {
+      {1, 0, kNormal, false, 0, true, "OpningMikoEvent", false},
+      {1, 0, kNormal, false, 1, false, "", false},             // a day-1 battle after the opening
+      {1, 1, kNormal, false, 2, false, "", false},             // the rest panel opens directly
+      {120, 0, kNormal, false, 18, true, "TenguBattleEvent", false},
+      {120, 0, kNormal, false, 19, false, "", false},
+      {120, 1, kNormal, false, 20, true, "SaHarakiriEvent", false},
+      {120, 1, kNormal, true, 20, true, "SaLaBattleEvent", false},
+      {120, 1, kExtreme, false, 20, false, "SaHarakiriEvent", false},
+      {20, 1, kExtreme, false, 3, false, "ZizouDangoEvent", true},
+      {25, 0, kNormal, false, 3, false, "", false},
+      {25, 1, kNormal, false, 3, false, "", false},
+      {1, 2, kNormal, false, 0, false, "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.day) + "/" + std::to_string(c.timing));
+    BootOnDay(c.day, c.seenBelow);
+    EnterBattle();
+    gc().KiwamiBattleNo = c.mode;
+    gc().ReviewRequest = false;
+    bc().LastBattle = c.lastBattle;
+    events().EventName = "";
+    EXPECT_EQ(events().EventExistJudge(c.timing), c.due);
+    EXPECT_EQ(events().EventName, c.name);
+    EXPECT_EQ(gc().ReviewRequest, c.review);
+  }
+}
+
+TEST_F(StoryScenesTest, TheOpeningSwitchesScriptsInsideOneCueAndReadsItsFirstLinesInTheDark) {
+  BootOnDay(1, 0);
+  EnterBattle();
+  ASSERT_TRUE(bc().EventNow);
+  PlaySeconds(8.f);
+  ASSERT_TRUE(Panel()->activeSelf());
+  for (int k = 1; k < 8; ++k) {
+    world->input.Tap(Panel());
+    PlaySeconds(2.f);
+  }
+  EXPECT_EQ(dlg().TxTypeNo, 1) << "cue 8 loaded script 1";
+  EXPECT_EQ(dlg().NowTxNo, 1) << "and its advance showed line 1 as cue 1";
+  EXPECT_EQ(gc().FadeValue, 1.f) << "script 1 begins on the dark screen";
+  EXPECT_TRUE(gc().MusouImage.lock()->activeSelf());
+  // Line 3 is still dark, line 4's cue lights it.
+  world->input.Tap(Panel());
+  world->input.Tap(Panel());
+  PlaySeconds(0.5f);
+  EXPECT_EQ(gc().FadeValue, 1.f);
+  world->input.Tap(Panel());
+  PlaySeconds(4.f);
+  EXPECT_EQ(gc().FadeValue, 0.f);
+  EXPECT_FALSE(gc().MusouImage.lock()->activeSelf());
+}
+
+TEST_F(StoryScenesTest, ScriptEightLearnsTheFireSkillButEquipsItOnlyIntoAnEmptyGaugeSlot) {
+  struct Case {
+    int level, slot;
+    int wantLevel, wantSlot;
+  };
+  std::vector<int> speeds;
+  for (const Case c : {Case{0, -1, 1, 40}, Case{3, 40, 3, 40}, Case{0, 41, 1, 41}}) {
+    SCOPED_TRACE(c.slot);
+    BootOnDay(40, 7, [&](SaveData& r) {
+      r.MiSkillList[40] = c.level;
+      r.MiEqipSkill[4] = c.slot;
+    });
+    EnterBattle();
+    TapThrough();
+    EXPECT_EQ(record().MiSkillList[40], c.wantLevel);
+    EXPECT_EQ(record().MiEqipSkill[4], c.wantSlot);
+    auto mi = bc().BMikoControllerScript.lock();
+    if (c.slot == -1 && BMikoController::SkillImplemented(40))
+      EXPECT_TRUE(mi->MiATKGetRedyAction[4]) << "her set-up ran again and bound the new skill";
+    speeds.push_back(bc().AllCharaSpeed);
+  }
+  // Her speed counts once, whether her set-up ran again or not.
+  EXPECT_EQ(speeds[0], speeds[2]);
+  EXPECT_EQ(speeds[1], speeds[2]);
+}
+
+TEST_F(StoryScenesTest, ARefusedCutReturnsToTheChoiceEveryTimeAndWritesNothing) {
+  BootOnDay(100, 17, [](SaveData& r) { r.Event[16] = 1; });
+  EnterBattle();
+  WinTheDay();
+  for (float t = 0.f; t < 200.f && !Choice(0)->activeInHierarchy(); t += 0.1f) {
+    if (Panel()->activeInHierarchy() && dlg().DialgueTouchEnable) world->input.Tap(Panel());
+    PlaySeconds(0.1f);
+  }
+  ASSERT_TRUE(Choice(0)->activeInHierarchy());
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    world->input.Tap(Choice(1));
+    world->StepFrames(1);
+    EXPECT_EQ(dlg().TxTypeNo, 19);
+    EXPECT_TRUE(Panel()->activeSelf());
+    world->input.Tap(Panel());
+    PlaySeconds(0.5f);
+    EXPECT_TRUE(Choice(0)->activeInHierarchy());
+    EXPECT_TRUE(Choice(1)->activeInHierarchy());
+    EXPECT_TRUE(gc().FadePanelBlocks) << "the clear panel holds the stage";
+    EXPECT_EQ(record().Event[17], 0);
+  }
+}
+
+TEST_F(StoryScenesTest, AnEmptyScriptHandsTheDayBackAtOnce) {
+  BootOnDay(10, 2, {});
+  world->textAssets["dialogue/03.json"] = "";
+  EnterBattle();
+  ASSERT_TRUE(bc().EventNow);
+  PlaySeconds(8.f);
+  EXPECT_FALSE(bc().EventNow);
+  EXPECT_GT(bc().NowEnemyAppear, 0) << "the day's battle began";
+  EXPECT_EQ(gc().FadeValue, 0.f);
+}
+
+TEST_F(StoryScenesTest, ADestroyedPropTakesTheSlotsOfItsChildrenWithIt) {
+  BootOnDay(60, 10, [](SaveData& r) { r.Event[9] = 1; });
+  EnterBattle();
+  WinTheDay();
+  PlaySeconds(4.f);
+  ASSERT_TRUE(bc().Noumin1.lock());
+  ASSERT_TRUE(bc().Noumin2.lock());
+  EXPECT_EQ(bc().Noumin2.lock()->parent(), bc().Noumin1.lock().get());
+  world->Destroy(bc().Noumin1.lock().get());
+  world->StepFrames(1);
+  EXPECT_FALSE(bc().Noumin2.lock());
+}
+
+TEST_F(StoryScenesTest, AStoryPropNeverCountsAsAnEnemy) {
+  BootOnDay(30, 5, [](SaveData& r) { r.Event[4] = 1; });
+  EnterBattle();
+  WinTheDay();
+  PlaySeconds(3.f);
+  auto oni = bc().Oni.lock();
+  ASSERT_TRUE(oni);
+  EXPECT_EQ(oni->GetComponent<BEnemyContoroller>(), nullptr);
+  EXPECT_TRUE(bc().EnemyControllerList.empty() || std::none_of(bc().EnemyControllerList.begin(),
+                                                               bc().EnemyControllerList.end(), [&](auto& e) {
+                                                                 auto p = e.lock();
+                                                                 return p && &p->gameObject() == oni.get();
+                                                               }));
+}
+
+}  // namespace
+}  // namespace kagura
