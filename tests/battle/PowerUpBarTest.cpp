@@ -25,6 +25,9 @@ class PowerUpBar : public BattleDay {
     });
     // Until the screen has brightened the fade covers the bar.
     PlaySeconds(1.f);
+    // The first wave stands and holds still, so no blow changes what a test reads.
+    ASSERT_GE(StepUntilRegistered(), 0);
+    bc().MainBattleSituation = BattleSituation::None;
   }
   BPowerUpSlider& bar() { return *bc().BPowerUpSliderScript.lock(); }
   int Plays(const Ref<ParticleSystem>& p) { return p.lock()->plays; }
