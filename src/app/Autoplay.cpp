@@ -79,6 +79,11 @@ void Autoplay::AfterFrame() {
     --wait_;
     return;
   }
+  // In the hub the hub's bot plays, at most one tap a frame, once nothing covers the screen.
+  if (world_.activeScene() == "Map" && !OverlayTap()) {
+    hub_.Step(world_);
+    return;
+  }
   if (GameObject* target = NextTap(); target && world_.input.Tap(target))
     wait_ = kTapInterval;
   else if (SwipeFullStore())
@@ -211,8 +216,8 @@ void Autoplay::Report(int day, const char* result) {
   GameController* gc = Controller(world_);
   SaveJson* s = SaveJson::Of(world_);
   if (!gc || !s) return;
-  out_ << "day " << day << ' ' << result << ": Lv " << gc->LvCal(0) << '/' << gc->LvCal(1) << ", money "
-       << s->SaveDataClass.Money << std::endl;
+  out_ << "day " << day << ' ' << result << ": Lv " << gc->LvCal(0) << '/' << gc->LvCal(1) << ", "
+       << HubBot::Summary(world_) << std::endl;
 }
 
 }  // namespace kagura

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "app/HubBot.h"
 #include "app/RewardBot.h"
 
 namespace kagura {
@@ -45,6 +46,8 @@ class Autoplay {
   bool lastExtreme_ = false;
   bool deadShown_ = false;
   RewardBot rewards_;
+  // The hub between battles: shop, equipment, skills, selling, then the next battle.
+  HubBot hub_;
   // The story's choice: refused once, then taken.
   bool refusedCut_ = false;
 };
