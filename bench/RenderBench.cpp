@@ -77,8 +77,8 @@ void Frames(benchmark::State& state, bool hub, bool steady) {
         painter.Draw(*world, kW, kH);
       SDL_RenderFlush(renderer);
     }
-    state.counters["drawn"] = benchmark::Counter(double(painter.framesDrawn() - drawnBefore),
-                                                 benchmark::Counter::kAvgIterations);
+    state.counters["drawn"] =
+        benchmark::Counter(double(painter.framesDrawn() - drawnBefore), benchmark::Counter::kAvgIterations);
   }
   SDL_DestroyRenderer(renderer);
 }

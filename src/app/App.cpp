@@ -77,7 +77,8 @@ class StopSignals {
   static bool raised() { return stopSignal != 0; }
 
  private:
-  struct sigaction oldInt_ {}, oldTerm_ {};
+  struct sigaction oldInt_ = {};
+  struct sigaction oldTerm_ = {};
 };
 
 // --- the line a headless run ends with
@@ -118,21 +119,22 @@ std::optional<int> ParseArguments(int argc, char** argv, AppOptions& out) {
   app.add_flag("--headless", out.headless, "Run without a window or sound, frames back to back");
   app.add_option("--data-dir", out.dataDir, "Folder of the save file (default: the per-user data folder)")
       ->type_name("DIR");
-  auto* seedOpt = app.add_option("--seed", seed, "Random seed: the same seed and inputs give the same run")
-                      ->type_name("N");
+  auto* seedOpt =
+      app.add_option("--seed", seed, "Random seed: the same seed and inputs give the same run")->type_name("N");
   const CLI::Validator seconds(
       [](std::string& text) {
         char* end = nullptr;
         double v = std::strtod(text.c_str(), &end);
         bool ok = end && *end == 0 && !text.empty() && std::isfinite(v) && v >= 0;
-        return ok ? std::string() : "a number of seconds, 0 or more";
+        return ok ? std::string() : "a finite number of seconds, 0 or more";
       },
       "");
   app.add_option("--seconds", out.seconds, "Stop after this many seconds of real time")
       ->type_name("SECONDS")
       ->check(seconds);
-  app.add_option("--frames", out.frames, "Stop after this many frames (30 a second of game time): the same seed "
-                                         "and frames give the same save")
+  app.add_option("--frames", out.frames,
+                 "Stop after this many frames (30 a second of game time): the same seed "
+                 "and frames give the same save")
       ->type_name("N")
       ->check(CLI::PositiveNumber.description(""));
   app.add_flag("--autoplay", out.autoplay, "A bot plays on from the save, one line per finished day");

@@ -10,8 +10,8 @@ struct AppOptions {
   bool headless = false;
   std::string dataDir;
   std::optional<uint64_t> seed;
-  double seconds = -1;  // < 0: until the player quits
-  int frames = -1;      // < 0: no bound
+  double seconds = -1;    // < 0: until the player quits
+  int frames = -1;        // < 0: no bound
   bool autoplay = false;  // a bot plays through the player's taps
   std::string screenshot;
   int width = 540, height = 960;

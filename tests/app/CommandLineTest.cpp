@@ -2,9 +2,8 @@
 // relative to their own folder, the deterministic --frames bound and the line a
 // headless run ends with, Ctrl-C, screenshots, and a missing display, sound card
 // or browser said in one plain line.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -163,7 +162,8 @@ TEST(CommandLine, ScreenshotFormatFollowsTheNameAndAMissingFolderIsSaid) {
     const char* name;
     std::string magic;
   };
-  for (const Case& c : {Case{"shot.png", "\x89PNG"}, Case{"shot.jpg", "\xFF\xD8\xFF"}, Case{"shot.JPEG", "\xFF\xD8\xFF"}}) {
+  for (const Case& c :
+       {Case{"shot.png", "\x89PNG"}, Case{"shot.jpg", "\xFF\xD8\xFF"}, Case{"shot.JPEG", "\xFF\xD8\xFF"}}) {
     AppOptions o = Headless(dir.path() + "/data", 2);
     o.width = 270;
     o.height = 480;

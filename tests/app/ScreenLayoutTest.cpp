@@ -2,9 +2,8 @@
 // at window sizes of every shape, at each quality level and with and without a
 // safe area: the whole interface stays on the picture and inside the safe area,
 // keeps its proportions, and its text is drawn one to one at the window's resolution.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -132,11 +131,13 @@ TEST_P(ScreenLayoutTest, WholeInterfaceInsideThePictureAndTheSafeAreaSharpAtEver
     const Box picture{0, 0, float(size().w), float(size().h)}, safe = SafeBox(inset);
 
     // The content panels keep the portrait proportions, inside the safe area.
-    for (const char* panel : {"Canvas/ResolutionChangePanelObj", "GameController/FadeCanvas/ResolutionChangePanelObj"}) {
+    for (const char* panel :
+         {"Canvas/ResolutionChangePanelObj", "GameController/FadeCanvas/ResolutionChangePanelObj"}) {
       Box b = OnScreen(*world->Find(panel));
       EXPECT_TRUE(b.Within(safe)) << panel;
       EXPECT_NEAR((b.x1 - b.x0) / (b.y1 - b.y0), 540.f / 960.f, 0.01f) << panel;
-      EXPECT_TRUE(std::abs(b.x1 - b.x0 - (safe.x1 - safe.x0)) < 1.f || std::abs(b.y1 - b.y0 - (safe.y1 - safe.y0)) < 1.f)
+      EXPECT_TRUE(std::abs(b.x1 - b.x0 - (safe.x1 - safe.x0)) < 1.f ||
+                  std::abs(b.y1 - b.y0 - (safe.y1 - safe.y0)) < 1.f)
           << panel << " fills the safe area's width or height";
     }
     auto buttons = Buttons();
@@ -144,7 +145,8 @@ TEST_P(ScreenLayoutTest, WholeInterfaceInsideThePictureAndTheSafeAreaSharpAtEver
     for (GameObject* b : buttons)
       if (b->activeInHierarchy()) EXPECT_TRUE(OnScreen(*b).Within(safe)) << b->name;
     if (shown() == Shown::Tutorial)
-      EXPECT_FALSE(OnScreen(*Overlay("TutorialPanel/TitleTx")).Overlaps(OnScreen(*Overlay("TutorialPanel/TutorialBox"))))
+      EXPECT_FALSE(
+          OnScreen(*Overlay("TutorialPanel/TitleTx")).Overlaps(OnScreen(*Overlay("TutorialPanel/TutorialBox"))))
           << "the title keeps clear of the page";
 
     // The quality level lowers the stage only: the interface is the same picture at every level.

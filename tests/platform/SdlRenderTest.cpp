@@ -214,6 +214,20 @@ TEST_F(SdlRenderTest, PostProcessingDarkensTheCorners) {
   EXPECT_EQ(At(*noVolume, 1, 1), At(*off, 1, 1)) << "no enabled volume, no effect";
 }
 
+// The vignette lies over the scenery; an actor in front of it is shaded by the
+// vignette where it stands, darker in a corner than in the middle.
+TEST_F(SdlRenderTest, VignetteLiesOverTheSceneryAndShadesTheActors) {
+  Billboard({0, 0, 20}, 60.f, {0.8f, 0.8f, 0.8f, 1});  // far and wide: the scenery
+  Billboard({1.2f, 2.1f, 5}, 0.3f, {0.5f, 0.5f, 0.5f, 1});  // near the top-right corner
+  Billboard({0, 0, 5}, 0.3f, {0.5f, 0.5f, 0.5f, 1});        // in the middle
+  w.CreateObject("Volume")->AddComponent<PostProcessVolume>();
+  auto s = Render();
+  EXPECT_LT(At(*s, kW - 3, kH - 3).r + 60, At(*s, kW / 2, kH / 2 + 40).r) << "the scenery's corner is darker";
+  auto* cam = WorldPainter::MainCamera(w);
+  auto corner = cam->WorldToScreen({1.2f, 2.1f, 5}, kW, kH), middle = cam->WorldToScreen({0, 0, 5}, kW, kH);
+  EXPECT_LT(At(*s, int(corner->x), int(corner->y)).r + 20, At(*s, int(middle->x), int(middle->y)).r);
+}
+
 TEST_F(SdlRenderTest, ParticlesShowWhilePlaying) {
   auto* ps = w.CreateObject("Burst")->AddComponent<ParticleSystem>();
   ps->gameObject().transform.localPosition = {0, 0, 5};

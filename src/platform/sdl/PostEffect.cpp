@@ -63,13 +63,24 @@ void PostEffect::Stamp(SDL_Texture* t, const SDL_FRect& rect, Color color, float
   SDL_RenderCopyF(renderer_, t, nullptr, &rect);
 }
 
-void PostEffect::Apply(int w, int h, float weight, const std::vector<GlowSpot>& spots) {
+void PostEffect::ApplyLook(int w, int h, float weight) {
   weight = std::clamp(weight, 0.f, 1.f);
   if (weight <= 0.f) return;
   if (!look_) look_ = MakeRadial(true);
+  Stamp(look_, {0, 0, float(w), float(h)}, {1, 1, 1, 1}, weight);
+}
+
+void PostEffect::ApplyGlow(float weight, const std::vector<GlowSpot>& spots) {
+  weight = std::clamp(weight, 0.f, 1.f);
+  if (weight <= 0.f || spots.empty()) return;
   if (!glow_) glow_ = MakeRadial(false);
   for (auto& s : spots) Stamp(glow_, GlowRect(s), s.color, 0.3f * weight * s.color.a);
-  Stamp(look_, {0, 0, float(w), float(h)}, {1, 1, 1, 1}, weight);
+}
+
+float PostEffect::LookShade(SDL_FPoint at, int w, int h, float weight) {
+  float u = at.x / float(std::max(w, 1)) * 2.f - 1.f, v = at.y / float(std::max(h, 1)) * 2.f - 1.f;
+  // The vignette's darkening alone: the warm light is too faint to tint by.
+  return 1.f - VignetteAlpha(std::sqrt(u * u + v * v)) * std::clamp(weight, 0.f, 1.f);
 }
 
 }  // namespace kagura

@@ -66,6 +66,18 @@ void DirtyRegion::Add(const SDL_FRect& f) {
   }
 }
 
+size_t SceneryEnd(const std::vector<DrawOp>& ops, int w, int h) {
+  const SDL_Rect stage{0, 0, w, h};
+  size_t end = 0;
+  for (size_t i = 0; i < ops.size(); ++i) {
+    SDL_FRect b = ops[i].Bounds();
+    float x0 = std::max(b.x, 0.f), y0 = std::max(b.y, 0.f);
+    float x1 = std::min(b.x + b.w, float(stage.w)), y1 = std::min(b.y + b.h, float(stage.h));
+    if (x1 > x0 && y1 > y0 && (x1 - x0) * (y1 - y0) >= 0.5f * float(w) * float(h)) end = i + 1;
+  }
+  return end;
+}
+
 size_t CommonStart(const std::vector<DrawOp>& a, const std::vector<DrawOp>& b) {
   size_t n = 0;
   while (n < a.size() && n < b.size() && a[n] == b[n]) ++n;
@@ -76,7 +88,9 @@ size_t CommonStart(const std::vector<DrawOp>& a, const std::vector<DrawOp>& b) {
 // the same place are compared one by one, and all of them count when the lengths differ.
 void AddDifferences(const std::vector<DrawOp>& before, const std::vector<DrawOp>& now, float toOutput,
                     DirtyRegion& dirty, const std::vector<bool>* hiddenBefore, const std::vector<bool>* hiddenNow) {
-  auto shows = [](const std::vector<bool>* hidden, size_t i) { return !hidden || i >= hidden->size() || !(*hidden)[i]; };
+  auto shows = [](const std::vector<bool>* hidden, size_t i) {
+    return !hidden || i >= hidden->size() || !(*hidden)[i];
+  };
   size_t head = 0;
   while (head < before.size() && head < now.size() && before[head] == now[head]) ++head;
   size_t endBefore = before.size(), endNow = now.size();
@@ -172,6 +186,7 @@ SdlRenderer::StageState SdlRenderer::Prepare(World& world, int w, int h) {
     shapes_.RecordInto(&stageOps_);
     glow_ = world_.Draw(world, *camera, sw, sh);
     shapes_.RecordInto(nullptr);
+    lookAt_ = SceneryEnd(stageOps_, sw, sh);
     // A stage that is its background alone looks the same at any share.
     bool plain = stageOps_.empty() && s.postWeight <= 0.f;
     s.share = scaled && !plain ? float(sw) / float(w) : 1.f;
@@ -255,7 +270,7 @@ bool SdlRenderer::BuildBackdrop(bool stage, size_t steps) {
   SDL_RenderClear(renderer_);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   if (stage) {
-    for (size_t i = 0; i < steps; ++i) shapes_.Replay(stageOps_[i]);
+    ReplayStageSteps(0, steps, nullptr, w, h, false);
   } else {
     ui_.ReplayFirst(steps);
   }
@@ -328,13 +343,29 @@ void SdlRenderer::ReplayStage(const SDL_Rect& within, int w, int h) {
     SDL_RenderFillRect(renderer_, &within);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   }
-  for (size_t i = from; i < stageOps_.size(); ++i)
-    if (Overlaps(stageOps_[i].Bounds(), within)) shapes_.Replay(stageOps_[i], &within);
-  if (stage_.postWeight > 0.f) {
-    static const std::vector<GlowSpot> none;
-    post_.Apply(w, h, stage_.postWeight, stage_.share >= kGlowShare ? glow_ : none);
-  }
+  ReplayStageSteps(from, stageOps_.size(), &within, w, h, from > 0 && lookAt_ <= from);
+  if (stage_.postWeight > 0.f && stage_.share >= kGlowShare) post_.ApplyGlow(stage_.postWeight, glow_);
   SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+// The look lies over the scenery, steps [0, lookAt_); the actors after it are shaded
+// by it where they stand.
+void SdlRenderer::ReplayStageSteps(size_t from, size_t to, const SDL_Rect* within, int w, int h, bool lookDone) {
+  const float weight = stage_.postWeight;
+  for (size_t i = from; i <= to; ++i) {
+    if (i == lookAt_ && !lookDone && weight > 0.f) post_.ApplyLook(w, h, weight);
+    if (i == to) break;
+    const DrawOp& op = stageOps_[i];
+    if (within && !Overlaps(op.Bounds(), *within)) continue;
+    if (i < lookAt_ || weight <= 0.f) {
+      shapes_.Replay(op, within);
+      continue;
+    }
+    DrawOp shaded = op;
+    float shade = PostEffect::LookShade({op.rect.x + op.rect.w * 0.5f, op.rect.y + op.rect.h * 0.5f}, w, h, weight);
+    shaded.color = Multiply(op.color, {shade, shade, shade, 1.f});
+    shapes_.Replay(shaded, within);
+  }
 }
 
 bool SdlRenderer::EnsureTarget(int w, int h) {

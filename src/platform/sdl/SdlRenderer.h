@@ -50,6 +50,9 @@ class DirtyRegion {
   std::vector<SDL_Rect> rects_;
 };
 
+// The end of a stage's scenery: the steps up to the last one that covers half the stage or more.
+size_t SceneryEnd(const std::vector<DrawOp>& ops, int w, int h);
+
 // How many steps two recordings share from their start.
 size_t CommonStart(const std::vector<DrawOp>& a, const std::vector<DrawOp>& b);
 
@@ -123,6 +126,7 @@ class SdlRenderer {
   void DrawRegions(const DirtyRegion& dirty);
   void DrawStage(const SDL_Rect& r);
   void ReplayStage(const SDL_Rect& within, int w, int h);
+  void ReplayStageSteps(size_t from, size_t to, const SDL_Rect* within, int w, int h, bool lookDone);
   // The post-processing weight in effect, 0 when it is off.
   static float PostWeight(World& world);
   bool EnsureTarget(int w, int h);
@@ -141,6 +145,7 @@ class SdlRenderer {
   StageState stage_, last_;
   std::vector<DrawOp> stageOps_, stageBefore_;
   std::vector<GlowSpot> glow_, glowBefore_;
+  size_t lookAt_ = 0;  // the post-processing look comes after this many stage steps
   Backdrop backdrop_;
   size_t lastCommon_ = 0;  // the steps the last two frames shared
   bool drawn_ = false;

@@ -56,7 +56,8 @@ SDL_FRect GlyphBox(const SDL_FRect& r, const Sprite& sprite) {
 // The corners of a rectangle turned by degrees about a point, boxed.
 SDL_FRect Turned(const SDL_FRect& r, float degrees, SDL_FPoint about) {
   if (degrees == 0.f) return r;
-  float c = std::cos(degrees * std::numbers::pi_v<float> / 180.f), s = std::sin(degrees * std::numbers::pi_v<float> / 180.f);
+  float c = std::cos(degrees * std::numbers::pi_v<float> / 180.f),
+        s = std::sin(degrees * std::numbers::pi_v<float> / 180.f);
   float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
   for (SDL_FPoint p : {SDL_FPoint{r.x, r.y}, {r.x + r.w, r.y}, {r.x, r.y + r.h}, {r.x + r.w, r.y + r.h}}) {
     float dx = p.x - about.x, dy = p.y - about.y;
@@ -77,10 +78,9 @@ SDL_FRect SnapToPixels(const SDL_FRect& r) {
 }
 
 bool DrawOp::operator==(const DrawOp& o) const {
-  return kind == o.kind && shape == o.shape && SameRect(rect, o.rect) && a.x == o.a.x && a.y == o.a.y &&
-         b.x == o.b.x && b.y == o.b.y && thickness == o.thickness && color == o.color && text == o.text &&
-         clip.x == o.clip.x && clip.y == o.clip.y && clip.w == o.clip.w && clip.h == o.clip.h &&
-         SameSprite(sprite, o.sprite);
+  return kind == o.kind && shape == o.shape && SameRect(rect, o.rect) && a.x == o.a.x && a.y == o.a.y && b.x == o.b.x &&
+         b.y == o.b.y && thickness == o.thickness && color == o.color && text == o.text && clip.x == o.clip.x &&
+         clip.y == o.clip.y && clip.w == o.clip.w && clip.h == o.clip.h && SameSprite(sprite, o.sprite);
 }
 
 SDL_FRect DrawOp::Bounds() const {
@@ -88,7 +88,8 @@ SDL_FRect DrawOp::Bounds() const {
   switch (kind) {
     case Kind::Line: {
       float pad = thickness;
-      r = {std::min(a.x, b.x) - pad, std::min(a.y, b.y) - pad, std::abs(a.x - b.x) + 2 * pad, std::abs(a.y - b.y) + 2 * pad};
+      r = {std::min(a.x, b.x) - pad, std::min(a.y, b.y) - pad, std::abs(a.x - b.x) + 2 * pad,
+           std::abs(a.y - b.y) + 2 * pad};
       break;
     }
     case Kind::Sprite:
@@ -290,7 +291,8 @@ bool ShapePainter::DrawArt(const Sprite& sprite, const SDL_FRect& rect, Color ti
   op.kind = DrawOp::Kind::Art;
   op.rect = SnapToPixels(rect);
   // Upright art turns about nothing; a leaning one about its pivot to half a pixel.
-  op.b = angle == 0.0 ? SDL_FPoint{0, 0} : SDL_FPoint{std::round(pivot.x * 2.f) * 0.5f, std::round(pivot.y * 2.f) * 0.5f};
+  op.b =
+      angle == 0.0 ? SDL_FPoint{0, 0} : SDL_FPoint{std::round(pivot.x * 2.f) * 0.5f, std::round(pivot.y * 2.f) * 0.5f};
   op.thickness = float(angle);
   op.color = tint;
   op.sprite = std::make_shared<const Sprite>(sprite);

@@ -136,7 +136,6 @@ void UiPainter::ReplayFirst(size_t count) {
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-
 // Every cell between the covers' edges lies inside one of them.
 bool UiPainter::CoversOutput() const {
   if (covers_.empty() || width_ <= 0 || height_ <= 0) return false;
@@ -169,7 +168,8 @@ SDL_FRect UiPainter::OpaqueRect(const DrawOp& op) const {
   }
   if (shape == Sprite::Shape::Rect) return op.rect;
   // Inside its corners a rounded box is as solid as a square one.
-  if (shape != Sprite::Shape::RoundRect || op.rect.w <= 2 * kCornerRadius || op.rect.h <= 2 * kCornerRadius) return none;
+  if (shape != Sprite::Shape::RoundRect || op.rect.w <= 2 * kCornerRadius || op.rect.h <= 2 * kCornerRadius)
+    return none;
   return {op.rect.x + kCornerRadius, op.rect.y + kCornerRadius, op.rect.w - 2 * kCornerRadius,
           op.rect.h - 2 * kCornerRadius};
 }
@@ -281,7 +281,8 @@ void UiPainter::DrawToggle(const Toggle& toggle, const SDL_FRect& rect) {
   SDL_FRect box{rect.x + (rect.h - side) * 0.5f, rect.y + (rect.h - side) * 0.5f, side, side};
   Color tint = toggle.interactable ? Color{} : kDisabledTint;
   Fill(Sprite::Shape::RoundRect, box, Multiply(kKnob, tint));
-  Add(ShapeOp(DrawOp::Kind::Stroke, Sprite::Shape::RoundRect, box, std::max(1.f, side * 0.08f), Multiply(kCheck, tint)));
+  Add(ShapeOp(DrawOp::Kind::Stroke, Sprite::Shape::RoundRect, box, std::max(1.f, side * 0.08f),
+              Multiply(kCheck, tint)));
   if (!toggle.isOn()) return;
   auto at = [&](float u, float v) { return SDL_FPoint{box.x + box.w * u, box.y + box.h * v}; };
   float width = std::max(2.f, side * 0.14f);
