@@ -106,11 +106,6 @@ constexpr int kNormal = -1, kExtreme = 3;
 constexpr int kStrongBenefit = 9;
 constexpr float kSmokeHeight = 1.25f;
 
-int BenefitTotal(const SaveData& rec, int no) {
-  const auto& rows = SkillItemData::RibirthBenefit::RibirthBenefits;
-  if (no >= int(rows.size()) || no >= int(rec.RiUp.size())) return 0;
-  return rec.RiUp[size_t(no)] * rows[size_t(no)].IncStatusVal;
-}
 
 bool TutorialSeen(const SaveData& rec, int no) { return no < int(rec.Tutorial.size()) && rec.Tutorial[size_t(no)] == 1; }
 
@@ -250,7 +245,7 @@ void BEAppear::SpawnOne(int waveSize, int i) {
   // 2.3 The rebirth benefit may make a normal enemy elite and a boss the higher boss.
   const SaveData& rec = s->SaveDataClass;
   if (enemytype == 0 || enemytype == 2)
-    if (world().random.Range(0, 101) < BenefitTotal(rec, kStrongBenefit)) ++enemytype;
+    if (world().random.Range(0, 101) < SkillItemData::RibirthBenefit::Total(rec.RiUp, kStrongBenefit)) ++enemytype;
   // 2.4
   e->EnemyType = enemytype;
   if (GameObject* flame = enemy->FindDescendant("AllwaysHinoko")) flame->SetActive(enemytype == 1 || enemytype == 3);

@@ -391,21 +391,13 @@ Routine BEventSystem::TenguBattleEvent() {
   co_await Reveal(Lighting::FadeIn, 3, 1.f);
 }
 
-Routine BEventSystem::TenguRampageEvent() {
-  SceneStage s(BattleControllerScript);
-  Begin(18);
-  co_await Wait(1.f);
-  BattleIdle();
-  s.PropInto("UsiwakaTengu", &BC::Tengu);
-  s.Trigger(Prop(&BC::Tengu), "Down");
-  s.Place(Prop(&BC::Tengu), {0.f, 0.f, 0.f}, 180.f);
-  co_await Wait(1.f);
-  co_await Reveal(Lighting::FadeIn, 3, 1.f);
-}
+Routine BEventSystem::TenguRampageEvent() { co_await DownedTenguEvent(18); }
 
-Routine BEventSystem::SaHarakiriEvent() {
+Routine BEventSystem::SaHarakiriEvent() { co_await DownedTenguEvent(22); }
+
+Routine BEventSystem::DownedTenguEvent(int script) {
   SceneStage s(BattleControllerScript);
-  Begin(22);
+  Begin(script);
   co_await Wait(1.f);
   BattleIdle();
   s.PropInto("UsiwakaTengu", &BC::Tengu);

@@ -63,6 +63,8 @@ class BEventSystem : public Component {
   Routine Reveal(Lighting how, int music, float extraWait);
   // The common stage set-up of step 2.
   void BattleIdle();
+  // The tengu's two late scenes open alike: it lies beaten at the centre.
+  Routine DownedTenguEvent(int script);
 };
 
 }  // namespace kagura

@@ -304,6 +304,23 @@ void BaseCharacter::PlayBattleSound(int index) {
 void BaseCharacter::PlayCharaSound(int index) {
   if (SoundManager* sm = soundManager()) sm->SEAudioOneShot(SoundManager::At(sm->SECharaAudioClip, index));
 }
+Routine BaseCharacter::IceCrackSounds() {
+  PlayCharaSound(22);
+  co_await Wait(0.1f);
+  PlayCharaSound(22);
+  co_await Wait(0.1f);
+  PlayCharaSound(22);
+  co_await Wait(0.1f);
+  co_await Wait(0.1f);
+  co_await Wait(0.5f);
+  PlayCharaSound(23);
+  co_await Wait(0.1f);
+  co_await Wait(0.1f);
+  co_await Wait(0.1f);
+  PlayCharaSound(23);
+  co_await Wait(0.1f);
+}
+
 void BaseCharacter::PlayEnemySound(int index) {
   if (SoundManager* sm = soundManager()) sm->SEAudioOneShot(SoundManager::At(sm->SEEnemyAudioClip, index));
 }

@@ -150,6 +150,8 @@ class BaseCharacter : public Component {
   void PlayBattleSound(int index);
   void PlayCharaSound(int index);
   void PlayEnemySound(int index);
+  // The frozen-ground spell's sound run once its ice shows: three cracks, then it shatters twice.
+  Routine IceCrackSounds();
   // Shows an effect object and starts its particles.
   static void StartEffect(GameObject* effect);
   static void StartEffect(const Ref<GameObject>& effect);

@@ -37,12 +37,10 @@ int TruncDamage(float v) {
 
 BaseCharacter* CharacterOf(GameObject* o) { return o ? o->GetComponent<BaseCharacter>() : nullptr; }
 
-// Level times value of a rebirth benefit.
 int BenefitTotal(const SaveJson* s, int no) {
-  const auto& rows = SkillItemData::RibirthBenefit::RibirthBenefits;
-  if (!s || no < 0 || size_t(no) >= rows.size() || size_t(no) >= s->SaveDataClass.RiUp.size()) return 0;
-  return s->SaveDataClass.RiUp[size_t(no)] * rows[size_t(no)].IncStatusVal;
+  return s ? SkillItemData::RibirthBenefit::Total(s->SaveDataClass.RiUp, no) : 0;
 }
+
 
 }  // namespace
 

@@ -76,23 +76,9 @@ Routine BEnemyContoroller::YukionnaTameATKFunk() {
   ATKMovePosition = ATKPosition::NoMove;
   Ref<GameObject> effect = OwnEffect("EffKooriGeshiki");
   co_await Wait(0.7f);
-  // 2. The ice forms in three cracks...
+  // 2. The ice forms in three cracks and shatters twice.
   StartEffect(effect);
-  PlayCharaSound(22);
-  co_await Wait(0.1f);
-  PlayCharaSound(22);
-  co_await Wait(0.1f);
-  PlayCharaSound(22);
-  co_await Wait(0.1f);
-  co_await Wait(0.1f);
-  co_await Wait(0.5f);
-  // 3. ...and shatters twice.
-  PlayCharaSound(23);
-  co_await Wait(0.1f);
-  co_await Wait(0.1f);
-  co_await Wait(0.1f);
-  PlayCharaSound(23);
-  co_await Wait(0.1f);
+  co_await IceCrackSounds();
   // 4.
   AllTargetHit(150.f);
   co_await Wait(0.6f);

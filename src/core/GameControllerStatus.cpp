@@ -46,12 +46,6 @@ int SkillLevel(const SaveJson* s, int Character, int SkillNo) {
   return levels ? At(*levels, SkillNo) : 0;
 }
 
-// Level times value of a rebirth benefit row.
-int BenefitTotal(const SaveJson* s, int no) {
-  const auto& rows = SkillItemData::RibirthBenefit::RibirthBenefits;
-  if (!s || no < 0 || size_t(no) >= rows.size()) return 0;
-  return At(s->SaveDataClass.RiUp, no) * rows[size_t(no)].IncStatusVal;
-}
 
 float RankFactor(int Rank) {
   static constexpr float kFactors[] = {0.85f, 0.95f, 1.05f, 1.2f};
@@ -127,7 +121,7 @@ int GameController::SkillDamageCal(int Character, int SkillNo) const {
   if (!sk) return 0;
   const SaveJson* s = save();
   const float L = float(SkillLevel(s, Character, SkillNo));
-  const int bonus = BenefitTotal(s, Character == 0 ? 1 : 2);
+  const int bonus = s ? SkillItemData::RibirthBenefit::Total(s->SaveDataClass.RiUp, Character == 0 ? 1 : 2) : 0;
   return Trunc((L / 20.f + 1.f) * float(sk->Damage) + float(bonus));
 }
 

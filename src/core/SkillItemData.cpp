@@ -254,4 +254,9 @@ const SkillItemData::OpData* SkillItemData::Op(int no) {
   return RowAt(OpData::Ops, no);
 }
 
+int SkillItemData::RibirthBenefit::Total(const std::vector<int>& RiUp, int no) {
+  if (no < 0 || size_t(no) >= RibirthBenefits.size() || size_t(no) >= RiUp.size()) return 0;
+  return RiUp[size_t(no)] * RibirthBenefits[size_t(no)].IncStatusVal;
+}
+
 }  // namespace kagura

@@ -81,6 +81,8 @@ struct SkillItemData {
 
     static std::vector<RibirthBenefit> RibirthBenefits;
     static void SetRibirthBenefit();
+    // What benefit no gives at the levels bought (RiUp): level × its value; 0 outside the tables.
+    static int Total(const std::vector<int>& RiUp, int no);
   };
 
   struct RBarSuccessEff {
