@@ -279,8 +279,9 @@ void BuildMessagePanel(World& w, GameObject* root) {
   auto* panel = Dimmer(w, root, "MessagePanel");
   auto* box = DialogBox(w, panel, "MessageBox", {900, 600});
   Label(w, box, "MessageTx", "", 36, {0.5f, 0.62f}, {820, 320});
-  MakeButton(w, box, "OkButton", "OK", {0.5f, 0.f}, {300, 110}, {0, 100},
-             [panel] { panel->SetActive(false); });
+  MakeButton(w, box, "OkButton", "OK", {0.5f, 0.f}, {300, 110}, {0, 100}, [&w] {
+    if (auto* gc = Controller(w)) gc->MessagePanelVanish();
+  });
   panel->SetActive(false);
 }
 

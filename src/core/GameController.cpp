@@ -254,15 +254,28 @@ void GameController::ReviewAdPanelVanish() {
   SetShown(ReViewAdRePanel, false);
   auto ad = AdmobScript.lock();
   if (ad && retryShown) ad->RetryBoxClosed();
-  if (ad && ad->RewardType == 1) {
-    if (auto* battle = Battle(world())) battle->AutoBattleReturn();
-    ad->RewardType = 0;
-  }
+  // The battle's special box gets auto battle back, unless a story script holds the battle.
+  if (ad) ad->BattleRewardFlowEnd();
 }
 
 void GameController::MessagePanelAppear(const std::string& message) {
+  // A panel closed by other means has no notice left on it.
+  auto panel = MessagePanel.lock();
+  if (!panel || !panel->activeSelf()) MessageQueue.clear();
+  if (!MessageQueue.empty() && MessageQueue.back() == message) return;
+  if (MessageQueue.size() >= kMessageQueueLimit) return;
+  MessageQueue.push_back(message);
+  if (MessageQueue.size() > 1) return;
   SetText(MessageTx, message);
   SetShown(MessagePanel, true);
+}
+
+void GameController::MessagePanelVanish() {
+  if (!MessageQueue.empty()) MessageQueue.pop_front();
+  if (MessageQueue.empty())
+    SetShown(MessagePanel, false);
+  else
+    SetText(MessageTx, MessageQueue.front());
 }
 
 void GameController::EventEndReview() { StartCoroutine(&GameController::ReviewRoutine); }

@@ -4,6 +4,7 @@
 // and resume, and holds the values several screens share while the app runs,
 // including the stat formulas and item texts.
 #include <array>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -59,8 +60,11 @@ class GameController : public Component {
   void TutorialPanelAppearOrVanish(bool appear);
   void ConfigPanelAppearOrVanish(bool appear);
   void ResolutionChangeForToggleButton(int i);
-  // Shows a short notice (a save that could not be written, a damaged file).
+  // Shows a short notice (a save that could not be written, a damaged file). One that
+  // arrives while another is shown waits its turn; the same one twice in a row shows once.
   void MessagePanelAppear(const std::string& message);
+  // The notice's OK: shows the next waiting notice, or closes the panel.
+  void MessagePanelVanish();
   int MNowDayLoopCal() const;
   void GetItemFunc(bool MeihinGet, int GetType, int EnemyType);
 
@@ -97,6 +101,10 @@ class GameController : public Component {
   std::array<Ref<GameObject>, 2> SelectButton;
   Ref<Image> FadePanelImage;
   Ref<Text> AdReTx, MessageTx;
+  // The shown notice first, then those waiting. When full the newest is dropped: the
+  // first notices tell what went wrong, later ones mostly follow from it.
+  static constexpr size_t kMessageQueueLimit = 8;
+  std::deque<std::string> MessageQueue;
 
   int FadePanelFade = 0;
   bool FadePanelBlocks = false;

@@ -1,7 +1,9 @@
 #include "platform/Camera.h"
 
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/Ui.h"
 #include "platform/World.h"
 
 namespace kagura {
@@ -18,11 +20,25 @@ glm::mat4 Camera::View() const {
   return glm::lookAtLH(eye, eye + transform().forward(), transform().up());
 }
 
+float Camera::VerticalFieldOfView(float aspect) const {
+  constexpr float reference = kReferenceSize.x / kReferenceSize.y;
+  if (!(aspect > 0.f) || aspect >= reference) return fieldOfView;
+  // The same half-width tangent as at the reference aspect.
+  const float halfHeight = std::tan(glm::radians(fieldOfView * 0.5f)) * reference / aspect;
+  return glm::degrees(2.f * std::atan(halfHeight));
+}
+
+float Camera::FocalPixels(int w, int h) const {
+  const float aspect = h > 0 ? float(w) / float(h) : 0.f;
+  return float(h) * 0.5f / std::tan(glm::radians(VerticalFieldOfView(aspect) * 0.5f));
+}
+
 glm::mat4 Camera::Projection(float aspect) const {
-  return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearClip, farClip);
+  return glm::perspectiveLH_NO(glm::radians(VerticalFieldOfView(aspect)), aspect, nearClip, farClip);
 }
 
 std::optional<glm::vec3> Camera::WorldToScreen(glm::vec3 p, int w, int h) const {
+  if (w <= 0 || h <= 0) return std::nullopt;
   glm::vec4 view = View() * glm::vec4(p, 1.f);
   if (view.z <= nearClip * 0.5f) return std::nullopt;
   glm::vec4 clip = Projection(float(w) / float(h)) * view;
@@ -31,6 +47,7 @@ std::optional<glm::vec3> Camera::WorldToScreen(glm::vec3 p, int w, int h) const 
 }
 
 Ray Camera::ScreenPointToRay(glm::vec2 s, int w, int h) const {
+  if (w <= 0 || h <= 0) return {transform().position(), transform().forward()};
   glm::vec2 ndc((s.x / float(w)) * 2.f - 1.f, 1.f - (s.y / float(h)) * 2.f);
   glm::mat4 inv = glm::inverse(Projection(float(w) / float(h)) * View());
   glm::vec4 nearPt = inv * glm::vec4(ndc, -1.f, 1.f);

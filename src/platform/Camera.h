@@ -21,11 +21,18 @@ struct Ray {
 
 class Camera : public Component {
  public:
-  float fieldOfView = 60.f;  // vertical, degrees
+  // Vertical, degrees, on a screen at least as wide as the portrait reference layout.
+  float fieldOfView = 60.f;
   float nearClip = 0.3f;
   float farClip = 1000.f;
   Color background{0.05f, 0.05f, 0.1f, 1.f};
 
+  // The vertical field of view on a screen of this aspect (width / height). A narrower
+  // screen than the reference layout widens it until the reference width is in view again,
+  // so the stage's sides stay on screen; a wider one keeps it and sees more sideways.
+  float VerticalFieldOfView(float aspect) const;
+  // Pixels per world unit at one unit ahead of the camera, on a screen of w × h.
+  float FocalPixels(int screenW, int screenH) const;
   glm::mat4 View() const;
   glm::mat4 Projection(float aspect) const;
   // Screen pixels (origin top-left) and depth along the view; nullopt behind the camera.

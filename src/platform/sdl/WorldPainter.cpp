@@ -39,7 +39,7 @@ glm::vec3 PoseShift(const SpriteRenderer& s, const FigurePose& pose) {
 const Camera* WorldPainter::MainCamera(World& world) { return kagura::MainCamera(world); }
 
 std::vector<WorldPainter::Item> WorldPainter::Collect(World& world, const Camera& camera, int w, int h) const {
-  float focal = float(h) * 0.5f / std::tan(camera.fieldOfView * std::numbers::pi_v<float> / 360.f);
+  float focal = camera.FocalPixels(w, h);
   std::vector<Item> items;
   auto add = [&](glm::vec3 at, Item item) {
     auto p = camera.WorldToScreen(at, w, h);

@@ -1,0 +1,88 @@
+// The battle stage at window shapes other than the portrait reference: both heroes
+// and a full wave of three youkai, with their gauges, stay on screen, and a tap on a
+// youkai where it is drawn reaches it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "battle/BattleDay.h"
+#include "platform/Camera.h"
+
+namespace kagura {
+namespace {
+
+struct Window {
+  int w, h;
+};
+// The reference, narrow, landscape and a large portrait window.
+constexpr Window kWindows[] = {{540, 960}, {360, 960}, {900, 700}, {1080, 1920}};
+// Half a figure's drawn body as a share of its picture's width, with its arms and props.
+constexpr float kFigureHalfWidth = 0.3f;
+
+class StageFraming : public BattleDay {
+ protected:
+  void SetUp() override {
+    EnterBattle([](SaveData& r) {
+      r.NowDay = 6;
+      r.BAuto = false;
+    });
+    ASSERT_GE(StepUntilRegistered(), 0);
+    ClearAndHold();
+    Spawn(3);
+    ASSERT_EQ(Enemies().size(), 3u);
+  }
+  const Camera& MainCam() { return *world->FindWithTag("MainCamera")->GetComponent<Camera>(); }
+  std::vector<BaseCharacter*> Combatants() {
+    std::vector<BaseCharacter*> all{&sa(), &mi()};
+    for (auto* e : Enemies()) all.push_back(e);
+    return all;
+  }
+  // Every shown picture of a combatant (the figure is its largest) with the box it covers on screen.
+  void ExpectOnScreen(BaseCharacter& c, int sw, int sh) {
+    std::vector<SpriteRenderer*> pictures;
+    c.gameObject().GetComponentsInChildren(pictures);
+    std::erase_if(pictures, [](SpriteRenderer* r) { return !Shown(*r) || !r->sprite; });
+    ASSERT_FALSE(pictures.empty()) << c.gameObject().name;
+    const float figure = std::ranges::max(pictures, {}, [](SpriteRenderer* r) { return r->size.y; })->size.y;
+    const Camera& cam = MainCam();
+    for (SpriteRenderer* r : pictures) {
+      auto p = cam.WorldToScreen(r->transform().position(), sw, sh);
+      ASSERT_TRUE(p) << r->gameObject().name;
+      const float ppu = cam.FocalPixels(sw, sh) / p->z;
+      const float half = r->size.x * ppu * (r->size.y == figure ? kFigureHalfWidth : 0.5f);
+      const float top = p->y - r->size.y * ppu * (1.f - r->pivot.y), bottom = p->y + r->size.y * ppu * r->pivot.y;
+      EXPECT_GE(p->x - half, 0.f) << c.gameObject().name << "/" << r->gameObject().name << " left";
+      EXPECT_LE(p->x + half, float(sw)) << c.gameObject().name << "/" << r->gameObject().name << " right";
+      EXPECT_GE(top, 0.f) << c.gameObject().name << "/" << r->gameObject().name << " top";
+      EXPECT_LE(bottom, float(sh)) << c.gameObject().name << "/" << r->gameObject().name << " bottom";
+    }
+  }
+};
+
+TEST_F(StageFraming, HeroesAndAThreeYoukaiWaveStayOnScreenAndTapsReachTheYoukai) {
+  for (auto [sw, sh] : kWindows) {
+    SCOPED_TRACE(testing::Message() << sw << "x" << sh);
+    world->services.screen->width = sw;
+    world->services.screen->height = sh;
+    world->services.screen->safeArea = {0, 0, sw, sh};
+    world->StepFrames(1);
+    for (BaseCharacter* c : Combatants()) ExpectOnScreen(*c, sw, sh);
+    for (BEnemyContoroller* e : Enemies()) {
+      auto* hit = e->gameObject().GetComponentInChildren<Collider>();
+      ASSERT_NE(hit, nullptr);
+      const glm::vec3 centre = hit->transform().position() + hit->center;
+      auto p = MainCam().WorldToScreen(centre, sw, sh);
+      ASSERT_TRUE(p);
+      Ray ray = MainCam().ScreenPointToRay({p->x, p->y}, sw, sh);
+      const glm::vec3 along = ray.origin + ray.direction * glm::dot(centre - ray.origin, ray.direction);
+      EXPECT_LT(glm::length(along - centre), 1e-3f) << "the ray passes where the youkai is drawn";
+      auto tapped = RaycastFromScreen(*world, {p->x, p->y});
+      ASSERT_TRUE(tapped) << e->gameObject().name;
+      EXPECT_EQ(tapped->collider, hit) << e->gameObject().name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kagura
