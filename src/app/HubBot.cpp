@@ -143,6 +143,12 @@ bool HubBot::Step(World& w) {
       case Phase::Sell:
         acted = SellStep(w, *map);
         break;
+      case Phase::Benefits:
+        acted = BenefitStep(w, *map);
+        break;
+      case Phase::Offer:
+        acted = OfferStep(w, *map);
+        break;
       case Phase::Battle:
         return BattleStep(w, *map);
       case Phase::Done:
@@ -194,7 +200,7 @@ bool HubBot::Press(World& w, GameObject* element) {
 bool HubBot::CloseAll(World& w, MapController& map) {
   if (GameObject* sel = IfVisible(Hub(w, "ShopPanel/SelectSellPanel"))) return w.input.Tap(sel->Find("CloseButton"));
   if (GameObject* no = IfVisible(Hub(w, "BattlePanel/BattleBox/BattleNoButton"))) return w.input.Tap(no);
-  for (const char* panel : {"ItemBoxPanel", "ShopPanel", "EquipPanel", "SkillPanel"})
+  for (const char* panel : {"ItemBoxPanel", "ShopPanel", "EquipPanel", "SkillPanel", "ReiPanel"})
     if (GameObject* back = IfVisible(Hub(w, std::string(panel) + "/BackButton"))) return w.input.Tap(back);
   (void)map;
   return false;
@@ -370,6 +376,71 @@ bool HubBot::SellStep(World& w, MapController& map) {
   if (map.SellLv != lv) return pick(map.SelectSellLvScroll, "SelectSellLvButton", 0, lv);
   if (map.SellRank != rank) return pick(map.SelectSellRankScroll, "SelectSellRankButton", 1, rank);
   return w.input.Tap(Hub(w, "ShopPanel/SelectSellPanel/SelectSellButton"));
+}
+
+// --- offerings
+
+namespace {
+
+using OfferingRow = SkillItemData::RBarSuccessEff;
+
+// The price of a row's next level, or -1 when there is none to buy.
+long long OfferingPrice(const std::vector<int>& levels, int n, bool magatama) {
+  const auto& rows = OfferingRow::RBSE;
+  if (size_t(n) >= rows.size() || size_t(n) >= levels.size()) return -1;
+  const OfferingRow& row = rows[size_t(n)];
+  const int level = levels[size_t(n)];
+  if (level >= row.MaxLv) return -1;
+  return (long long)level * (magatama ? row.IncMagatamaVal : row.IncMoneyVal);
+}
+
+// The lowest level among the rows affordable within the budget, the order breaking ties.
+int LowestAffordable(const std::vector<int>& levels, bool magatama, long long budget) {
+  int pick = -1;
+  for (int n : HubBot::kOfferingOrder) {
+    if (magatama && n >= 4) continue;
+    const long long price = OfferingPrice(levels, n, magatama);
+    if (price < 0 || price > budget) continue;
+    if (pick < 0 || levels[size_t(n)] < levels[size_t(pick)]) pick = n;
+  }
+  return pick;
+}
+
+}  // namespace
+
+int HubBot::MoneyOffering(const MapController& map, const SaveData& rec) {
+  // The shop may ask for its dearest offer at the share the bot buys at.
+  long long reserve = 0;
+  for (const auto& ref : map.BuyItemButtonDataList)
+    if (auto offer = ref.lock()) reserve = std::max<long long>(reserve, map.BuyPrice(offer->Rank, offer->Lv));
+  return LowestAffordable(rec.RBarEffI, false, (long long)rec.Money - reserve * kSpareMoneyShare);
+}
+
+int HubBot::MagatamaOffering(const SaveData& rec) { return LowestAffordable(rec.RBarEffM, true, rec.Maga); }
+
+int HubBot::AffordableBenefit(const MapController& map, const SaveData& rec) {
+  for (int n : RewardBot::kPriority)
+    if (!map.RibirthBenefitClosed(n) && map.RibirthCost(n) <= rec.Maga) return n;
+  return -1;
+}
+
+// Benefits are bought on the rebirth panel's list, which the reward bot works through.
+bool HubBot::BenefitStep(World& w, MapController& map) {
+  SaveData* rec = map.record();
+  if (!rec || AffordableBenefit(map, *rec) < 0) return CloseAll(w, map);
+  return CloseAll(w, map) || w.input.Tap(Hub(w, "DownUiBox/RibirthMenuButton"));
+}
+
+bool HubBot::OfferStep(World& w, MapController& map) {
+  SaveData* rec = map.record();
+  if (!rec) return false;
+  const int money = MoneyOffering(map, *rec);
+  const int maga = money < 0 && AffordableBenefit(map, *rec) < 0 ? MagatamaOffering(*rec) : -1;
+  if (money < 0 && maga < 0) return CloseAll(w, map);
+  if (!Shown(map.ReiPanel)) return CloseAll(w, map) || w.input.Tap(Hub(w, "DownUiBox/ReiMenuButton"));
+  const int n = money >= 0 ? money : maga;
+  return Press(
+      w, Hub(w, "ReiPanel/ReiBox/Content" + std::to_string(n) + (money >= 0 ? "/IncriseUpButton" : "/MaxUpButton")));
 }
 
 // --- the next battle

@@ -4,8 +4,9 @@
 // offer that beats what a hero wears when it has money to spare, equips the
 // best item of each slot by total stats, learns and raises skills with the
 // heroes' points and fills their skill slots, sells unequipped surplus by
-// selection, and enters the next battle. Before all that, a wiped-out party is
-// reborn and treasure boxes are opened.
+// selection, buys rebirth benefits and makes offerings with what the shop will
+// not need, and enters the next battle. Before all that, a wiped-out party is reborn and treasure
+// boxes are opened.
 #include <set>
 #include <string>
 
@@ -16,6 +17,7 @@ namespace kagura {
 
 class GameObject;
 class MapController;
+struct SaveData;
 class World;
 
 class HubBot {
@@ -30,8 +32,17 @@ class HubBot {
   // The total stats an item adds to its wearer: its four base stats and its stat options.
   static int ItemScore(World& world, int ItemName, int Lv, int Rank, const std::vector<int>& OpList);
 
+  // The offering row to raise next with money (0-4) or magatama (0-3), or -1: the lowest level
+  // first, in the order attack, healing, defence, skill points, the hub's money. Money is spent only
+  // beyond what the shop may ask, magatama once no rebirth benefit is affordable (they come first).
+  static int MoneyOffering(const MapController& map, const SaveData& rec);
+  static int MagatamaOffering(const SaveData& rec);
+  // A rebirth benefit open to buy and affordable now, in the rebirth's priority, or -1.
+  static int AffordableBenefit(const MapController& map, const SaveData& rec);
+  static constexpr int kOfferingOrder[5] = {0, 2, 1, 3, 4};
+
  private:
-  enum class Phase { Buy, Equip, Skills, SkillSlots, Sell, Battle, Done };
+  enum class Phase { Buy, Equip, Skills, SkillSlots, Sell, Benefits, Offer, Battle, Done };
   void Begin(MapController& map);
   bool Overlay(World& w);
   bool BuyStep(World& w, MapController& map);
@@ -39,6 +50,8 @@ class HubBot {
   bool SkillStep(World& w, MapController& map);
   bool SkillSlotStep(World& w, MapController& map);
   bool SellStep(World& w, MapController& map);
+  bool BenefitStep(World& w, MapController& map);
+  bool OfferStep(World& w, MapController& map);
   bool BattleStep(World& w, MapController& map);
   // Taps an element, turning its list first when it lies outside the list's view.
   bool Press(World& w, GameObject* element);

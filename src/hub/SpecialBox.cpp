@@ -21,11 +21,9 @@ namespace kagura {
 
 namespace {
 
-int& Slot(std::vector<int>& list, int i) {
-  static int none = 0;
-  none = 0;
-  return i >= 0 && size_t(i) < list.size() ? list[size_t(i)] : none;
-}
+// Both heroes' entries of the experience, level and skill-point lists: a record
+// without them is offered and paid nothing that reads them.
+bool HeroListsFit(const SaveData& rec) { return rec.PExp.size() >= 2 && rec.MLv.size() >= 2 && rec.SP.size() >= 2; }
 
 int Add(int a, long long b) { return int(std::clamp<long long>(a + b, INT_MIN, INT_MAX)); }
 
@@ -78,9 +76,11 @@ void SpecialBox::SpecialBoxDecide() {
   const SaveData& rec = save->SaveDataClass;
   // Experience only for a hero short of the top level, everything else always.
   SpecialBoxSelectList.clear();
+  const bool heroes = HeroListsFit(rec);
   for (int c = 0; c < 2; ++c)
-    if (c < int(rec.MLv.size()) && rec.MLv[size_t(c)] < kTopLevel) SpecialBoxSelectList.push_back(c);
-  for (int n = kMoney; n < kEntries; ++n) SpecialBoxSelectList.push_back(n);
+    if (heroes && rec.MLv[size_t(c)] < kTopLevel) SpecialBoxSelectList.push_back(c);
+  for (int n = kMoney; n < kEntries; ++n)
+    if (heroes || (n != kMoney && n != kSaPoint && n != kMiPoint)) SpecialBoxSelectList.push_back(n);
   for (int i = 0; i < 2; ++i) DecideOffer(i);
 }
 
@@ -113,8 +113,9 @@ void SpecialBox::DecideOffer(int i) {
     // One item per box.
     std::erase_if(SpecialBoxSelectList, [](int n) { return n >= kFirstItem; });
   } else if (entry == kMoney) {
+    // Offered only with both heroes' levels on the record (SpecialBoxDecide).
     const int hero = world().random.Range(0, 2);
-    MoneyVal = int(std::clamp<long long>((long long)Slot(rec.MLv, hero) * 60, INT_MIN, INT_MAX));
+    MoneyVal = int(std::clamp<long long>((long long)rec.MLv[size_t(hero)] * 60, INT_MIN, INT_MAX));
     text = std::to_string(MoneyVal);
   } else if (entry == kMagatama) {
     MagatamaVal = int(std::clamp<long long>((long long)rec.MaxDay * 8, INT_MIN, INT_MAX));
@@ -179,18 +180,17 @@ void SpecialBox::SpecialBoxClose() {
 bool SpecialBox::RewardExp(int Character) {
   auto save = SaveJsonScript.lock();
   auto gc = GameControllerScript.lock();
-  if (!save || !gc || size_t(Character) >= 2) return false;
+  if (!save || !gc || size_t(Character) >= 2 || !HeroListsFit(save->SaveDataClass)) return false;
   SaveData& rec = save->SaveDataClass;
+  const size_t c = size_t(Character);
   const int before = gc->LvCal(Character);
-  const int top = Slot(rec.MLv, Character);
+  const int top = rec.MLv[c];
   const float step = float((long long)gc->NeedExp(top + 1) - gc->NeedExp(top)) * 1.2f;
-  int& exp = Slot(rec.PExp, Character);
-  exp = Add(exp, (long long)std::clamp(step, 0.f, 2147483520.f));
+  rec.PExp[c] = Add(rec.PExp[c], (long long)std::clamp(step, 0.f, 2147483520.f));
   const int after = gc->LvCal(Character);
   if (after > top) {
-    int& sp = Slot(rec.SP, Character);
-    sp = Add(sp, after - top);
-    Slot(rec.MLv, Character) = after;
+    rec.SP[c] = Add(rec.SP[c], after - top);
+    rec.MLv[c] = after;
   }
   gc->EquipStatusCal(Character == 0 ? gc->SaEquipStatus : gc->MiEquipStatus, Character);
   return after != before;
@@ -215,11 +215,9 @@ void SpecialBox::RewardSpecialBoxGetFunk() {
         rec.Maga = Add(rec.Maga, MagatamaVal);
         break;
       case kSaPoint:
-      case kMiPoint: {
-        int& sp = Slot(rec.SP, entry - kSaPoint);
-        sp = Add(sp, 1);
+      case kMiPoint:
+        if (HeroListsFit(rec)) rec.SP[size_t(entry - kSaPoint)] = Add(rec.SP[size_t(entry - kSaPoint)], 1);
         break;
-      }
       default:
         if (entry >= kFirstItem && entry < kEntries) {
           save->SpecialBoxItemSave(gc.get());

@@ -36,6 +36,9 @@ class Admob : public Component {
   void AdmobPlayingFalse();
   // The retry box was closed by its Back button: the flow ends unpaid.
   void RetryBoxClosed();
+  // A special-box flow of the battle is over: auto battle comes back as the player left it,
+  // unless a story script holds the battle.
+  void BattleRewardFlowEnd();
   // The end of a battle day: shows a due interstitial first, then runs the action.
   void InterstitialGate(std::function<void()> action);
   // Called once per frame by the hub and the battle.
@@ -78,8 +81,6 @@ class Admob : public Component {
   void OnAdFailedToShow(Kind kind);
   void RewardFailed();
   void RewardMissed();
-  // A special-box flow of the battle is over: auto battle comes back as the player left it.
-  void BattleRewardFlowEnd();
   void RetryBoxStep();
   void RetryBoxDecide();
   // Back to the chosen battle speed in battle, to normal time elsewhere.

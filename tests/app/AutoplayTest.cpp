@@ -5,7 +5,11 @@
 
 #include "app/App.h"
 #include "app/Autoplay.h"
+#include "battle/BattleDay.h"
+#include "core/GameController.h"
 #include "core/SaveData.h"
+#include "hub/SpecialBox.h"
+#include "platform/Services.h"
 #include "support/GameFixture.h"
 
 namespace kagura {
@@ -132,6 +136,82 @@ TEST_F(AutoplayRun, TheSameSeedAndFramesGiveTheSameSaveBytes) {
   ASSERT_TRUE(a && b);
   EXPECT_NE(*a, original) << "the run played and saved";
   EXPECT_EQ(*a, *b);
+}
+
+// The bot in a battle of this process, one look after every frame.
+class AutoplayInBattle : public BattleDay {
+ protected:
+  void Enter(const std::function<void(SaveData&)>& edit = {}) {
+    EnterBattle([&](SaveData& r) {
+      // Level-30 heroes, strong enough for the early days; no choices made yet.
+      r.MLv = {30, 30};
+      r.PExp = {gc().NeedExp(31) + 2, gc().NeedExp(31) + 2};
+      r.MaxDay = 40;
+      r.BAuto = r.DAuto = false;
+      r.TimeSpeed = 0;
+      if (edit) edit(r);
+    });
+    bot.emplace(*world);
+  }
+  // Plays frames until `done` holds, at most `frames`; false when it never did.
+  bool PlayUntil(const std::function<bool()>& done, int frames) {
+    for (int f = 0; f < frames; ++f) {
+      if (done()) return true;
+      bot->AfterFrame();
+      world->StepFrames(1);
+    }
+    return done();
+  }
+  bool BoxPanelShown() { return bc().SpecialBoxPanel.lock()->activeSelf(); }
+  std::optional<Autoplay> bot;
+};
+
+TEST_F(AutoplayInBattle, ItGoesAtTheFastestSpeedAndTakesTheSpecialBoxWhoseRewardsLand) {
+  Enter();
+  ASSERT_TRUE(PlayUntil([&] { return record().TimeSpeed == 2; }, 300));
+  EXPECT_TRUE(record().BAuto && record().DAuto);
+  EXPECT_EQ(world->time.timeScale, 2.f);
+  // The first box comes after ten seconds of battle time; the bot opens it and takes it.
+  ASSERT_TRUE(PlayUntil([&] { return BoxPanelShown(); }, 30 * 15));
+  SpecialBox& box = *bc().SpecialBoxPanel.lock()->GetComponent<SpecialBox>();
+  const SaveData before = record();
+  const auto offers = box.SelectNo;
+  ASSERT_TRUE(PlayUntil([&] { return !BoxPanelShown(); }, 30));
+  EXPECT_TRUE(world->services.ads->showing()) << "the advertisement plays";
+  ASSERT_TRUE(PlayUntil([&] { return gc().SpecialBoxAppearTime == 300.f; }, 30 * 10)) << "it was paid for";
+  const SaveData& now = record();
+  for (int entry : offers) {
+    SCOPED_TRACE(entry);
+    if (entry == SpecialBox::kMagatama) EXPECT_EQ(now.Maga, before.Maga + box.MagatamaVal);
+    if (entry == SpecialBox::kMoney) EXPECT_GE(now.Money, before.Money + box.MoneyVal);
+    if (entry == SpecialBox::kSaExp || entry == SpecialBox::kMiExp)
+      EXPECT_GT(now.PExp[size_t(entry)], before.PExp[size_t(entry)]);
+    if (entry == SpecialBox::kSaPoint || entry == SpecialBox::kMiPoint)
+      EXPECT_GT(now.SP[size_t(entry - SpecialBox::kSaPoint)], before.SP[size_t(entry - SpecialBox::kSaPoint)]);
+    if (entry >= SpecialBox::kFirstItem) EXPECT_GT(now.GetItemSum, before.GetItemSum);
+  }
+  EXPECT_TRUE(bc().AutoBattle) << "auto battle is back after the box";
+  EXPECT_EQ(world->time.timeScale, 2.f) << "and the chosen speed";
+}
+
+TEST_F(AutoplayInBattle, AfterABossDayItRestsInTheHubAndGoesOnAfterOtherDays) {
+  struct Case {
+    int day;
+    bool rests;
+  } cases[] = {{5, true}, {4, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.day);
+    FreshDir();
+    Enter([&](SaveData& r) {
+      r.NowDay = r.MaxDay = c.day;
+      r.DAuto = c.rests;  // the bot has to change it
+    });
+    ASSERT_TRUE(PlayUntil([&] { return record().DAuto == !c.rests && bc().TouchEnableUpUI; }, 300));
+    ASSERT_GE(StepUntilRegistered(), 0);
+    bc().OpenGoRestPanelFunk();
+    ASSERT_TRUE(PlayUntil([&] { return record().NowDay == c.day + 1; }, 30 * 6));
+    EXPECT_TRUE(PlayUntil([&] { return world->activeScene() == (c.rests ? "Map" : "Battle"); }, 30 * 3));
+  }
 }
 
 TEST(AutoplayBot, TheCommandLineTurnsItOn) {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -390,12 +389,15 @@ TEST_F(PowerUpBar, QCatchesAndTheArrowKeysChooseAndSpendAStore) {
 class PowerUpBarBot : public PowerUpBar {
  protected:
   PowerUpBarBot() {
-    edit = [](SaveData& r) { r.BAuto = r.DAuto = true; };
+    // The switches the bot would tap first are set already, so its look goes to the bar.
+    edit = [](SaveData& r) {
+      r.BAuto = r.DAuto = true;
+      r.TimeSpeed = 2;
+    };
   }
   // One look of a fresh bot, then the frame that delivers what it did.
   void Look() {
-    std::ostringstream out;
-    Autoplay bot(*world, out);
+    Autoplay bot(*world);
     bot.AfterFrame();
     world->StepFrames(1);
   }

@@ -89,6 +89,80 @@ TEST_F(HubBotTest, OverTheLimitItSellsBeforeItGoes) {
   EXPECT_LE(record().GetItemList.size(), 200u);
 }
 
+TEST_F(HubBotTest, MoneyAndMagatamaToSpareGoToOfferingsLowestRowFirst) {
+  using Row = SkillItemData::RBarSuccessEff;
+  struct Case {
+    int money, maga;
+    bool raises;
+  } cases[] = {{200000, 400, true}, {300, 4, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.money);
+    FreshDir();
+    OpenHub([&](SaveData& d) {
+      d.Money = c.money;
+      d.Maga = c.maga;
+      d.MLv = {40, 40};
+      // Every benefit bought to its top: the magatama are the offerings' alone.
+      for (size_t n = 0; n < d.RiUp.size(); ++n) d.RiUp[n] = SkillItemData::RibirthBenefit::RibirthBenefits[n].MaxLv;
+      d.RBarEffM[2] = 3;  // one row already ahead
+    });
+    const std::vector<int> levelsI = record().RBarEffI, levelsM = record().RBarEffM;
+    ASSERT_GE(PlayVisit(), 0);
+    const SaveData& d = record();
+    int shop = 0;
+    for (int i = 0; i < int(map().BuyItemButtonDataList.size()); ++i)
+      shop = std::max(shop, 2 * map().BuyPrice(Offer(i)->Rank, Offer(i)->Lv));
+    EXPECT_GE(d.Money, std::min(c.money, shop)) << "the shop's money stays";
+    EXPECT_EQ(d.RBarEffI != levelsI, c.raises);
+    EXPECT_EQ(d.RBarEffM != levelsM, c.raises);
+    if (!c.raises) continue;
+    // The rows rise together, the one ahead waiting for the others.
+    const auto [lowI, highI] = std::minmax_element(d.RBarEffI.begin(), d.RBarEffI.end());
+    const auto [lowM, highM] = std::minmax_element(d.RBarEffM.begin(), d.RBarEffM.begin() + 4);
+    EXPECT_LE(*highI - *lowI, 1);
+    EXPECT_LE(*highM - *lowM, 1);
+    EXPECT_GE(*lowM, 3);
+    for (size_t n = 0; n < 4; ++n) {
+      SCOPED_TRACE(n);
+      EXPECT_GT(d.RBarEffM[n] * Row::RBSE[n].IncMagatamaVal, d.Maga) << "nothing affordable left";
+      EXPECT_GT(d.RBarEffI[n] * Row::RBSE[n].IncMoneyVal, d.Money - shop);
+    }
+    EXPECT_EQ(Saved().RBarEffI, d.RBarEffI) << "saved on the way to battle";
+    EXPECT_EQ(Saved().RBarEffM, d.RBarEffM);
+  }
+}
+
+TEST_F(HubBotTest, MagatamaBuyRebirthBenefitsFirstThroughTheRebirthPanelThenOfferings) {
+  OpenHub([](SaveData& d) {
+    d.Maga = 400;
+    d.MLv = {40, 40};
+    d.NowDay = 7;
+  });
+  ASSERT_GE(PlayVisit(), 0);
+  const SaveData& d = record();
+  // The starting level first (10 + 20 + ... + 70 up to what level 40 allows), then experience.
+  EXPECT_EQ(d.RiUp[11], 7);
+  EXPECT_GT(d.RiUp[0], 0);
+  EXPECT_EQ(HubBot::AffordableBenefit(map(), d), -1) << "no benefit left that the magatama buy";
+  for (size_t n = 0; n < 4; ++n)
+    EXPECT_GT(d.RBarEffM[n] * SkillItemData::RBarSuccessEff::RBSE[n].IncMagatamaVal, d.Maga) << n;
+  EXPECT_FALSE(d.PDead);
+  EXPECT_EQ(d.NowDay, 7) << "a willing visit wakes nobody";
+  EXPECT_EQ(Saved().RiUp, d.RiUp);
+}
+
+TEST_F(HubBotTest, ItTakesTheHubsSpecialBoxAndWatchesTheAdvertisementToTheEnd) {
+  OpenHub([](SaveData& d) { d.MaxDay = 40; });
+  PlaySeconds(10.5f);
+  ASSERT_TRUE(map().SpecialBoxButton.lock()->activeSelf()) << "the first box after ten seconds";
+  ClearEffects();
+  ASSERT_GE(PlayVisit(), 0);
+  EXPECT_EQ(Effects(4), 1) << "the reward was granted";
+  EXPECT_EQ(gc().SpecialBoxAppearTime, 300.f) << "a paid box comes back after 300 s";
+  EXPECT_FALSE(map().SpecialBoxButton.lock()->activeSelf());
+  EXPECT_FALSE(Shown("SpecialBoxPanel"));
+}
+
 TEST_F(HubBotTest, TheFirstLaunchGoesThroughTheSettingsToTheOpeningBattle) {
   Boot();
   ASSERT_GE(PlayVisit(300), 0);

@@ -45,6 +45,33 @@ TEST_F(SpecialBoxTest, OffersDifferNeverHoldTwoItemsAndNoExperienceAtTheTopLevel
   }
 }
 
+TEST_F(SpecialBoxTest, ARecordShortOfTheHeroesListsIsOfferedAndPaidNothingThatReadsThem) {
+  OpenHub();
+  // Lists cut short in memory (a loaded file is repaired before use).
+  record().MLv = {40};
+  record().SP = {};
+  for (int round = 0; round < 40; ++round) {
+    map().SpecialBoxPanelAppear();
+    for (int entry : box().SelectNo) {
+      EXPECT_TRUE(entry == SpecialBox::kMagatama || entry >= SpecialBox::kFirstItem) << entry;
+    }
+    box().SpecialBoxClose();
+  }
+  // Offers drawn before the lists shrank are refused when paid.
+  const std::vector<int> exp = record().PExp;
+  const int money = record().Money;
+  box().SelectNo = {SpecialBox::kSaExp, SpecialBox::kMiPoint};
+  box().RewardSpecialBoxGetFunk();
+  EXPECT_EQ(record().PExp, exp);
+  EXPECT_TRUE(record().SP.empty());
+  EXPECT_EQ(record().MLv, std::vector<int>{40});
+  box().SelectNo = {SpecialBox::kMoney, SpecialBox::kSaPoint};
+  box().MoneyVal = 600;
+  box().RewardSpecialBoxGetFunk();
+  EXPECT_EQ(record().Money, money + 600) << "what reads no hero list is still paid";
+  EXPECT_TRUE(record().SP.empty());
+}
+
 TEST_F(SpecialBoxTest, MoneyAndMagatamaOffersFollowTheLevelsAndTheFurthestDay) {
   OpenHub([](SaveData& d) {
     d.MLv = {30, 20};
