@@ -53,10 +53,11 @@ function(kagura_tests dir)
     set(libraries ${KAGURA_TESTS_LINK_${dir}})
   endif()
   set(target kagura_tests_${dir})
-  add_executable(${target} ${sources})
+  add_executable(${target} ${sources} ${PROJECT_SOURCE_DIR}/tests/support/TestEnvironment.cpp)
   kagura_warnings(${target})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${target} PRIVATE ${libraries} GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy\\;SDL_VIDEODRIVER=dummy")
+  # The SDL drivers come from tests/support/TestEnvironment.cpp: a list of variables here
+  # would reach the discovered tests split in two.
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${dir})
 endfunction()

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include <random>
 
 #include "app/Autoplay.h"
+#include "app/RunReport.h"
 #include "content/Scenes.h"
 #include "core/SaveJson.h"
 #include "platform/World.h"
@@ -34,13 +37,19 @@ bool ParseSafeArea(const std::string& text, int (&out)[4]) {
   return true;
 }
 
+bool EndsWithSvg(const std::string& path) {
+  std::string ext = fs::path(path).extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return ext == ".svg" && fs::path(path).stem() != "";
+}
+
 std::string ProgramName() {
   const char* name = std::getenv(kProgramVariable);
   return name && *name ? name : "kagura";
 }
 
-// Why a screenshot could not be written at this path, before anything runs; nothing when it can.
-std::optional<std::string> ScreenshotFolderProblem(const std::string& path) {
+// Why a file could not be written at this path, before anything runs; nothing when it can.
+std::optional<std::string> OutputFolderProblem(const std::string& path) {
   fs::path folder = fs::path(path).parent_path();
   if (folder.empty()) folder = ".";
   std::error_code ec;
@@ -115,7 +124,7 @@ std::optional<int> ParseArguments(int argc, char** argv, AppOptions& out) {
   app.name(ProgramName());
   app.footer("Without a display it plays only with --headless. Paths are relative to the current folder.");
   uint64_t seed = 0;
-  std::string safeArea;
+  std::string safeArea, until;
   app.add_flag("--headless", out.headless, "Run without a window or sound, frames back to back");
   app.add_option("--data-dir", out.dataDir, "Folder of the save file (default: the per-user data folder)")
       ->type_name("DIR");
@@ -138,6 +147,11 @@ std::optional<int> ParseArguments(int argc, char** argv, AppOptions& out) {
       ->type_name("N")
       ->check(CLI::PositiveNumber.description(""));
   app.add_flag("--autoplay", out.autoplay, "A bot plays on from the save, one line per finished day");
+  app.add_option("--until", until,
+                 "Stop once the ending is through (ending) or story day N is reached (day:N)")
+      ->type_name("ending|day:N");
+  app.add_option("--report", out.report, "Draw the run at its end: days, levels, money, magatama (.svg)")
+      ->type_name("FILE");
   app.add_option("--screenshot", out.screenshot, "Save the last frame as a picture (.png, .jpg or .jpeg)")
       ->type_name("FILE");
   const CLI::Validator pixels = CLI::Range(120, 8192).description("");
@@ -166,13 +180,27 @@ std::optional<int> ParseArguments(int argc, char** argv, AppOptions& out) {
     std::cerr << "kagura: --screenshot " << out.screenshot << ": the name must end in .png, .jpg or .jpeg\n";
     return 2;
   }
+  if (!until.empty()) {
+    auto goal = RunGoal::Parse(until);
+    if (!goal) {
+      std::cerr << "kagura: --until " << until << ": say ending, or day:N with N from 1 to " << RunGoal::kMaxDay
+                << "\n";
+      return 2;
+    }
+    out.until = *goal;
+  }
+  if (!out.report.empty() && !EndsWithSvg(out.report)) {
+    std::cerr << "kagura: --report " << out.report << ": the name must end in .svg\n";
+    return 2;
+  }
   out.dataDir = FromCallerDir(out.dataDir);
   out.screenshot = FromCallerDir(out.screenshot);
+  out.report = FromCallerDir(out.report);
   if (*seedOpt) out.seed = seed;
   return std::nullopt;
 }
 
-int RunGame(const AppOptions& o) {
+int RunGame(const AppOptions& o, RunTotals* totals) {
   World world;
   world.random.Seed(o.seed ? *o.seed : std::random_device{}());
   // A folder asked for must be usable; the default one may fail, and the game then plays without saving.
@@ -181,8 +209,13 @@ int RunGame(const AppOptions& o) {
     return 1;
   }
   if (!o.screenshot.empty())
-    if (auto problem = ScreenshotFolderProblem(o.screenshot)) {
+    if (auto problem = OutputFolderProblem(o.screenshot)) {
       std::cerr << "kagura: cannot save the screenshot " << o.screenshot << ": " << *problem << "\n";
+      return 1;
+    }
+  if (!o.report.empty())
+    if (auto problem = OutputFolderProblem(o.report)) {
+      std::cerr << "kagura: cannot write the report " << o.report << ": " << *problem << "\n";
       return 1;
     }
   HostOptions host;
@@ -197,16 +230,35 @@ int RunGame(const AppOptions& o) {
   const std::string savePath = world.services.storage->dataDir() + "/savedata.json";
   const auto savedBefore = WriteTime(savePath);
   StopSignals signals;
+  const auto wallStart = std::chrono::steady_clock::now();
   BootGame(world);
   std::optional<Autoplay> bot;
-  if (o.autoplay) bot.emplace(world, std::cout);
-  auto stopOnSignal = [&world, &bot] {
+  if (o.autoplay) bot.emplace(world);
+  // The log watches any run that plays to a goal or draws its picture, not only the bot's.
+  std::optional<RunLog> log;
+  if (o.autoplay || o.until.kind != RunGoal::Kind::None || !o.report.empty()) log.emplace(std::cout);
+  bool goalSaid = false;
+  auto afterFrame = [&] {
     if (StopSignals::raised()) world.application.quitRequested = true;
+    if (log) log->AfterFrame(world);
+    if (log && log->Reached(o.until) && !goalSaid) {
+      std::cout << "kagura: --until " << o.until.Text() << " reached" << std::endl;
+      world.application.quitRequested = goalSaid = true;
+    }
     if (bot) bot->AfterFrame();
   };
-  if (o.headless && o.seconds < 0 && o.frames < 0)
+  if (o.headless && o.seconds < 0 && o.frames < 0 && o.until.kind == RunGoal::Kind::None)
     std::cerr << "kagura: running headless until stopped (Ctrl+C); --frames N or --seconds S ends it\n";
-  int code = o.headless ? RunHeadless(world, host, stopOnSignal) : RunWindow(world, host, stopOnSignal);
+  int code = o.headless ? RunHeadless(world, host, afterFrame) : RunWindow(world, host, afterFrame);
+  if (log) {
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    log->PrintSummary(wall);
+    if (totals) *totals = log->totals();
+    if (!o.report.empty() && !WriteRunReport(o.report, *log, wall)) {
+      std::cerr << "kagura: cannot write the report " << o.report << "\n";
+      code = 1;
+    }
+  }
   if (o.headless) std::cout << Summary(world, WriteTime(savePath) != savedBefore) << std::endl;
   return code;
 }

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "app/RunLog.h"
+
 namespace kagura {
 
 struct AppOptions {
@@ -13,6 +15,8 @@ struct AppOptions {
   double seconds = -1;    // < 0: until the player quits
   int frames = -1;        // < 0: no bound
   bool autoplay = false;  // a bot plays through the player's taps
+  RunGoal until;          // where the run stops by itself
+  std::string report;     // the run's picture (.svg), written at the end
   std::string screenshot;
   int width = 540, height = 960;
   // Insets of the safe area in window pixels: left, bottom, right, top.
@@ -30,6 +34,7 @@ std::string FromCallerDir(const std::string& path);
 
 // Parses the arguments; on a bad or help request returns the exit code to end with.
 std::optional<int> ParseArguments(int argc, char** argv, AppOptions& out);
-int RunGame(const AppOptions& options);
+// Runs the game; a run log, when there is one, leaves its totals in `totals`.
+int RunGame(const AppOptions& options, RunTotals* totals = nullptr);
 
 }  // namespace kagura

@@ -65,10 +65,9 @@ int StoreTarget(BattleController& battle, int store) {
 
 }  // namespace
 
-Autoplay::Autoplay(World& world, std::ostream& report) : world_(world), out_(report) {}
+Autoplay::Autoplay(World& world) : world_(world) {}
 
 void Autoplay::AfterFrame() {
-  ReportDays();
   // The catch zone passes in a few frames at the higher speeds: the catch does not wait its turn.
   if (GameObject* stop = BarCatchTap()) {
     world_.input.Tap(stop);
@@ -146,7 +145,8 @@ GameObject* Autoplay::OverlayTap() {
   if (GameObject* line = IfVisible(Overlay(w, "DialoguePanel"))) return line;
   // The ending: the credits' screen until its clear panel, then back to the hub.
   if (GameObject* ending = IfVisible(Overlay(w, "EndingCreditPanel"))) {
-    if (GameObject* clear = IfVisible(ending->Find("ClearReviewPanel"))) return IfVisible(clear->FindDescendant("RestButton"));
+    if (GameObject* clear = IfVisible(ending->Find("ClearReviewPanel")))
+      return IfVisible(clear->FindDescendant("RestButton"));
     return ending;
   }
   // The cut-or-spare choice: spare once, then cut.
@@ -159,7 +159,8 @@ GameObject* Autoplay::OverlayTap() {
     if (GameObject* back = IfVisible(ask->FindDescendant("RewardBackButton"))) return back;
     return IfVisible(ask->FindDescendant("Button1"));
   }
-  if (GameObject* config = IfVisible(Overlay(w, "ConfigPanel"))) return IfVisible(config->FindDescendant("CloseButton"));
+  if (GameObject* config = IfVisible(Overlay(w, "ConfigPanel")))
+    return IfVisible(config->FindDescendant("CloseButton"));
   return nullptr;
 }
 
@@ -170,10 +171,20 @@ GameObject* Autoplay::BattleTap() {
   BattleController* battle = Battle(w);
   if (!ui || !s || !battle) return nullptr;
   if (Visible(ui->Find("DeadAllPanel"))) return nullptr;
-  if (GameObject* rest = IfVisible(ui->Find("GoRestPanel"))) return IfVisible(rest->FindDescendant("GoNextDayButton"));
-  if (GameObject* box = IfVisible(ui->Find("SpecialBoxPanel"))) return IfVisible(box->FindDescendant("CloseButton"));
+  // After each boss day of the story the party rests in the hub (shop, skills, offerings); other days go on.
+  GameController* gc = Controller(w);
+  const int day = s->SaveDataClass.NowDay;
+  const bool rests = gc && gc->KiwamiBattleNo < 0 && day % kRestEvery == 0;
+  if (GameObject* rest = IfVisible(ui->Find("GoRestPanel")))
+    return IfVisible(rest->FindDescendant(rests ? "RestButton" : "GoNextDayButton"));
+  // A special box is always worth an advertisement: both offers are paid.
+  if (GameObject* box = IfVisible(ui->Find("SpecialBoxPanel"))) return IfVisible(box->FindDescendant("TakeButton"));
+  if (GameObject* special = IfVisible(ui->Find("SpecialBoxButton")); special && !battle->EventNow) return special;
   if (!s->SaveDataClass.BAuto && battle->TouchEnableUpUI) return IfVisible(ui->Find("AutoBattleButton"));
-  if (!s->SaveDataClass.DAuto && battle->TouchEnableUpUI) return IfVisible(ui->Find("AutoDayButton"));
+  if (s->SaveDataClass.DAuto == rests && battle->TouchEnableUpUI) return IfVisible(ui->Find("AutoDayButton"));
+  // In a hurry: the fastest speed, once, outside a story scene; the choice is saved and kept.
+  if (s->SaveDataClass.TimeSpeed != kFastestSpeed && battle->TouchEnableUpUI && !battle->EventNow)
+    return IfVisible(ui->Find("SpeedButton"));
   // A turn left to the player (auto battle was switched off meanwhile): the normal attack.
   if (battle->HeroAwaitingInput()) {
     for (const char* box : {"SaAttackButtonBox", "MiAttackButtonBox"})
@@ -194,30 +205,6 @@ GameObject* Autoplay::HubTap() {
   for (const char* name : {"BattleYesButton", "BattleButton"})
     if (GameObject* b = IfVisible(canvas->FindDescendant(name))) return b;
   return nullptr;
-}
-
-void Autoplay::ReportDays() {
-  SaveJson* s = SaveJson::Of(world_);
-  GameController* gc = Controller(world_);
-  if (!s || !gc) return;
-  const SaveData& rec = s->SaveDataClass;
-  const bool extreme = gc->KiwamiBattleNo == 3;
-  const int day = extreme ? rec.MNowDay : rec.NowDay;
-  if (lastDay_ >= 0 && extreme == lastExtreme_ && day == lastDay_ + 1) Report(lastDay_, "won");
-  lastDay_ = day;
-  lastExtreme_ = extreme;
-  GameObject* dead = world_.Find("Canvas/ResolutionChangePanelObj/BattleUIBox/DeadAllPanel");
-  const bool deadShown = world_.activeScene() == "Battle" && Visible(dead);
-  if (deadShown && !deadShown_) Report(day, "lost");
-  deadShown_ = deadShown;
-}
-
-void Autoplay::Report(int day, const char* result) {
-  GameController* gc = Controller(world_);
-  SaveJson* s = SaveJson::Of(world_);
-  if (!gc || !s) return;
-  out_ << "day " << day << ' ' << result << ": Lv " << gc->LvCal(0) << '/' << gc->LvCal(1) << ", "
-       << HubBot::Summary(world_) << std::endl;
 }
 
 }  // namespace kagura

@@ -1,10 +1,12 @@
 #pragma once
 // A player bot: it looks at the screen after every frame and taps what a player
 // would (closes tutorial pages and notices, advances dialogue, switches auto
-// battle and auto day on, catches the power-up bar and swipes its full stores,
-// continues from the rest panel, leaves the hub for the next battle), so a run
-// plays on from any save. It reports each finished day.
-#include <ostream>
+// battle on and the battle speed to its fastest, lets auto day run but rests in
+// the hub after each boss day, takes special boxes by watching their
+// advertisement, catches the power-up bar and swipes its full stores, leaves
+// the hub for the next battle), so a run
+// plays on from any save. It only plays: RunLog reports the run.
+#include <iosfwd>
 #include <string>
 
 #include "app/HubBot.h"
@@ -17,7 +19,7 @@ class World;
 
 class Autoplay {
  public:
-  Autoplay(World& world, std::ostream& report);
+  explicit Autoplay(World& world);
   // One look after a frame: at most one tap.
   void AfterFrame();
 
@@ -25,6 +27,10 @@ class Autoplay {
   static constexpr int kTapInterval = 8;
   // How far a swipe of a store's icon moves, in screen pixels.
   static constexpr float kSwipePixels = 80.f;
+  // The battle speed the bot plays at (TimeSpeed 2: game time at twice the pace).
+  static constexpr int kFastestSpeed = 2;
+  // Story days after which the party rests in the hub: every boss day.
+  static constexpr int kRestEvery = 5;
 
  private:
   // The element to tap now, or nullptr.
@@ -36,15 +42,9 @@ class Autoplay {
   GameObject* BarCatchTap();
   // Swipes a full store onto a hero it helps; false when there is none to swipe.
   bool SwipeFullStore();
-  void ReportDays();
-  void Report(int day, const char* result);
 
   World& world_;
-  std::ostream& out_;
   int wait_ = 0;
-  int lastDay_ = -1;
-  bool lastExtreme_ = false;
-  bool deadShown_ = false;
   RewardBot rewards_;
   // The hub between battles: shop, equipment, skills, selling, then the next battle.
   HubBot hub_;

@@ -44,6 +44,17 @@ TEST(Arguments, GoodAndBadCommandLines) {
       {{"--safe-area", "1,2,3"}, 2},
       {{"--safe-area", "0,-5,0,0"}, 2},
       {{"--width", "10"}, 2},
+      {{"--until", "ending"}, std::nullopt},
+      {{"--until", "day:31"}, std::nullopt},
+      {{"--until", "day:0"}, 2},
+      {{"--until", "day:"}, 2},
+      {{"--until", "soon"}, 2},
+      {{"--until"}, 2},
+      {{"--report", "run.svg"}, std::nullopt},
+      {{"--report", "run.SVG"}, std::nullopt},
+      {{"--report", "run.png"}, 2},
+      {{"--report", ".svg"}, 2},
+      {{"--report", "svg"}, 2},
   };
   for (const Case& c : cases) {
     AppOptions o;
@@ -64,6 +75,11 @@ TEST(Arguments, GoodAndBadCommandLines) {
   EXPECT_EQ(o.seed, 7u);
   EXPECT_EQ(o.safeArea[1], 80);
   EXPECT_EQ(o.safeArea[3], 60);
+  AppOptions goal;
+  ASSERT_FALSE(Parse({"--until", "day:31"}, goal));
+  EXPECT_EQ(goal.until.kind, RunGoal::Kind::Day);
+  EXPECT_EQ(goal.until.day, 31);
+  EXPECT_EQ(o.until.kind, RunGoal::Kind::None) << "no goal unless asked";
 }
 
 TEST(HeadlessRun, WritesTheSaveAndTheSameSeedGivesTheSameFile) {

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "app/App.h"
+#include "core/SaveData.h"
 #include "platform/World.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlHost.h"
@@ -102,9 +103,10 @@ TEST(CommandLine, PathsAreRelativeToTheFolderTheCommandWasTypedIn) {
   {
     ScopedEnv caller(kCallerDirVariable, "/home/player/games");
     AppOptions o;
-    ASSERT_FALSE(Parse({"--data-dir", "dd", "--screenshot", "../shots/x.png"}, o));
+    ASSERT_FALSE(Parse({"--data-dir", "dd", "--screenshot", "../shots/x.png", "--report", "runs/r.svg"}, o));
     EXPECT_EQ(o.dataDir, "/home/player/games/dd");
     EXPECT_EQ(o.screenshot, "/home/player/shots/x.png");
+    EXPECT_EQ(o.report, "/home/player/games/runs/r.svg");
     AppOptions absolute;
     ASSERT_FALSE(Parse({"--data-dir", "/srv/k", "--screenshot", "/tmp/x.jpg"}, absolute));
     EXPECT_EQ(absolute.dataDir, "/srv/k");
@@ -178,6 +180,39 @@ TEST(CommandLine, ScreenshotFormatFollowsTheNameAndAMissingFolderIsSaid) {
   EXPECT_EQ(RunCaptured(o, out, err), 1);
   EXPECT_NE(err.find(dir.path() + "/no/such/folder"), std::string::npos) << err;
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
+
+// --until stops a run as a quit once its goal is reached, --frames still bounds it, and
+// --report draws the run when it ends; a report that could not be written is refused first.
+TEST(CommandLine, UntilStopsAtTheGoalAndTheReportIsDrawn) {
+  TempDir dir;
+  AppOptions o = Headless(dir.path() + "/data", 20000);
+  o.autoplay = true;
+  o.until = *RunGoal::Parse("day:3");
+  o.report = dir.path() + "/run.svg";
+  std::string out, err;
+  ASSERT_EQ(RunCaptured(o, out, err), 0) << err;
+  EXPECT_NE(out.find("kagura: --until day:3 reached"), std::string::npos) << out;
+  EXPECT_NE(out.find("run: story day 1 to 3, days fought "), std::string::npos) << out;
+  EXPECT_EQ(out.find("20000 frames"), std::string::npos) << "stopped at the goal: " << out;
+  auto saved = Storage(dir.path() + "/data").ReadText(dir.path() + "/data/savedata.json");
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(ParseSaveData(*saved).value_or(SaveData{}).NowDay, 3) << "the day reached was saved";
+  EXPECT_EQ(FileStart(o.report, 5), "<?xml");
+
+  AppOptions bounded = Headless(dir.path() + "/data2", 300);
+  bounded.autoplay = true;
+  bounded.until = *RunGoal::Parse("ending");
+  ASSERT_EQ(RunCaptured(bounded, out, err), 0) << err;
+  EXPECT_NE(out.find("300 frames"), std::string::npos) << "the frames come first: " << out;
+  EXPECT_EQ(out.find("reached"), std::string::npos) << out;
+
+  AppOptions nowhere = Headless(dir.path() + "/data3", 300);
+  nowhere.report = dir.path() + "/no/such/folder/run.svg";
+  EXPECT_EQ(RunCaptured(nowhere, out, err), 1);
+  EXPECT_NE(err.find("cannot write the report"), std::string::npos) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_FALSE(fs::exists(dir.path() + "/data3/savedata.json")) << "refused before the run";
 }
 
 // Without a display the window cannot open: said in one line with the way out.
