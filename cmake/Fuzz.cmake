@@ -1,6 +1,7 @@
-# The save file's fuzz target: libFuzzer feeds arbitrary bytes to the load-and-repair path
-# and the code that then uses the record. Built with clang, by default in the sanitizer
-# build; CTest runs it for a fixed number of inputs on a copy of the seed corpus.
+# The save file's fuzz target: libFuzzer feeds arbitrary bytes to the load-and-repair path,
+# the code that then uses the record, and the game booted on it with the player bot. Built
+# with clang, by default in the sanitizer build; CTest runs it for a fixed number of inputs
+# on a copy of the seed corpus.
 set(KAGURA_FUZZ_DEFAULT OFF)
 if(KAGURA_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   set(KAGURA_FUZZ_DEFAULT ON)
@@ -22,7 +23,7 @@ set_source_files_properties(
 
 add_executable(kagura_fuzz_saveload tests/fuzz/SaveLoadFuzz.cpp)
 kagura_warnings(kagura_fuzz_saveload)
-target_link_libraries(kagura_fuzz_saveload PRIVATE kagura_game)
+target_link_libraries(kagura_fuzz_saveload PRIVATE kagura_app)
 set(KAGURA_FUZZ_FLAGS -fsanitize=fuzzer)
 if(NOT KAGURA_SANITIZE)
   list(APPEND KAGURA_FUZZ_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined)

@@ -6,7 +6,10 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "app/Autoplay.h"
+#include "content/Scenes.h"
 #include "core/SaveJson.h"
 #include "core/SkillItemData.h"
 #include "platform/World.h"
@@ -15,8 +18,28 @@
 namespace kagura {
 namespace {
 
-// In the child: a save owner on the folder that saves the two records in turn until it is killed.
-[[noreturn]] void SaveForever(const std::string& dir, const SaveData& a, const SaveData& b, int ready) {
+// The record the player bot saved after playing a fresh start through the hub and its first battles.
+SaveData BotSave() {
+  TempDir dir;
+  World world;
+  world.random.Seed(3);
+  world.services.storage->SetDataDir(dir.path());
+  world.services.screen->width = 540;
+  world.services.screen->height = 960;
+  world.services.screen->safeArea = {0, 0, 540, 960};
+  BootGame(world);
+  Autoplay bot(world);
+  for (int f = 0; f < 6000; ++f) {
+    world.StepFrames(1);
+    bot.AfterFrame();
+  }
+  const auto text = Storage(dir.path()).ReadText(dir.path() + "/savedata.json");
+  auto record = text ? ParseSaveData(*text) : std::nullopt;
+  return record.value_or(SaveData{});
+}
+
+// In the child: a save owner on the folder that saves the records in turn until it is killed.
+[[noreturn]] void SaveForever(const std::string& dir, const std::vector<SaveData>& records, int ready) {
   World world;
   world.services.storage->SetDataDir(dir);
   SaveJson* save = world.CreateObject("GameController")->AddComponent<SaveJson>();
@@ -24,10 +47,8 @@ namespace {
   save->Load();
   const char go = save->SavingEnabled() ? 'y' : 'n';
   if (::write(ready, &go, 1) != 1) ::_exit(2);
-  for (;;) {
-    save->Save(a);
-    save->Save(b);
-  }
+  for (;;)
+    for (const SaveData& r : records) save->Save(r);
 }
 
 TEST(SaveKill, KilledWhileSavingLeavesTheOldOrTheNewSave) {
@@ -41,7 +62,12 @@ TEST(SaveKill, KilledWhileSavingLeavesTheOldOrTheNewSave) {
   for (int k = 0; k < 150; ++k) b.GetItemList.push_back(GetItemData{8 + k, 50, 2, 1, 0, 10, 1, k % 21, 0, {1, 2}});
   b.GetItemSum = 158;
   b.Money = 123456;
-  const std::string textA = SerializeSaveData(a), textB = SerializeSaveData(b);
+  // And one the game itself wrote, as the bot played it.
+  const SaveData c = BotSave();
+  ASSERT_GT(c.NowDay, a.NowDay) << "the bot won days";
+  const std::string textA = SerializeSaveData(a), textB = SerializeSaveData(b), textC = SerializeSaveData(c);
+  ASSERT_TRUE(textC.size() != textA.size() && textC.size() != textB.size());
+  auto known = [&](const std::string& t) { return t == textA || t == textB || t == textC; };
   ASSERT_TRUE(Storage(dir.path()).WriteTextAtomic(path, textA));
 
   std::mt19937 delays(5);
@@ -52,7 +78,7 @@ TEST(SaveKill, KilledWhileSavingLeavesTheOldOrTheNewSave) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       ::close(ready[0]);
-      SaveForever(dir.path(), a, b, ready[1]);
+      SaveForever(dir.path(), {a, b, c}, ready[1]);
     }
     ::close(ready[1]);
     char go = 0;
@@ -66,10 +92,10 @@ TEST(SaveKill, KilledWhileSavingLeavesTheOldOrTheNewSave) {
 
     Storage files(dir.path());
     const std::string now = files.ReadText(path).value_or("<missing>");
-    ASSERT_TRUE(now == textA || now == textB) << "round " << i << ": " << now.size() << " bytes";
+    ASSERT_TRUE(known(now)) << "round " << i << ": " << now.size() << " bytes";
     if (files.Exists(path + ".bak")) {
       const std::string bak = files.ReadText(path + ".bak").value_or("<unreadable>");
-      ASSERT_TRUE(bak == textA || bak == textB) << "round " << i << ": backup of " << bak.size() << " bytes";
+      ASSERT_TRUE(known(bak)) << "round " << i << ": backup of " << bak.size() << " bytes";
     }
   }
   // What the last kill left half-written goes at the next claim.

@@ -1,18 +1,23 @@
 // Fuzz target: the bytes are a data folder's savedata.json (and, after a NUL byte, its
 // backup). The save owner loads them as at start-up, then the record is used as the game
 // uses it: equipment totals, skill and item texts, sorting, loot drops, a shop offer and a
-// prize, a save and a second load. The sanitizers catch overflows and bad indexes; the
-// checks below catch a load that leaves a record a second repair would still change, or one
-// that does not come back unchanged from its file.
+// prize, a save and a second load. Then the whole game boots on the same folder and the
+// player bot plays it from the hub into a battle day, a bounded number of frames, so that
+// no record the loader accepts can crash the hub or the battle either. The sanitizers catch
+// overflows and bad indexes; the checks below catch a load that leaves a record a second
+// repair would still change, or one that does not come back unchanged from its file.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "app/Autoplay.h"
+#include "content/Scenes.h"
 #include "core/GameController.h"
 #include "core/SaveData.h"
 #include "core/SaveJson.h"
 #include "core/SkillItemData.h"
+#include "platform/Random.h"
 #include "platform/Storage.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
@@ -35,6 +40,12 @@ std::string MakeDataDir() {
   return tmpl;
 }
 
+void EmptyFolder(const std::string& dir) {
+  std::error_code ec;
+  for (auto& e : fs::directory_iterator(dir, ec))
+    if (e.path().filename() != Storage::kLockName) fs::remove_all(e.path(), ec);
+}
+
 // The persistent object's save owner and game controller, as start-up builds them.
 struct Game {
   Game() : dir(MakeDataDir()) {
@@ -50,12 +61,6 @@ struct Game {
   ~Game() {
     std::error_code ec;
     fs::remove_all(dir, ec);
-  }
-  // Everything but the lock this run holds.
-  void EmptyFolder() {
-    std::error_code ec;
-    for (auto& e : fs::directory_iterator(dir, ec))
-      if (e.path().filename() != Storage::kLockName) fs::remove_all(e.path(), ec);
   }
   std::string dir;
   World world;
@@ -94,13 +99,78 @@ void UseTheRecord(Game& g, int lootKind) {
   gc.EquipStatusCal(gc.MiEquipStatus, 1);
 }
 
+// Frames of play on a booted game: enough for the hub's first taps, its fade and a battle's
+// first wave; few enough that an input stays cheap (the hub's bot may shop first).
+constexpr int kHubFrames = 120;
+constexpr int kBattleFrames = 150;
+
+bool Shown(GameObject* o) { return o && o->activeInHierarchy() && !o->destroying(); }
+
+// Once the bot has had its turn in the hub, the battle button and the panel's yes.
+void TapIntoBattle(World& w) {
+  GameObject* canvas = w.activeScene() == "Map" ? w.Find("Canvas") : nullptr;
+  if (!canvas) return;
+  for (const char* name : {"BattleYesButton", "BattleButton"})
+    if (GameObject* b = canvas->FindDescendant(name); Shown(b)) {
+      w.input.Tap(b);
+      return;
+    }
+}
+
+// Bytes the loader turns down give a first start, and every first start plays alike:
+// the first one is played, the rest would only repeat it.
+bool AFirstStartAgain(const SaveData& loaded) {
+  static const SaveData fresh = [] {
+    Random random(1);
+    return SaveJson::FirstRunRecord(random);
+  }();
+  static bool played = false;
+  if (!(loaded == fresh)) return false;
+  if (played) return true;
+  played = true;
+  return false;
+}
+
+// 4. The game booted on the same files as a player's start: the hub, then a battle day.
+void PlayTheGame(const std::string& save, const std::string* backup) {
+  static const struct Folder {
+    std::string path = MakeDataDir();
+    ~Folder() {
+      std::error_code ec;
+      fs::remove_all(path, ec);
+    }
+  } folder;
+  const std::string& dir = folder.path;
+  EmptyFolder(dir);
+  {
+    const Storage files(dir);
+    Check(files.WriteTextAtomic(dir + "/savedata.json", save));
+    if (backup) Check(files.WriteTextAtomic(dir + "/savedata.json" + SaveJson::kBackupSuffix, *backup));
+  }
+  World world;
+  world.random.Seed(1);
+  world.services.storage->SetDataDir(dir);
+  world.services.screen->width = 540;
+  world.services.screen->height = 960;
+  world.services.screen->safeArea = {0, 0, 540, 960};
+  BootGame(world);
+  Autoplay bot(world);
+  int battleFrames = 0;
+  for (int f = 0; f < kHubFrames + kBattleFrames && battleFrames < kBattleFrames; ++f) {
+    world.StepFrames(1);
+    bot.AfterFrame();
+    if (f >= kHubFrames / 2 && f % 4 == 0) TapIntoBattle(world);
+    if (world.activeScene() == "Battle") ++battleFrames;
+  }
+}
+
 }  // namespace
 }  // namespace kagura
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace kagura;
   static Game game;
-  game.EmptyFolder();
+  EmptyFolder(game.dir);
   game.world.random.Seed(1);
   game.save->pendingMessages.clear();
   const std::string bytes(reinterpret_cast<const char*>(data), size);
@@ -127,5 +197,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     game.save->Load();
     Check(game.save->SaveDataClass == played);
   }
+
+  const std::string backup = nul != std::string::npos ? bytes.substr(nul + 1) : std::string();
+  if (!AFirstStartAgain(loaded)) PlayTheGame(bytes.substr(0, nul), nul != std::string::npos ? &backup : nullptr);
   return 0;
 }
