@@ -1,78 +1,70 @@
-// Auto battle as the player leaves it running: simulated battle seconds per wall
-// second at speed x1, the whole game headless (turn loop, combatants, waves,
-// days and the bot's taps), from a save with auto battle and auto day on.
+// The game headless, as fast as it runs: simulated seconds per wall second.
+// AutoBattleDay: auto battle as the player leaves it running, at speed x1, from a
+// save with auto battle and auto day on (turn loop, combatants, waves, days and the
+// bot's taps). BotRun: a fresh save played by the bot from the first launch on
+// (tutorial, opening, battles, the hub between days), bounded in frames; the whole
+// story headless has a budget of 5 minutes.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <sstream>
-#include <string>
+#include <algorithm>
 
+#include "BenchWorld.h"
 #include "app/Autoplay.h"
-#include "content/Scenes.h"
-#include "core/GameController.h"
-#include "core/SaveJson.h"
-#include "platform/World.h"
 
-namespace kagura {
+namespace kagura::bench {
 namespace {
 
-class BenchFolder {
- public:
-  BenchFolder() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "kagura-bench-XXXXXX").string();
-    path_ = mkdtemp(tmpl.data()) ? tmpl : std::string();
-  }
-  ~BenchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
-void Boot(World& w, const std::string& dir) {
-  w.random.Seed(11);
-  w.services.storage->SetDataDir(dir);
-  w.services.screen->width = 540;
-  w.services.screen->height = 960;
-  BootGame(w);
-  w.StepFrames(1);
-}
-
 void BM_AutoBattleDay(benchmark::State& state) {
-  BenchFolder folder;
-  {
-    // The opening seen, every page read, auto battle and auto day on, speed x1.
-    World first;
-    Boot(first, folder.path());
-    SaveJson& s = *SaveJson::Of(first);
-    SaveData& r = s.SaveDataClass;
+  Folder folder;
+  // The opening seen, every page read, auto battle and auto day on, speed x1.
+  SaveEdited(folder.path(), [](SaveData& r) {
     r.Event[0] = 1;
-    for (int& seen : r.Tutorial) seen = 1;
+    std::fill(r.Tutorial.begin(), r.Tutorial.end(), 1);
     r.BAuto = r.DAuto = true;
     r.TimeSpeed = 0;
-    s.Save(r);
-  }
-  World w;
-  Boot(w, folder.path());
-  std::ostringstream days;  // the bot's day lines are not wanted here
-  Autoplay bot(w, days);
+  });
+  auto w = Boot(folder.path(), 1, 11);
+  Autoplay bot(*w);
   double simulated = 0;
   for (auto _ : state) {
-    const double before = w.time.time;
+    const double before = w->time.time;
     for (int i = 0; i < 30; ++i) {
-      w.Step(1.f / 30.f);
+      w->Step(1.f / 30.f);
       bot.AfterFrame();
     }
-    simulated += w.time.time - before;
+    simulated += w->time.time - before;
   }
   state.counters["battle_s_per_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
-  state.counters["day"] = double(SaveJson::Of(w)->SaveDataClass.NowDay);
+  state.counters["day"] = double(Record(*w).NowDay);
 }
 BENCHMARK(BM_AutoBattleDay)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
+// Frames of one bot run: about 11 minutes of game time, the first four or five days.
+constexpr int kBotFrames = 20000;
+
+void BM_BotRun(benchmark::State& state) {
+  double simulated = 0, days = 0;
+  for (auto _ : state) {
+    Folder folder;
+    auto w = Boot(folder.path(), 1, 4);
+    Autoplay bot(*w);
+    const double before = w->time.time;
+    // Every finished day adds to the sum of cleared days once.
+    int cleared = Record(*w).ClearDays;
+    for (int i = 0; i < kBotFrames; ++i) {
+      w->Step(1.f / 30.f);
+      bot.AfterFrame();
+      const int now = Record(*w).ClearDays;
+      days += now > cleared;
+      cleared = now;
+    }
+    simulated += w->time.time - before;
+  }
+  state.counters["game_s_per_wall_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+  state.counters["days_per_wall_s"] = benchmark::Counter(days, benchmark::Counter::kIsRate);
+  state.counters["days"] = benchmark::Counter(days, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_BotRun)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
 }  // namespace
-}  // namespace kagura
+}  // namespace kagura::bench

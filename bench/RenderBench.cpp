@@ -1,96 +1,180 @@
-// The cost of a frame on screen: the hub and the first-launch tutorial page,
-// stepped and drawn offscreen at 540 × 960 by SDL's software renderer. "Full"
-// draws every frame whole; "Steady" draws only what changed, as the window does
-// ("drawn" is the share of frames that drew anything).
+// The cost of a frame on screen, stepped and drawn offscreen at 540 × 960 by
+// SDL's software renderer: the hub, the first-launch tutorial page and a battle
+// against three youkai with the effects on. "Full" draws every frame whole;
+// "Steady" draws only what changed, as the window does ("drawn" is the share
+// of frames that drew anything, "pixels_drawn" the share of the picture drawn
+// a frame). The window's budget is 4 ms of CPU a frame.
+// Also the start-up: from nothing to the first scene drawn once.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
+#include <algorithm>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
-#include "content/Scenes.h"
-#include "core/SaveJson.h"
-#include "platform/World.h"
-#include "platform/sdl/SdlHost.h"
+#include "BenchWorld.h"
+#include "battle/BEAppear.h"
+#include "battle/BEnemyContoroller.h"
+#include "battle/BSamuraiController.h"
+#include "battle/BattleController.h"
+#include "core/GameController.h"
 #include "platform/sdl/SdlRenderer.h"
 
-namespace kagura {
+namespace kagura::bench {
 namespace {
 
-constexpr int kW = 540, kH = 960;
-
-// A data folder of its own, removed afterwards.
-struct Folder {
-  std::string path;
-  Folder() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "kagura-bench-XXXXXX").string();
-    path = mkdtemp(tmpl.data()) ? tmpl : std::string();
+// Frames stepped until a condition holds, at most `limit`; false when it never did.
+bool StepUntil(World& w, const std::function<bool()>& done, int limit) {
+  for (int i = 0; i < limit; ++i) {
+    if (done()) return true;
+    w.StepFrames(1);
   }
-  ~Folder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-};
+  return done();
+}
 
-std::unique_ptr<World> Boot(const std::string& dir) {
-  auto w = std::make_unique<World>();
-  w->random.Seed(1);
-  w->services.storage->SetDataDir(dir);
-  ApplyScreenSize(*w->services.screen, kW, kH, {});
-  BootGame(*w);
-  w->StepFrames(30);
+BattleController* Battle(World& w) {
+  GameObject* o = w.activeScene() == "Battle" ? w.FindWithTag("BattleController") : nullptr;
+  auto* b = o ? o->GetComponent<BattleController>() : nullptr;
+  return b && b->started() ? b : nullptr;
+}
+
+size_t Enemies(BattleController& b) {
+  return size_t(std::count_if(b.EnemyControllerList.begin(), b.EnemyControllerList.end(),
+                              [](const Ref<BEnemyContoroller>& e) { return !e.expired(); }));
+}
+
+// Day 5 with every story scene and page seen and the effects on, entered from the hub;
+// the first wave falls at once and three youkai take its place. Auto battle is off, so
+// the heroes wait for orders while the youkai act: the wave stays at three.
+std::unique_ptr<World> ThreeEnemyBattle(const std::string& dir) {
+  SaveEdited(dir, [](SaveData& r) {
+    std::fill(r.Tutorial.begin(), r.Tutorial.end(), 1);
+    std::fill(r.Event.begin(), r.Event.begin() + 19, 1);
+    r.NowDay = r.MaxDay = 5;
+    r.Gra = r.Eff = 0;
+    r.BAuto = r.DAuto = false;
+  });
+  auto w = Boot(dir);
+  w->FindWithTag("GameController")->GetComponent<GameController>()->SceneChangeFunk(1);
+  BattleController* b = nullptr;
+  auto registered = [&] { return (b = Battle(*w)) && Enemies(*b) > 0; };
+  if (!StepUntil(*w, registered, 300)) return nullptr;
+  auto samurai = b->BSamuraiControllerScript.lock();
+  auto appear = b->BEAppearScript.lock();
+  if (!samurai || !appear) return nullptr;
+  for (auto& ref : b->EnemyControllerList)
+    if (auto e = ref.lock()) {
+      e->NowHp = 0;
+      samurai->DeathBreakJudgeFunk(&e->gameObject());
+    }
+  if (!StepUntil(*w, [&] { return b->EnemyAnnihilation; }, 300)) return nullptr;
+  b->EnemyAnnihilation = false;  // holds the next wave: this one is ours
+  appear->EAppear(3);
+  if (!StepUntil(*w, [&] { return Enemies(*b) == 3; }, 300)) return nullptr;
   return w;
 }
 
-// The hub of a run past the opening, or the first launch's tutorial page.
-std::unique_ptr<World> Screen(const std::string& dir, bool hub) {
-  if (hub) {
-    auto first = Boot(dir);
-    SaveJson& save = *first->FindWithTag("GameController")->GetComponent<SaveJson>();
-    save.SaveDataClass.Event[0] = 1;
-    save.Save(save.SaveDataClass);
+enum class Screen { Hub, Tutorial, Battle };
+
+std::unique_ptr<World> Make(Screen screen, const std::string& dir) {
+  switch (screen) {
+    case Screen::Hub:
+      SaveEdited(dir, [](SaveData& r) { r.Event[0] = 1; });
+      return Boot(dir, 30);
+    case Screen::Tutorial:
+      return Boot(dir, 30);
+    case Screen::Battle:
+      return ThreeEnemyBattle(dir);
   }
-  return Boot(dir);
+  return nullptr;
 }
 
-void Frames(benchmark::State& state, bool hub, bool steady) {
-  Folder folder;
-  auto world = Screen(folder.path, hub);
-  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888));
+struct SoftwareTarget {
+  SurfacePtr surface{SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888)};
   SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface.get()) : nullptr;
-  if (!renderer) {
-    state.SkipWithError("no software renderer");
+  SoftwareTarget() = default;
+  SoftwareTarget(const SoftwareTarget&) = delete;
+  SoftwareTarget& operator=(const SoftwareTarget&) = delete;
+  ~SoftwareTarget() {
+    if (renderer) SDL_DestroyRenderer(renderer);
+  }
+};
+
+void Frames(benchmark::State& state, Screen screen, bool steady) {
+  Folder folder;
+  auto world = Make(screen, folder.path());
+  SoftwareTarget target;
+  if (!world || !target.renderer) {
+    state.SkipWithError(world ? "no software renderer" : "the screen could not be set up");
     return;
   }
-  {
-    SdlRenderer painter(renderer);
-    painter.SetKeepsPicture(steady);  // a surface keeps its picture, as most windows do
-    painter.Draw(*world, kW, kH);
-    int drawnBefore = painter.framesDrawn();
-    for (auto _ : state) {
-      world->Step(1.f / 30.f);
-      if (steady)
-        painter.DrawFrameIfChanged(*world, kW, kH);
-      else
-        painter.Draw(*world, kW, kH);
-      SDL_RenderFlush(renderer);
-    }
-    state.counters["drawn"] =
-        benchmark::Counter(double(painter.framesDrawn() - drawnBefore), benchmark::Counter::kAvgIterations);
+  SdlRenderer painter(target.renderer);
+  painter.SetKeepsPicture(steady);  // a surface keeps its picture, as most windows do
+  painter.Draw(*world, kW, kH);
+  const int drawnBefore = painter.framesDrawn();
+  const int textsBefore = painter.texts().renders(), artBefore = painter.art().rasterizations();
+  double enemies = 0, share = 0;
+  for (auto _ : state) {
+    world->Step(1.f / 30.f);
+    const bool drawn = !steady || painter.DrawFrameIfChanged(*world, kW, kH);
+    if (!steady) painter.Draw(*world, kW, kH);
+    if (drawn) share += double(painter.lastDrawnShare());
+    SDL_RenderFlush(target.renderer);
+    if (BattleController* b = Battle(*world)) enemies += double(Enemies(*b));
   }
-  SDL_DestroyRenderer(renderer);
+  state.counters["drawn"] =
+      benchmark::Counter(double(painter.framesDrawn() - drawnBefore), benchmark::Counter::kAvgIterations);
+  // New textures a frame: texts rendered, vector art rasterized.
+  state.counters["texts_rendered"] =
+      benchmark::Counter(double(painter.texts().renders() - textsBefore), benchmark::Counter::kAvgIterations);
+  state.counters["art_rasterized"] =
+      benchmark::Counter(double(painter.art().rasterizations() - artBefore), benchmark::Counter::kAvgIterations);
+  // The share of the picture drawn again, on average over all frames.
+  state.counters["pixels_drawn"] = benchmark::Counter(share, benchmark::Counter::kAvgIterations);
+  if (screen == Screen::Battle) state.counters["enemies"] = benchmark::Counter(enemies, benchmark::Counter::kAvgIterations);
 }
 
-void BM_RenderHubFull(benchmark::State& state) { Frames(state, true, false); }
-void BM_RenderHubSteady(benchmark::State& state) { Frames(state, true, true); }
-void BM_RenderTutorialFull(benchmark::State& state) { Frames(state, false, false); }
-void BM_RenderTutorialSteady(benchmark::State& state) { Frames(state, false, true); }
+// A battle is bounded in frames: ten seconds of game time, so its wave stands throughout.
+constexpr int kBattleFrames = 300;
+
+void BM_RenderHubFull(benchmark::State& state) { Frames(state, Screen::Hub, false); }
+void BM_RenderHubSteady(benchmark::State& state) { Frames(state, Screen::Hub, true); }
+void BM_RenderTutorialFull(benchmark::State& state) { Frames(state, Screen::Tutorial, false); }
+void BM_RenderTutorialSteady(benchmark::State& state) { Frames(state, Screen::Tutorial, true); }
+void BM_RenderBattle3Full(benchmark::State& state) { Frames(state, Screen::Battle, false); }
+void BM_RenderBattle3Steady(benchmark::State& state) { Frames(state, Screen::Battle, true); }
 BENCHMARK(BM_RenderHubFull)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderHubSteady)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderTutorialFull)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderTutorialSteady)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderBattle3Full)->Unit(benchmark::kMillisecond)->Iterations(kBattleFrames);
+BENCHMARK(BM_RenderBattle3Steady)->Unit(benchmark::kMillisecond)->Iterations(kBattleFrames);
+
+// From nothing to the first picture: the world and the persistent object built, the save
+// loaded, the first scene (the hub) loaded and stepped once, then drawn once offscreen by
+// a new renderer, which opens its fonts and rasterizes its art.
+void BM_StartUpToFirstFrame(benchmark::State& state) {
+  Folder folder;
+  SaveEdited(folder.path(), [](SaveData& r) { r.Event[0] = 1; });
+  double total = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    auto world = Boot(folder.path());
+    SoftwareTarget target;
+    if (!target.renderer) {
+      state.SkipWithError("no software renderer");
+      return;
+    }
+    SdlRenderer painter(target.renderer);
+    painter.Draw(*world, kW, kH);
+    SDL_RenderFlush(target.renderer);
+    total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  }
+  state.counters["first_frame_ms"] = benchmark::Counter(total, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_StartUpToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
-}  // namespace kagura
+}  // namespace kagura::bench

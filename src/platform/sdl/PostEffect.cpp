@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/sdl/ShapePainter.h"
+
 namespace kagura {
 
 namespace {
@@ -18,6 +20,7 @@ float GlowAlpha(float d) { return std::pow(std::clamp(1.f - d, 0.f, 1.f), 2.f); 
 
 PostEffect::~PostEffect() {
   if (look_) SDL_DestroyTexture(look_);
+  if (lookFull_) SDL_DestroyTexture(lookFull_);
   if (glow_) SDL_DestroyTexture(glow_);
 }
 
@@ -56,25 +59,62 @@ SDL_Texture* PostEffect::MakeRadial(bool look) {
   return t;
 }
 
+double gTmpPost[2];
 void PostEffect::Stamp(SDL_Texture* t, const SDL_FRect& rect, Color color, float alpha) {
   if (!t) return;
+  { SDL_Rect cl; SDL_RenderGetClipRect(renderer_, &cl); if (cl.w==0) cl={0,0,540,960};
+    float x0=std::max(rect.x,float(cl.x)), y0=std::max(rect.y,float(cl.y)), x1=std::min(rect.x+rect.w,float(cl.x+cl.w)), y1=std::min(rect.y+rect.h,float(cl.y+cl.h));
+    if (x1>x0&&y1>y0) gTmpPost[t==glow_] += double((x1-x0)*(y1-y0)); }
   SDL_SetTextureColorMod(t, color.R8(), color.G8(), color.B8());
   SDL_SetTextureAlphaMod(t, Color{1, 1, 1, alpha}.A8());
   SDL_RenderCopyF(renderer_, t, nullptr, &rect);
+}
+
+// The stretch is drawn unblended, so the texture holds what the filtering gives
+// and a blended copy of it makes the same picture as the stretched stamp.
+void PostEffect::PrepareLook(int w, int h) {
+  if (lookFull_ && lookW_ == w && lookH_ == h) return;
+  if (lookFull_) SDL_DestroyTexture(lookFull_);
+  lookFull_ = nullptr;
+  lookW_ = w;
+  lookH_ = h;
+  if (!look_) look_ = MakeRadial(true);
+  if (!look_ || w <= 0 || h <= 0 || !SDL_RenderTargetSupported(renderer_)) return;
+  lookFull_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!lookFull_) return;
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  SDL_Rect clip;
+  const bool clipped = SDL_RenderIsClipEnabled(renderer_);
+  SDL_RenderGetClipRect(renderer_, &clip);
+  SDL_SetRenderTarget(renderer_, lookFull_);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetTextureBlendMode(look_, SDL_BLENDMODE_NONE);
+  Stamp(look_, {0, 0, float(w), float(h)}, {1, 1, 1, 1}, 1.f);
+  SDL_SetTextureBlendMode(look_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderTarget(renderer_, previous);
+  SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+  SDL_SetTextureBlendMode(lookFull_, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(lookFull_, SDL_ScaleModeNearest);
 }
 
 void PostEffect::ApplyLook(int w, int h, float weight) {
   weight = std::clamp(weight, 0.f, 1.f);
   if (weight <= 0.f) return;
   if (!look_) look_ = MakeRadial(true);
-  Stamp(look_, {0, 0, float(w), float(h)}, {1, 1, 1, 1}, weight);
+  const bool ready = lookFull_ && lookW_ == w && lookH_ == h;
+  Stamp(ready ? lookFull_ : look_, {0, 0, float(w), float(h)}, {1, 1, 1, 1}, weight);
 }
 
-void PostEffect::ApplyGlow(float weight, const std::vector<GlowSpot>& spots) {
+void PostEffect::ApplyGlow(float weight, const std::vector<GlowSpot>& spots, const SDL_Rect* within) {
   weight = std::clamp(weight, 0.f, 1.f);
   if (weight <= 0.f || spots.empty()) return;
   if (!glow_) glow_ = MakeRadial(false);
-  for (auto& s : spots) Stamp(glow_, GlowRect(s), s.color, 0.3f * weight * s.color.a);
+  for (auto& s : spots) {
+    const SDL_FRect r = GlowRect(s);
+    // A spot outside the place drawn would be clipped away whole.
+    if (within && !Overlaps(r, *within)) continue;
+    Stamp(glow_, r, s.color, 0.3f * weight * s.color.a);
+  }
 }
 
 float PostEffect::LookShade(SDL_FPoint at, int w, int h, float weight) {

@@ -3,7 +3,10 @@
 // dark vignette toward the corners with a faint warm light in the middle, and a
 // gentle bloom-like glow around each bright thing. Every part is a small texture
 // made once and stretched with linear filtering, and no pixel is computed on
-// the CPU while the game runs. The vignette lies over the scenery; the actors
+// the CPU while the game runs. The vignette, which covers the whole stage, is
+// stretched once into a texture of the stage's size and copied one to one from
+// there: a stretched, filtered and blended copy of the whole stage is the
+// costliest step a frame could take. The vignette lies over the scenery; the actors
 // in front of it are shaded as a whole by its value where they stand, so that
 // the scenery with its vignette can be kept from frame to frame.
 #include <SDL.h>
@@ -26,10 +29,13 @@ class PostEffect {
   PostEffect(const PostEffect&) = delete;
   PostEffect& operator=(const PostEffect&) = delete;
 
+  // Makes the look's texture for a stage of w × h, unless it is at hand; call it
+  // before a frame draws, as it draws into a texture of its own.
+  void PrepareLook(int w, int h);
   // The vignette and the warm light over a stage of w × h; weight 0..1 scales them.
   void ApplyLook(int w, int h, float weight);
-  // The soft light around each bright thing.
-  void ApplyGlow(float weight, const std::vector<GlowSpot>& spots);
+  // The soft light around each bright thing; with `within`, only the spots that reach into it.
+  void ApplyGlow(float weight, const std::vector<GlowSpot>& spots, const SDL_Rect* within = nullptr);
   // What the vignette leaves of a colour at a point of a w × h stage: the tint for an actor there.
   static float LookShade(SDL_FPoint at, int w, int h, float weight);
 
@@ -44,6 +50,8 @@ class PostEffect {
 
   SDL_Renderer* renderer_;
   SDL_Texture* look_ = nullptr;
+  SDL_Texture* lookFull_ = nullptr;  // look_ stretched to lookW_ × lookH_
+  int lookW_ = 0, lookH_ = 0;
   SDL_Texture* glow_ = nullptr;
 };
 

@@ -28,10 +28,6 @@ bool Near(const SDL_Rect& a, const SDL_Rect& b) {
          b.y - kMergeGap < a.y + a.h;
 }
 
-bool Overlaps(const SDL_FRect& a, const SDL_Rect& b) {
-  return a.x < float(b.x + b.w) && float(b.x) < a.x + a.w && a.y < float(b.y + b.h) && float(b.y) < a.y + a.h;
-}
-
 SDL_FRect Scaled(const SDL_FRect& r, float k) { return {r.x * k, r.y * k, r.w * k, r.h * k}; }
 
 bool SameSpot(const GlowSpot& a, const GlowSpot& b) {
@@ -183,6 +179,7 @@ SdlRenderer::StageState SdlRenderer::Prepare(World& world, int w, int h) {
     int sh = std::clamp(int(std::lround(float(h) * share)), 1, kMaxTarget);
     bool scaled = (sw != w || sh != h) && SDL_RenderTargetSupported(renderer_) && EnsureTarget(sw, sh);
     if (!scaled) sw = w, sh = h;
+    if (s.postWeight > 0.f) post_.PrepareLook(sw, sh);
     shapes_.RecordInto(&stageOps_);
     glow_ = world_.Draw(world, *camera, sw, sh);
     shapes_.RecordInto(nullptr);
@@ -207,6 +204,16 @@ void SdlRenderer::Draw(World& world, int w, int h) {
 bool SdlRenderer::DrawFrameIfChanged(World& world, int w, int h) {
   StageState s = Prepare(world, w, h);
   DirtyRegion dirty(w, h);
+  static bool on = getenv("KFILL");
+  if (on) {
+    if (!drawn_ || !(s == last_)) fprintf(stderr, "R state drawn=%d w=%d pw=%g/%g sh=%d/%d share=%g bg=%d\n", int(drawn_), s.w==last_.w, s.postWeight, last_.postWeight, int(s.shown), int(last_.shown), s.share, int(s.background==last_.background));
+    else { DirtyRegion u(w,h); AddDifferences(ui_.opsBefore(), ui_.ops(), 1.f, u, &ui_.hiddenBefore(), &ui_.hidden());
+      DirtyRegion st(w,h); AddDifferences(stageBefore_, stageOps_, 1.f, st);
+      auto ar=[&](DirtyRegion& d){ long a=0; for (auto& r : d.rects()) a+=long(r.w)*r.h; return double(a)/(w*h);};
+      static int dumpN = 0; if (++dumpN == 200 || dumpN == 201) { for (size_t i = 0; i < stageOps_.size(); ++i) { auto b = stageOps_[i].Bounds(); fprintf(stderr, "OP %zu k=%d %s %.0f,%.0f %.0fx%.0f a=%.2f %s\n", i, int(stageOps_[i].kind), stageOps_[i].sprite ? stageOps_[i].sprite->name.c_str() : "", b.x, b.y, b.w, b.h, stageOps_[i].color.a, (i < stageBefore_.size() && stageBefore_[i] == stageOps_[i]) ? "" : "CHANGED"); }
+        for (auto& g : glow_) fprintf(stderr, "GL %.0f,%.0f %.0fx%.0f c=%.2f,%.2f,%.2f,%.2f\n", g.rect.x, g.rect.y, g.rect.w, g.rect.h, g.color.r, g.color.g, g.color.b, g.color.a); }
+      fprintf(stderr, "R ui=%.2f(%zu) stage=%.2f(%zu) glow=%zu/%zu\n", ar(u), u.rects().size(), ar(st), st.rects().size(), glow_.size(), glowBefore_.size()); }
+  }
   if (!drawn_ || !(s == last_)) {
     dirty.AddAll();
   } else {
@@ -287,13 +294,22 @@ void SdlRenderer::CopyBackdrop(const SDL_Rect& r) {
   SDL_RenderCopy(renderer_, backdrop_.texture, &r, &r);
 }
 
+extern double gTmpFill[8][2]; extern int gTmpLayer; extern int gTmpCount[8][2]; extern double gTmpPost[2];
 void SdlRenderer::DrawRegions(const DirtyRegion& dirty) {
   long area = 0;
+  static bool on = getenv("KFILL"); static int fr = 0;
+  for (auto& a : gTmpFill) a[0]=a[1]=0; for (auto& a : gTmpCount) a[0]=a[1]=0; gTmpPost[0]=gTmpPost[1]=0;
   for (const SDL_Rect& r : dirty.rects()) {
     area += long(r.w) * r.h;
+    gTmpLayer = 0;
     DrawStage(r);
+    gTmpLayer = 1;
     ui_.Replay(&r, UiFrom());
   }
+  if (on) { const double S=540.*960.; fprintf(stderr, "F%d dirty=%.2f rects=%zu bd=%d/%zu st=%zu |", fr++, double(area)/S, dirty.rects().size(), int(backdrop_.valid), backdrop_.steps, stageOps_.size());
+    const char* k[]={"spr","art","fill","strk","line","text"};
+    for (int L=0;L<2;L++){ fprintf(stderr, L?" UI:":" ST:"); for(int i=0;i<6;i++) if(gTmpCount[i][L]) fprintf(stderr," %s%d=%.2f",k[i],gTmpCount[i][L],gTmpFill[i][L]/S);}
+    fprintf(stderr, " look=%.2f glow=%.2f la=%zu cam=%d\n", gTmpPost[0]/S, gTmpPost[1]/S, lookAt_, int(!stageOps_.empty() && !stageBefore_.empty() && !(stageOps_[0]==stageBefore_[0]))); }
   SDL_RenderSetClipRect(renderer_, nullptr);
   last_ = stage_;
   drawn_ = true;
@@ -344,7 +360,7 @@ void SdlRenderer::ReplayStage(const SDL_Rect& within, int w, int h) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   }
   ReplayStageSteps(from, stageOps_.size(), &within, w, h, from > 0 && lookAt_ <= from);
-  if (stage_.postWeight > 0.f && stage_.share >= kGlowShare) post_.ApplyGlow(stage_.postWeight, glow_);
+  if (stage_.postWeight > 0.f && stage_.share >= kGlowShare) post_.ApplyGlow(stage_.postWeight, glow_, &within);
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
 

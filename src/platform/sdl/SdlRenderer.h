@@ -89,6 +89,7 @@ class SdlRenderer {
 
   FontCache& fonts() { return fonts_; }
   TextCache& texts() { return text_; }
+  const SvgCache& art() { return shapes_.svg(); }
   const UiPainter& ui() const { return ui_; }
   // The stage's steps of the last recording, in the stage's own pixels.
   const std::vector<DrawOp>& stageOps() const { return stageOps_; }

@@ -25,6 +25,8 @@ Color Multiply(Color a, Color b);
 // The rectangle with its edges on whole pixels (as it was, when that would leave nothing):
 // pictures stay crisp, and one that moves by less than a pixel is not drawn again.
 SDL_FRect SnapToPixels(const SDL_FRect& r);
+// Whether a drawing's place reaches into a rectangle of the output.
+bool Overlaps(const SDL_FRect& a, const SDL_Rect& b);
 
 // One recorded drawing step.
 struct DrawOp {

@@ -83,6 +83,7 @@ void TextCache::EndFrame() {
 
 TextTexture TextCache::Render(const std::string& text, const TextStyle& style) {
   TextTexture out;
+  ++renders_;
   auto runs = ParseMarkup(text, style.color, style.size);
   for (auto& run : runs) run.size = PixelSize(run.size, style.scale);
   LaidText laid = TextLayout(fonts_, style.bold).Lay(runs, style.boxWidth, style.alignment, style.lineSpacing);

@@ -50,6 +50,8 @@ class TextCache {
   // Ends a frame: drops what has not been used lately.
   void EndFrame();
   size_t size() const { return entries_.size(); }
+  // Texts rendered so far (each a new texture).
+  int renders() const { return renders_; }
 
  private:
   TextTexture Render(const std::string& text, const TextStyle& style);
@@ -60,6 +62,7 @@ class TextCache {
   FontCache& fonts_;
   std::unordered_map<std::string, TextTexture> entries_;
   long long frame_ = 0;
+  int renders_ = 0;
 };
 
 }  // namespace kagura

@@ -56,10 +56,6 @@ bool Inside(const SDL_FRect& in, const SDL_FRect& out) {
   return in.x >= out.x && in.y >= out.y && in.x + in.w <= out.x + out.w && in.y + in.h <= out.y + out.h;
 }
 
-bool Overlaps(const SDL_FRect& a, const SDL_Rect& b) {
-  return a.x < float(b.x + b.w) && float(b.x) < a.x + a.w && a.y < float(b.y + b.h) && float(b.y) < a.y + a.h;
-}
-
 SDL_FRect Intersect(const SDL_FRect& r, const SDL_Rect* clip) {
   if (!clip) return r;
   float x0 = std::max(r.x, float(clip->x)), y0 = std::max(r.y, float(clip->y));

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+#include "platform/sdl/PostEffect.h"
+#include "platform/sdl/SdlHost.h"
+
+namespace kagura {
+namespace {
+
+constexpr int kW = 180, kH = 320;
+
+// A picture drawn by the software renderer over a patterned ground, so that blending shows.
+SurfacePtr Paint(const std::function<void(SDL_Renderer*, PostEffect&)>& draw) {
+  SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888));
+  SDL_Renderer* r = s ? SDL_CreateSoftwareRenderer(s.get()) : nullptr;
+  if (!r) return nullptr;
+  for (int y = 0; y < kH; y += 20)
+    for (int x = 0; x < kW; x += 20) {
+      SDL_SetRenderDrawColor(r, Uint8(x), Uint8(y / 2), Uint8(200 - x / 2), 255);
+      SDL_Rect cell{x, y, 20, 20};
+      SDL_RenderFillRect(r, &cell);
+    }
+  {
+    PostEffect post(r);
+    draw(r, post);
+    SDL_RenderFlush(r);
+  }
+  SDL_DestroyRenderer(r);
+  return s;
+}
+
+bool Same(const SDL_Surface& a, const SDL_Surface& b) {
+  for (int y = 0; y < kH; ++y)
+    if (std::memcmp(static_cast<const Uint8*>(a.pixels) + y * a.pitch, static_cast<const Uint8*>(b.pixels) + y * b.pitch,
+                    size_t(kW) * 4) != 0)
+      return false;
+  return true;
+}
+
+TEST(SdlPostEffect, TheLookCopiedFromItsStageSizedTextureIsTheStretchedLook) {
+  for (float weight : {1.f, 0.6f}) {
+    SurfacePtr stretched = Paint([&](SDL_Renderer*, PostEffect& p) { p.ApplyLook(kW, kH, weight); });
+    SurfacePtr copied = Paint([&](SDL_Renderer*, PostEffect& p) {
+      p.PrepareLook(kW, kH);
+      p.ApplyLook(kW, kH, weight);
+    });
+    SurfacePtr plain = Paint([](SDL_Renderer*, PostEffect&) {});
+    ASSERT_TRUE(stretched && copied && plain);
+    EXPECT_TRUE(Same(*stretched, *copied)) << "weight " << weight;
+    EXPECT_FALSE(Same(*plain, *copied)) << "the look shows at weight " << weight;
+  }
+}
+
+// A stage of another size than the prepared one still gets its whole look.
+TEST(SdlPostEffect, ALookOfAnotherSizeIsStretchedAsBefore) {
+  SurfacePtr stretched = Paint([](SDL_Renderer*, PostEffect& p) { p.ApplyLook(kW / 2, kH / 2, 1.f); });
+  SurfacePtr other = Paint([](SDL_Renderer*, PostEffect& p) {
+    p.PrepareLook(kW, kH);
+    p.ApplyLook(kW / 2, kH / 2, 1.f);
+  });
+  ASSERT_TRUE(stretched && other);
+  EXPECT_TRUE(Same(*stretched, *other));
+}
+
+// Drawn in a clipped place, the glow of spots outside it is left out; the picture is the same.
+TEST(SdlPostEffect, GlowInAPlaceDrawsWhatTheClipWouldLeave) {
+  const std::vector<GlowSpot> spots = {{{10, 10, 40, 40}, {1, 0.8f, 0.3f, 1}},
+                                       {{100, 200, 50, 60}, {0.4f, 0.6f, 1, 0.8f}},
+                                       {{-80, 280, 60, 30}, {1, 1, 1, 1}}};
+  for (SDL_Rect within : {SDL_Rect{0, 0, 90, 90}, SDL_Rect{80, 150, 100, 170}, SDL_Rect{0, 0, kW, kH}}) {
+    auto draw = [&](bool narrowed) {
+      return Paint([&](SDL_Renderer* r, PostEffect& p) {
+        SDL_RenderSetClipRect(r, &within);
+        p.ApplyGlow(1.f, spots, narrowed ? &within : nullptr);
+      });
+    };
+    SurfacePtr all = draw(false), narrowed = draw(true);
+    ASSERT_TRUE(all && narrowed);
+    EXPECT_TRUE(Same(*all, *narrowed)) << within.x << "," << within.y;
+  }
+}
+
+}  // namespace
+}  // namespace kagura
