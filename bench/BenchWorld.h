@@ -1,8 +1,6 @@
 #pragma once
 // What the game benchmarks share: a data folder of their own, a booted game at
 // the portrait size, its record, and a save edited before the next boot.
-#include <stdlib.h>
-
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -12,29 +10,14 @@
 #include "core/SaveJson.h"
 #include "platform/World.h"
 #include "platform/sdl/SdlHost.h"
+#include "support/TempDir.h"
 
 namespace kagura::bench {
 
 constexpr int kW = 540, kH = 960;
 
 // A data folder of its own, removed afterwards.
-class Folder {
- public:
-  Folder() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "kagura-bench-XXXXXX").string();
-    path_ = mkdtemp(tmpl.data()) ? tmpl : std::string();
-  }
-  ~Folder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  Folder(const Folder&) = delete;
-  Folder& operator=(const Folder&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
+using Folder = TempDir;
 
 inline SaveJson& Save(World& w) { return *SaveJson::Of(w); }
 inline SaveData& Record(World& w) { return Save(w).SaveDataClass; }
