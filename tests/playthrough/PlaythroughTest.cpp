@@ -23,9 +23,9 @@ constexpr bool kSanitized = __has_feature(address_sanitizer);
 constexpr bool kSanitized = false;
 #endif
 
-// Far more frames than the bot needs today (about 1.3 million to the ending, 115 000
+// About twice the frames the bot needs today (about half a million to the ending, 115 000
 // to day 31), so a slower bot still passes and a stuck one fails in bounded time.
-constexpr int kFramesToTheEnding = 1'800'000;
+constexpr int kFramesToTheEnding = 1'200'000;
 constexpr int kFramesToDay31 = 300'000;
 
 // The hub lists the items sorted as it starts: their order is not the file's to keep.

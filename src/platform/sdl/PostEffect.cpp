@@ -59,12 +59,8 @@ SDL_Texture* PostEffect::MakeRadial(bool look) {
   return t;
 }
 
-double gTmpPost[2];
 void PostEffect::Stamp(SDL_Texture* t, const SDL_FRect& rect, Color color, float alpha) {
   if (!t) return;
-  { SDL_Rect cl; SDL_RenderGetClipRect(renderer_, &cl); if (cl.w==0) cl={0,0,540,960};
-    float x0=std::max(rect.x,float(cl.x)), y0=std::max(rect.y,float(cl.y)), x1=std::min(rect.x+rect.w,float(cl.x+cl.w)), y1=std::min(rect.y+rect.h,float(cl.y+cl.h));
-    if (x1>x0&&y1>y0) gTmpPost[t==glow_] += double((x1-x0)*(y1-y0)); }
   SDL_SetTextureColorMod(t, color.R8(), color.G8(), color.B8());
   SDL_SetTextureAlphaMod(t, Color{1, 1, 1, alpha}.A8());
   SDL_RenderCopyF(renderer_, t, nullptr, &rect);

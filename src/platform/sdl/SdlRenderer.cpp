@@ -14,19 +14,6 @@ namespace {
 constexpr int kMaxTarget = 4096;
 // Below this share the stage drops the glow around bright things, the costliest effect.
 constexpr float kGlowShare = 0.5f;
-// Places closer than this are drawn again as one.
-constexpr int kMergeGap = 8;
-
-SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
-  SDL_Rect u;
-  SDL_UnionRect(&a, &b, &u);
-  return u;
-}
-
-bool Near(const SDL_Rect& a, const SDL_Rect& b) {
-  return a.x - kMergeGap < b.x + b.w && b.x - kMergeGap < a.x + a.w && a.y - kMergeGap < b.y + b.h &&
-         b.y - kMergeGap < a.y + a.h;
-}
 
 SDL_FRect Scaled(const SDL_FRect& r, float k) { return {r.x * k, r.y * k, r.w * k, r.h * k}; }
 
@@ -35,69 +22,25 @@ bool SameSpot(const GlowSpot& a, const GlowSpot& b) {
          a.color == b.color;
 }
 
-}  // namespace
-
-void DirtyRegion::Add(const SDL_FRect& f) {
-  int x0 = std::max(0, int(std::floor(f.x)) - 2), y0 = std::max(0, int(std::floor(f.y)) - 2);
-  int x1 = std::min(w_, int(std::ceil(f.x + f.w)) + 2), y1 = std::min(h_, int(std::ceil(f.y + f.h)) + 2);
-  if (x1 <= x0 || y1 <= y0) return;
-  SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
-  for (size_t i = 0; i < rects_.size();) {
-    if (Near(rects_[i], r)) {
-      r = Union(r, rects_[i]);
-      rects_.erase(rects_.begin() + long(i));
-      i = 0;
+// The glow adds up, so the order of its spots does not matter: only a spot the other
+// frame lacks changes the picture.
+void AddGlowDifferences(const std::vector<GlowSpot>& before, const std::vector<GlowSpot>& now, float toOutput,
+                        DirtyRegion& dirty) {
+  std::vector<bool> matched(before.size(), false);
+  for (const GlowSpot& spot : now) {
+    size_t i = 0;
+    while (i < before.size() && (matched[i] || !SameSpot(before[i], spot))) ++i;
+    if (i < before.size()) {
+      matched[i] = true;
     } else {
-      ++i;
+      dirty.Add(Scaled(PostEffect::GlowRect(spot), toOutput));
     }
   }
-  rects_.push_back(r);
-  long area = 0;
-  for (auto& e : rects_) area += long(e.w) * e.h;
-  if (float(area) > kFullShare * float(w_) * float(h_)) return AddAll();
-  if (rects_.size() > size_t(kMaxRects)) {
-    SDL_Rect all = rects_[0];
-    for (auto& e : rects_) all = Union(all, e);
-    rects_.assign(1, all);
-  }
+  for (size_t i = 0; i < before.size(); ++i)
+    if (!matched[i]) dirty.Add(Scaled(PostEffect::GlowRect(before[i]), toOutput));
 }
 
-size_t SceneryEnd(const std::vector<DrawOp>& ops, int w, int h) {
-  const SDL_Rect stage{0, 0, w, h};
-  size_t end = 0;
-  for (size_t i = 0; i < ops.size(); ++i) {
-    SDL_FRect b = ops[i].Bounds();
-    float x0 = std::max(b.x, 0.f), y0 = std::max(b.y, 0.f);
-    float x1 = std::min(b.x + b.w, float(stage.w)), y1 = std::min(b.y + b.h, float(stage.h));
-    if (x1 > x0 && y1 > y0 && (x1 - x0) * (y1 - y0) >= 0.5f * float(w) * float(h)) end = i + 1;
-  }
-  return end;
-}
-
-size_t CommonStart(const std::vector<DrawOp>& a, const std::vector<DrawOp>& b) {
-  size_t n = 0;
-  while (n < a.size() && n < b.size() && a[n] == b[n]) ++n;
-  return n;
-}
-
-// Lists that match at their start and end differ in the middle: there the steps at
-// the same place are compared one by one, and all of them count when the lengths differ.
-void AddDifferences(const std::vector<DrawOp>& before, const std::vector<DrawOp>& now, float toOutput,
-                    DirtyRegion& dirty, const std::vector<bool>* hiddenBefore, const std::vector<bool>* hiddenNow) {
-  auto shows = [](const std::vector<bool>* hidden, size_t i) {
-    return !hidden || i >= hidden->size() || !(*hidden)[i];
-  };
-  size_t head = 0;
-  while (head < before.size() && head < now.size() && before[head] == now[head]) ++head;
-  size_t endBefore = before.size(), endNow = now.size();
-  while (endBefore > head && endNow > head && before[endBefore - 1] == now[endNow - 1]) --endBefore, --endNow;
-  bool pairwise = endBefore - head == endNow - head;
-  for (size_t i = head; i < endBefore; ++i)
-    if ((!pairwise || !(before[i] == now[i])) && shows(hiddenBefore, i))
-      dirty.Add(Scaled(before[i].Bounds(), toOutput));
-  for (size_t i = head; i < endNow; ++i)
-    if ((!pairwise || !(before[i] == now[i])) && shows(hiddenNow, i)) dirty.Add(Scaled(now[i].Bounds(), toOutput));
-}
+}  // namespace
 
 bool SdlRenderer::StageState::operator==(const StageState& o) const {
   return w == o.w && h == o.h && background == o.background && postWeight == o.postWeight && share == o.share &&
@@ -203,58 +146,53 @@ void SdlRenderer::Draw(World& world, int w, int h) {
 
 bool SdlRenderer::DrawFrameIfChanged(World& world, int w, int h) {
   StageState s = Prepare(world, w, h);
+  const bool sameState = drawn_ && s == last_;
   DirtyRegion dirty(w, h);
-  static bool on = getenv("KFILL");
-  if (on) {
-    if (!drawn_ || !(s == last_)) fprintf(stderr, "R state drawn=%d w=%d pw=%g/%g sh=%d/%d share=%g bg=%d\n", int(drawn_), s.w==last_.w, s.postWeight, last_.postWeight, int(s.shown), int(last_.shown), s.share, int(s.background==last_.background));
-    else { DirtyRegion u(w,h); AddDifferences(ui_.opsBefore(), ui_.ops(), 1.f, u, &ui_.hiddenBefore(), &ui_.hidden());
-      DirtyRegion st(w,h); AddDifferences(stageBefore_, stageOps_, 1.f, st);
-      auto ar=[&](DirtyRegion& d){ long a=0; for (auto& r : d.rects()) a+=long(r.w)*r.h; return double(a)/(w*h);};
-      static int dumpN = 0; if (++dumpN == 200 || dumpN == 201) { for (size_t i = 0; i < stageOps_.size(); ++i) { auto b = stageOps_[i].Bounds(); fprintf(stderr, "OP %zu k=%d %s %.0f,%.0f %.0fx%.0f a=%.2f %s\n", i, int(stageOps_[i].kind), stageOps_[i].sprite ? stageOps_[i].sprite->name.c_str() : "", b.x, b.y, b.w, b.h, stageOps_[i].color.a, (i < stageBefore_.size() && stageBefore_[i] == stageOps_[i]) ? "" : "CHANGED"); }
-        for (auto& g : glow_) fprintf(stderr, "GL %.0f,%.0f %.0fx%.0f c=%.2f,%.2f,%.2f,%.2f\n", g.rect.x, g.rect.y, g.rect.w, g.rect.h, g.color.r, g.color.g, g.color.b, g.color.a); }
-      fprintf(stderr, "R ui=%.2f(%zu) stage=%.2f(%zu) glow=%zu/%zu\n", ar(u), u.rects().size(), ar(st), st.rects().size(), glow_.size(), glowBefore_.size()); }
-  }
-  if (!drawn_ || !(s == last_)) {
+  if (!sameState) {
     dirty.AddAll();
   } else {
     AddDifferences(ui_.opsBefore(), ui_.ops(), 1.f, dirty, &ui_.hiddenBefore(), &ui_.hidden());
     if (s.shown) {
       float toOutput = 1.f / s.share;
       AddDifferences(stageBefore_, stageOps_, toOutput, dirty);
-      bool pairwise = glow_.size() == glowBefore_.size();
-      for (size_t i = 0; i < std::max(glow_.size(), glowBefore_.size()); ++i) {
-        if (pairwise && SameSpot(glow_[i], glowBefore_[i])) continue;
-        if (i < glow_.size()) dirty.Add(Scaled(PostEffect::GlowRect(glow_[i]), toOutput));
-        if (i < glowBefore_.size()) dirty.Add(Scaled(PostEffect::GlowRect(glowBefore_[i]), toOutput));
-      }
+      AddGlowDifferences(glowBefore_, glow_, toOutput, dirty);
     }
   }
   if (dirty.empty()) return false;
-  bool full = dirty.rects().size() == 1 && dirty.rects()[0].w == w && dirty.rects()[0].h == h;
   if (!keepsPicture_) dirty.AddAll();
-  bool sameState = drawn_ && s == last_;
   stage_ = s;
-  if (keepsPicture_ && sameState && !full) {
-    UpdateBackdrop();
-  } else {
-    backdrop_.valid = false;
-    lastCommon_ = 0;
-  }
+  UpdateBackdrop(sameState);
   DrawRegions(dirty);
   return true;
 }
 
-// A backdrop pays off once the same first steps come back frame after frame: it is
-// built when two frames in a row share as many, and kept while they stay.
-void SdlRenderer::UpdateBackdrop() {
+// The stage's backdrop stops at its scenery and the look over it: the actors in
+// front change too often to be kept.
+void SdlRenderer::UpdateBackdrop(bool sameState) {
   bool stage = stage_.shown && (!stageOps_.empty() || stage_.postWeight > 0.f);
-  size_t common = stage ? CommonStart(stageBefore_, stageOps_) : CommonStart(ui_.opsBefore(), ui_.ops());
-  bool keep = backdrop_.valid && backdrop_.stage == stage && backdrop_.steps <= common;
-  if (!keep) {
-    backdrop_.valid = false;
-    if (common > 0 && common == lastCommon_) BuildBackdrop(stage, common);
+  if (backdrop_.valid && !BackdropHolds(stage)) backdrop_.valid = false;
+  size_t common = 0;
+  if (sameState && stage) {
+    common = CommonStart(stageBefore_, stageOps_);
+    if (lookAt_ > 0) common = std::min(common, lookAt_);
+  } else if (sameState) {
+    common = CommonStart(ui_.opsBefore(), ui_.ops());
   }
+  if (!backdrop_.valid && common > 0 && common == lastCommon_) BuildBackdrop(stage, common);
   lastCommon_ = common;
+}
+
+bool SdlRenderer::BackdropHolds(bool stage) const {
+  const Backdrop& b = backdrop_;
+  const std::vector<DrawOp>& ops = stage ? stageOps_ : ui_.ops();
+  const size_t n = b.ops.size();
+  if (b.stage != stage || !(b.state == stage_) || ops.size() < n) return false;
+  if (b.texts && text_.drops() != b.textDrops) return false;
+  // The look lies in the backdrop at the same step, or in neither.
+  if (stage && std::min(lookAt_, n + 1) != std::min(b.lookAt, n + 1)) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (!(ops[i] == b.ops[i]) || (!stage && ui_.hidden()[i] != b.hidden[i])) return false;
+  return true;
 }
 
 bool SdlRenderer::BuildBackdrop(bool stage, size_t steps) {
@@ -266,7 +204,9 @@ bool SdlRenderer::BuildBackdrop(bool stage, size_t steps) {
     backdrop_.w = w;
     backdrop_.h = h;
     if (!backdrop_.texture) return false;
+    // Copied one to one over whatever was there: neither blended nor filtered.
     SDL_SetTextureBlendMode(backdrop_.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(backdrop_.texture, SDL_ScaleModeNearest);
   }
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
   SDL_SetRenderTarget(renderer_, backdrop_.texture);
@@ -283,9 +223,18 @@ bool SdlRenderer::BuildBackdrop(bool stage, size_t steps) {
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderTarget(renderer_, previous);
-  backdrop_.steps = steps;
+  const std::vector<DrawOp>& ops = stage ? stageOps_ : ui_.ops();
+  backdrop_.ops.assign(ops.begin(), ops.begin() + long(steps));
+  backdrop_.hidden.clear();
+  if (!stage) backdrop_.hidden.assign(ui_.hidden().begin(), ui_.hidden().begin() + long(steps));
+  backdrop_.texts = std::any_of(backdrop_.ops.begin(), backdrop_.ops.end(),
+                                [](const DrawOp& op) { return op.kind == DrawOp::Kind::Text; });
+  backdrop_.textDrops = text_.drops();
+  backdrop_.state = stage_;
+  backdrop_.lookAt = lookAt_;
   backdrop_.stage = stage;
   backdrop_.valid = true;
+  ++backdropsBuilt_;
   return true;
 }
 
@@ -294,22 +243,13 @@ void SdlRenderer::CopyBackdrop(const SDL_Rect& r) {
   SDL_RenderCopy(renderer_, backdrop_.texture, &r, &r);
 }
 
-extern double gTmpFill[8][2]; extern int gTmpLayer; extern int gTmpCount[8][2]; extern double gTmpPost[2];
 void SdlRenderer::DrawRegions(const DirtyRegion& dirty) {
   long area = 0;
-  static bool on = getenv("KFILL"); static int fr = 0;
-  for (auto& a : gTmpFill) a[0]=a[1]=0; for (auto& a : gTmpCount) a[0]=a[1]=0; gTmpPost[0]=gTmpPost[1]=0;
   for (const SDL_Rect& r : dirty.rects()) {
     area += long(r.w) * r.h;
-    gTmpLayer = 0;
     DrawStage(r);
-    gTmpLayer = 1;
     ui_.Replay(&r, UiFrom());
   }
-  if (on) { const double S=540.*960.; fprintf(stderr, "F%d dirty=%.2f rects=%zu bd=%d/%zu st=%zu |", fr++, double(area)/S, dirty.rects().size(), int(backdrop_.valid), backdrop_.steps, stageOps_.size());
-    const char* k[]={"spr","art","fill","strk","line","text"};
-    for (int L=0;L<2;L++){ fprintf(stderr, L?" UI:":" ST:"); for(int i=0;i<6;i++) if(gTmpCount[i][L]) fprintf(stderr," %s%d=%.2f",k[i],gTmpCount[i][L],gTmpFill[i][L]/S);}
-    fprintf(stderr, " look=%.2f glow=%.2f la=%zu cam=%d\n", gTmpPost[0]/S, gTmpPost[1]/S, lookAt_, int(!stageOps_.empty() && !stageBefore_.empty() && !(stageOps_[0]==stageBefore_[0]))); }
   SDL_RenderSetClipRect(renderer_, nullptr);
   last_ = stage_;
   drawn_ = true;

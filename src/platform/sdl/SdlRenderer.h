@@ -12,13 +12,16 @@
 // is not drawn at all, and where the output keeps its picture from one frame
 // to the next (a window whose back buffer survives a present, a surface), only
 // the places that changed are drawn again. The steps that stay the same frame
-// after frame below the changing ones (a backdrop under breathing figures) are
-// drawn once into a texture, which those places are then copied from. Owns the
-// fonts and the text textures of its renderer.
+// after frame below the changing ones (a backdrop with its vignette under
+// breathing figures) are drawn once into a texture, which every place drawn is
+// then copied from, unblended, until those steps change (the camera moved, the
+// field changed, the window was resized). Owns the fonts and the text textures
+// of its renderer.
 #include <SDL.h>
 
 #include <vector>
 
+#include "platform/sdl/DirtyRegion.h"
 #include "platform/sdl/FontCache.h"
 #include "platform/sdl/PostEffect.h"
 #include "platform/sdl/ShapePainter.h"
@@ -30,37 +33,6 @@ namespace kagura {
 
 class Screen;
 class World;
-
-// Rectangles of the output to draw again, merged as they come so that a few remain.
-class DirtyRegion {
- public:
-  DirtyRegion(int w, int h) : w_(w), h_(h) {}
-  // Adds a place, padded and cut to the output.
-  void Add(const SDL_FRect& r);
-  void AddAll() { rects_.assign(1, SDL_Rect{0, 0, w_, h_}); }
-  bool empty() const { return rects_.empty(); }
-  const std::vector<SDL_Rect>& rects() const { return rects_; }
-
-  static constexpr int kMaxRects = 6;
-  // Past this share of the output a single full redraw is cheaper.
-  static constexpr float kFullShare = 0.6f;
-
- private:
-  int w_, h_;
-  std::vector<SDL_Rect> rects_;
-};
-
-// The end of a stage's scenery: the steps up to the last one that covers half the stage or more.
-size_t SceneryEnd(const std::vector<DrawOp>& ops, int w, int h);
-
-// How many steps two recordings share from their start.
-size_t CommonStart(const std::vector<DrawOp>& a, const std::vector<DrawOp>& b);
-
-// Where two recordings of the same layer differ, scaled to the output. Steps that
-// the masks mark hidden in their frame show nothing, so they change nothing.
-void AddDifferences(const std::vector<DrawOp>& before, const std::vector<DrawOp>& now, float toOutput,
-                    DirtyRegion& dirty, const std::vector<bool>* hiddenBefore = nullptr,
-                    const std::vector<bool>* hiddenNow = nullptr);
 
 class SdlRenderer {
  public:
@@ -97,7 +69,9 @@ class SdlRenderer {
   // Pixels drawn again by the last frame drawn, as a share of the output.
   float lastDrawnShare() const { return lastDrawnShare_; }
   // Steps of the layer below the changes that the last frame copied rather than drew.
-  size_t backdropSteps() const { return backdrop_.valid ? backdrop_.steps : 0; }
+  size_t backdropSteps() const { return backdrop_.valid ? backdrop_.ops.size() : 0; }
+  // Times the unchanging steps were drawn into their texture.
+  int backdropsBuilt() const { return backdropsBuilt_; }
 
  private:
   // What decides the stage besides its drawing steps.
@@ -109,21 +83,29 @@ class SdlRenderer {
     bool shown = false;  // not covered by an opaque interface
     bool operator==(const StageState& o) const;
   };
-  // The unchanging first steps of one layer, drawn into a texture of that layer's size.
+  // The unchanging first steps of one layer, drawn into a texture of that layer's
+  // size; good for every frame whose recording begins with the same steps.
   struct Backdrop {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
-    size_t steps = 0;
+    std::vector<DrawOp> ops;   // the steps it holds
+    std::vector<bool> hidden;  // the interface's: which of them a later step hid
+    StageState state;
+    size_t lookAt = 0;  // the stage's: where the look lay
+    long long textDrops = 0;
+    bool texts = false;  // whether a text is among the steps
     bool stage = false;  // of the stage's steps, else of the interface's
     bool valid = false;
   };
   StageState Prepare(World& world, int w, int h);
-  // Keeps, builds or drops the backdrop for a frame drawn in parts.
-  void UpdateBackdrop();
+  // Keeps, builds or drops the backdrop for a frame; a new one only after two frames in a row shared as many steps.
+  void UpdateBackdrop(bool sameState);
+  // Whether the backdrop holds this frame's first steps of the layer.
+  bool BackdropHolds(bool stage) const;
   bool BuildBackdrop(bool stage, size_t steps);
   void CopyBackdrop(const SDL_Rect& r);
-  size_t UiFrom() const { return backdrop_.valid && !backdrop_.stage ? backdrop_.steps : 0; }
-  size_t StageFrom() const { return backdrop_.valid && backdrop_.stage ? backdrop_.steps : 0; }
+  size_t UiFrom() const { return backdrop_.valid && !backdrop_.stage ? backdrop_.ops.size() : 0; }
+  size_t StageFrom() const { return backdrop_.valid && backdrop_.stage ? backdrop_.ops.size() : 0; }
   void DrawRegions(const DirtyRegion& dirty);
   void DrawStage(const SDL_Rect& r);
   void ReplayStage(const SDL_Rect& within, int w, int h);
@@ -152,6 +134,7 @@ class SdlRenderer {
   bool drawn_ = false;
   bool keepsPicture_ = false;
   int framesDrawn_ = 0;
+  int backdropsBuilt_ = 0;
   float lastDrawnShare_ = 0.f;
 };
 

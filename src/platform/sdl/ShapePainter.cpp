@@ -151,11 +151,7 @@ std::vector<SDL_FPoint> ShapePainter::Polygon(Sprite::Shape shape, const SDL_FRe
   }
 }
 
-double gTmpFill[8][2]; int gTmpLayer = 0; int gTmpCount[8][2];
 void ShapePainter::Replay(const DrawOp& op, const SDL_Rect* within) {
-  { SDL_FRect b = op.Bounds(); SDL_Rect cl{0,0,540,960}; if (within) cl = *within;
-    float x0=std::max(b.x,float(cl.x)), y0=std::max(b.y,float(cl.y)), x1=std::min(b.x+b.w,float(cl.x+cl.w)), y1=std::min(b.y+b.h,float(cl.y+cl.h));
-    if (op.kind != DrawOp::Kind::Clip && x1>x0&&y1>y0) { gTmpFill[int(op.kind)][gTmpLayer] += double((x1-x0)*(y1-y0)); gTmpCount[int(op.kind)][gTmpLayer]++; } }
   switch (op.kind) {
     case DrawOp::Kind::Sprite:
       PaintSprite(*op.sprite, op.rect, op.color, op.thickness);

@@ -77,6 +77,7 @@ void TextCache::EndFrame() {
   std::erase_if(entries_, [&](auto& kv) {
     if (frame_ - kv.second.lastUsed <= kKeepFrames) return false;
     if (kv.second.texture) SDL_DestroyTexture(kv.second.texture);
+    ++drops_;
     return true;
   });
 }

@@ -52,6 +52,8 @@ class TextCache {
   size_t size() const { return entries_.size(); }
   // Texts rendered so far (each a new texture).
   int renders() const { return renders_; }
+  // Texts dropped so far: a text's address may since have been given to another.
+  long long drops() const { return drops_; }
 
  private:
   TextTexture Render(const std::string& text, const TextStyle& style);
@@ -63,6 +65,7 @@ class TextCache {
   std::unordered_map<std::string, TextTexture> entries_;
   long long frame_ = 0;
   int renders_ = 0;
+  long long drops_ = 0;
 };
 
 }  // namespace kagura
