@@ -3,6 +3,7 @@
 // containers and the controller with its helpers.
 #include "content/BattleScene.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <utility>
@@ -117,28 +118,60 @@ void BuildLights(World& w) {
   w.CreateObject("Global Volume")->AddComponent<PostProcessVolume>();
 }
 
+// Places the three copies of the backdrop for a screen of this aspect. The picture is
+// sized for the portrait layout; a narrower screen sees more above and below (the camera
+// keeps the layout's width in view), so the picture grows about its horizon to cover it.
+void FitBackdrops(World& w, GameObject* back, float aspect) {
+  const Camera* camera = MainCamera(w);
+  if (!back || !camera) return;
+  const glm::vec3 forward = glm::normalize(kCameraLooksAt - kCameraPosition);
+  const glm::vec3 up = glm::normalize(glm::cross(glm::cross(forward, glm::vec3(0, 1, 0)), forward));
+  const glm::vec3 right = glm::normalize(glm::cross(forward, up));
+  const float view = 2.f * kBackdropDistance * std::tan(glm::radians(kFieldOfView * 0.5f));
+  const float seen = kBackdropDistance * std::tan(glm::radians(camera->VerticalFieldOfView(aspect) * 0.5f));
+  // The horizon stays where the field's meets it; the picture's lower part reaches past the view.
+  const float horizon = view * (0.5f - kScreenHorizon);
+  const float height = std::max(view * kBackdropScreens, (horizon + seen * 1.05f) / (1.f - kBackdropHorizon));
+  const float top = horizon + height * kBackdropHorizon;
+  // Copies either side fill a window wider than the picture.
+  const float width = height * 540.f / 960.f;
+  for (int side : {0, -1, 1}) {
+    GameObject* backdrop = back->Find(side == 0 ? "Backdrop" : side < 0 ? "BackdropLeft" : "BackdropRight");
+    auto* r = backdrop ? backdrop->GetComponent<SpriteRenderer>() : nullptr;
+    if (!r) continue;
+    backdrop->transform.localPosition =
+        kCameraPosition + forward * kBackdropDistance + up * top + right * (width * float(side));
+    r->size = {width, height};
+  }
+}
+
+// Keeps the backdrop covering the view when the window changes shape.
+class BackdropFit : public Component {
+ public:
+  void LateUpdate() override {
+    const Screen& screen = *world().services.screen;
+    const float aspect = screen.height > 0 ? float(screen.width) / float(screen.height) : 0.f;
+    if (aspect == aspect_) return;
+    aspect_ = aspect;
+    FitBackdrops(world(), &gameObject(), aspect);
+  }
+
+ private:
+  float aspect_ = -1.f;
+};
+
 void BuildBackground(World& w) {
   auto* back = w.CreateObject("BackGroundBox");
   // The picture behind everything: a billboard far beyond the stage, swapped per field,
   // larger than the view so that its horizon meets the field's.
-  const glm::vec3 forward = glm::normalize(kCameraLooksAt - kCameraPosition);
-  const glm::vec3 up = glm::normalize(glm::cross(glm::cross(forward, glm::vec3(0, 1, 0)), forward));
-  const float view = 2.f * kBackdropDistance * std::tan(glm::radians(kFieldOfView * 0.5f));
-  const float height = view * kBackdropScreens;
-  const float top = view * 0.5f + height * kBackdropHorizon - view * kScreenHorizon;
-  // Copies either side fill a window wider than the picture.
-  const float width = height * 540.f / 960.f;
-  const glm::vec3 right = glm::normalize(glm::cross(forward, up));
-  for (int side : {0, -1, 1}) {
-    const glm::vec3 at = kCameraPosition + forward * kBackdropDistance + up * top + right * (width * float(side));
-    auto* backdrop = Prop(w, back, side == 0 ? "Backdrop" : side < 0 ? "BackdropLeft" : "BackdropRight",
-                          BackdropSprite("Forest"), at, 1.f);
+  for (const char* name : {"Backdrop", "BackdropLeft", "BackdropRight"}) {
+    auto* backdrop = Prop(w, back, name, BackdropSprite("Forest"), {}, 1.f);
     backdrop->tag = "BattleBackdrop";
     auto* r = backdrop->GetComponent<SpriteRenderer>();
-    r->size = {width, height};
     r->pivot = {0.5f, 1.f};
     r->sortingOrder = -10;
   }
+  back->AddComponent<BackdropFit>()->LateUpdate();
   // The ground under the youkai: a broad patch in the ground material.
   auto* ground = w.CreateObject("Ground", back);
   ground->transform.localPosition = {0.f, -0.5f, 1.8f};
