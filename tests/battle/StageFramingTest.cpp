@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "battle/BattleDay.h"
@@ -81,6 +82,31 @@ TEST_F(StageFraming, HeroesAndAThreeYoukaiWaveStayOnScreenAndTapsReachTheYoukai)
       ASSERT_TRUE(tapped) << e->gameObject().name;
       EXPECT_EQ(tapped->collider, hit) << e->gameObject().name;
     }
+  }
+}
+
+TEST_F(StageFraming, TheBackdropCoversTheWholeWindow) {
+  for (auto [sw, sh] : kWindows) {
+    SCOPED_TRACE(testing::Message() << sw << "x" << sh);
+    world->services.screen->width = sw;
+    world->services.screen->height = sh;
+    world->StepFrames(1);
+    float left = 1e9f, right = -1e9f;
+    for (const char* name : {"Backdrop", "BackdropLeft", "BackdropRight"}) {
+      GameObject* o = world->Find(std::string("BackGroundBox/") + name);
+      ASSERT_NE(o, nullptr) << name;
+      auto* r = o->GetComponent<SpriteRenderer>();
+      auto p = MainCam().WorldToScreen(o->transform.position(), sw, sh);
+      ASSERT_TRUE(p) << name;
+      const float ppu = MainCam().FocalPixels(sw, sh) / p->z;
+      // Pinned at its top edge's middle.
+      EXPECT_LE(p->y, 0.f) << name << " top";
+      EXPECT_GE(p->y + r->size.y * ppu, float(sh)) << name << " bottom";
+      left = std::min(left, p->x - r->size.x * ppu * 0.5f);
+      right = std::max(right, p->x + r->size.x * ppu * 0.5f);
+    }
+    EXPECT_LE(left, 0.f);
+    EXPECT_GE(right, float(sw));
   }
 }
 
