@@ -17,6 +17,7 @@
 #include "app/RunReport.h"
 #include "content/Scenes.h"
 #include "core/SaveJson.h"
+#include "hub/MapController.h"
 #include "platform/World.h"
 #include "platform/sdl/SdlHost.h"
 
@@ -110,6 +111,24 @@ std::string Summary(World& world, bool saveWritten) {
   return line;
 }
 
+// --scene Battle: the hub's battle button and its yes, pressed for the player once the
+// hub is up. Done (true) once the battle is entered or cannot be: then says why.
+bool EnterBattle(World& world) {
+  if (world.activeScene() == "Battle") return true;
+  GameObject* o = world.FindWithTag("MapController");
+  auto* map = o ? o->GetComponent<MapController>() : nullptr;
+  SaveJson* save = SaveJson::Of(world);
+  if (!map || !save) return false;
+  if (save->SaveDataClass.PDead) {
+    std::cerr << "kagura: --scene Battle: the party was wiped out and is reborn in the hub first\n";
+    return true;
+  }
+  if (!map->TouchEnable) return false;
+  map->BattleSceneMove();
+  if (map->TouchEnable) std::cerr << "kagura: --scene Battle: the hub refused the battle (see its message)\n";
+  return true;
+}
+
 }  // namespace
 
 std::string FromCallerDir(const std::string& path) {
@@ -147,6 +166,10 @@ std::optional<int> ParseArguments(int argc, char** argv, AppOptions& out) {
       ->type_name("N")
       ->check(CLI::PositiveNumber.description(""));
   app.add_flag("--autoplay", out.autoplay, "A bot plays on from the save, one line per finished day");
+  app.add_option("--scene", out.scene,
+                 "Start in the hub (Map) or go straight into the saved day's battle (Battle)")
+      ->type_name("Map|Battle")
+      ->check(CLI::IsMember({"Map", "Battle"}).description(""));
   app.add_option("--until", until,
                  "Stop once the ending is through (ending) or story day N is reached (day:N)")
       ->type_name("ending|day:N");
@@ -238,8 +261,10 @@ int RunGame(const AppOptions& o, RunTotals* totals) {
   std::optional<RunLog> log;
   if (o.autoplay || o.until.kind != RunGoal::Kind::None || !o.report.empty()) log.emplace(std::cout);
   bool goalSaid = false;
+  bool sceneReached = o.scene != "Battle";
   auto afterFrame = [&] {
     if (StopSignals::raised()) world.application.quitRequested = true;
+    if (!sceneReached) sceneReached = EnterBattle(world);
     if (log) log->AfterFrame(world);
     if (log && log->Reached(o.until) && !goalSaid) {
       std::cout << "kagura: --until " << o.until.Text() << " reached" << std::endl;

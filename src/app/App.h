@@ -15,6 +15,7 @@ struct AppOptions {
   double seconds = -1;    // < 0: until the player quits
   int frames = -1;        // < 0: no bound
   bool autoplay = false;  // a bot plays through the player's taps
+  std::string scene = "Map";  // where the run starts: the hub, or the saved day's battle
   RunGoal until;          // where the run stops by itself
   std::string report;     // the run's picture (.svg), written at the end
   std::string screenshot;

@@ -55,6 +55,9 @@ TEST(Arguments, GoodAndBadCommandLines) {
       {{"--report", "run.png"}, 2},
       {{"--report", ".svg"}, 2},
       {{"--report", "svg"}, 2},
+      {{"--scene", "Battle"}, std::nullopt},
+      {{"--scene", "Map"}, std::nullopt},
+      {{"--scene", "Title"}, 2},
   };
   for (const Case& c : cases) {
     AppOptions o;

@@ -215,6 +215,22 @@ TEST(CommandLine, UntilStopsAtTheGoalAndTheReportIsDrawn) {
   EXPECT_FALSE(fs::exists(dir.path() + "/data3/savedata.json")) << "refused before the run";
 }
 
+TEST(CommandLine, SceneBattleGoesFromTheHubStraightIntoTheSavedDay) {
+  TempDir dir;
+  AppOptions played = Headless(dir.path(), 20000);
+  played.autoplay = true;
+  played.until = *RunGoal::Parse("day:2");
+  std::string out, err;
+  ASSERT_EQ(RunCaptured(played, out, err), 0) << err;
+  for (const char* scene : {"Map", "Battle"}) {
+    AppOptions o = Headless(dir.path(), 90);
+    o.scene = scene;
+    ASSERT_EQ(RunCaptured(o, out, err), 0) << err;
+    EXPECT_NE(out.find(std::string(", scene ") + scene + ", day 2,"), std::string::npos) << out;
+    EXPECT_EQ(err.find("--scene"), std::string::npos) << err;
+  }
+}
+
 // Without a display the window cannot open: said in one line with the way out.
 TEST(CommandLine, NoDisplaySuggestsHeadless) {
   if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "a display is there";
