@@ -394,11 +394,22 @@ long long OfferingPrice(const std::vector<int>& levels, int n, bool magatama) {
   return (long long)level * (magatama ? row.IncMagatamaVal : row.IncMoneyVal);
 }
 
+// A bar colour whose one catch already fills its store gains nothing from a larger catch.
+bool CatchFillsStore(const SaveData& rec, int n) {
+  const auto& rows = OfferingRow::RBSE;
+  if (n >= 4 || size_t(n) >= rows.size() || size_t(n) >= rec.RBarEffI.size() || size_t(n) >= rec.RBarEffM.size())
+    return false;
+  const OfferingRow& row = rows[size_t(n)];
+  return (long long)rec.RBarEffI[size_t(n)] * row.IncVal >= (long long)rec.RBarEffM[size_t(n)] * row.IncMaxVal;
+}
+
 // The lowest level among the rows affordable within the budget, the order breaking ties.
-int LowestAffordable(const std::vector<int>& levels, bool magatama, long long budget) {
+int LowestAffordable(const SaveData& rec, bool magatama, long long budget) {
+  const std::vector<int>& levels = magatama ? rec.RBarEffM : rec.RBarEffI;
   int pick = -1;
   for (int n : HubBot::kOfferingOrder) {
     if (magatama && n >= 4) continue;
+    if (!magatama && CatchFillsStore(rec, n)) continue;
     const long long price = OfferingPrice(levels, n, magatama);
     if (price < 0 || price > budget) continue;
     if (pick < 0 || levels[size_t(n)] < levels[size_t(pick)]) pick = n;
@@ -413,10 +424,10 @@ int HubBot::MoneyOffering(const MapController& map, const SaveData& rec) {
   long long reserve = 0;
   for (const auto& ref : map.BuyItemButtonDataList)
     if (auto offer = ref.lock()) reserve = std::max<long long>(reserve, map.BuyPrice(offer->Rank, offer->Lv));
-  return LowestAffordable(rec.RBarEffI, false, (long long)rec.Money - reserve * kSpareMoneyShare);
+  return LowestAffordable(rec, false, (long long)rec.Money - reserve * kSpareMoneyShare);
 }
 
-int HubBot::MagatamaOffering(const SaveData& rec) { return LowestAffordable(rec.RBarEffM, true, rec.Maga); }
+int HubBot::MagatamaOffering(const SaveData& rec) { return LowestAffordable(rec, true, rec.Maga); }
 
 int HubBot::AffordableBenefit(const MapController& map, const SaveData& rec) {
   for (int n : RewardBot::kPriority)

@@ -116,16 +116,19 @@ TEST_F(HubBotTest, MoneyAndMagatamaToSpareGoToOfferingsLowestRowFirst) {
     EXPECT_EQ(d.RBarEffI != levelsI, c.raises);
     EXPECT_EQ(d.RBarEffM != levelsM, c.raises);
     if (!c.raises) continue;
-    // The rows rise together, the one ahead waiting for the others.
-    const auto [lowI, highI] = std::minmax_element(d.RBarEffI.begin(), d.RBarEffI.end());
+    // The magatama rows rise together, the one ahead waiting for the others.
     const auto [lowM, highM] = std::minmax_element(d.RBarEffM.begin(), d.RBarEffM.begin() + 4);
-    EXPECT_LE(*highI - *lowI, 1);
     EXPECT_LE(*highM - *lowM, 1);
     EXPECT_GE(*lowM, 3);
+    EXPECT_GT(d.RBarEffI[4], levelsI[4]) << "the hub's bar pays more money";
     for (size_t n = 0; n < 4; ++n) {
       SCOPED_TRACE(n);
       EXPECT_GT(d.RBarEffM[n] * Row::RBSE[n].IncMagatamaVal, d.Maga) << "nothing affordable left";
-      EXPECT_GT(d.RBarEffI[n] * Row::RBSE[n].IncMoneyVal, d.Money - shop);
+      // A colour's catch grows until it fills its store, never a level past that.
+      const long long store = (long long)d.RBarEffM[n] * Row::RBSE[n].IncMaxVal;
+      const bool fills = (long long)d.RBarEffI[n] * Row::RBSE[n].IncVal >= store;
+      EXPECT_TRUE(fills || d.RBarEffI[n] * Row::RBSE[n].IncMoneyVal > d.Money - shop);
+      if (d.RBarEffI[n] > levelsI[n]) EXPECT_LT((long long)(d.RBarEffI[n] - 1) * Row::RBSE[n].IncVal, store);
     }
     EXPECT_EQ(Saved().RBarEffI, d.RBarEffI) << "saved on the way to battle";
     EXPECT_EQ(Saved().RBarEffM, d.RBarEffM);
