@@ -115,6 +115,44 @@ TEST_F(SvgCacheTest, RasterizesOncePerSpriteAndNotableSize) {
   EXPECT_FALSE(Draw(Sprite{}, 100, 100)) << "no art: the shape is drawn instead";
 }
 
+// Only the part of a drawing that shows is drawn; an opaque drawing is drawn whole.
+TEST_F(SvgCacheTest, CoverIsThePartThatShows) {
+  struct Case {
+    const char* what;
+    std::string_view svg;
+    float x0, x1;  // the part's left and right edges, shares of the width (±0.02)
+    bool solid;
+  };
+  const Case cases[] = {
+      {"a bar in the middle", kBar, 206.f / 512.f, 306.f / 512.f, false},
+      {"a filled square",
+       "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 10'>"
+       "<rect width='10' height='10' fill='#00ff00'/></svg>",
+       0.f, 1.f, true},
+      {"nothing but clear",
+       "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 10'>"
+       "<rect width='10' height='10' fill='#00ff00' fill-opacity='0'/></svg>",
+       0.f, 0.f, false},
+  };
+  for (const Case& c : cases) {
+    Sprite art;
+    art.svg = c.svg;
+    auto cover = cache->Cover(art, 100, 100);
+    ASSERT_TRUE(cover) << c.what;
+    EXPECT_NEAR(cover->part.x, c.x0, 0.02f) << c.what;
+    EXPECT_NEAR(cover->part.x + cover->part.w, c.x1, 0.02f) << c.what;
+    EXPECT_EQ(cover->solid, c.solid) << c.what;
+  }
+  Sprite bar;
+  bar.svg = kBar;
+  SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 255));
+  ASSERT_TRUE(Draw(bar, 200, 200));
+  Box red = Where(*target, Red), blue = Where(*target, Blue);
+  EXPECT_NEAR(red.cx(), 100.f, 1.5f);
+  EXPECT_NEAR(float(red.w()), 200.f * 100.f / 512.f, 2.f);
+  EXPECT_EQ(blue.w(), 400) << "the clear sides are left as they were";
+}
+
 // A camera looking down +Z at a figure standing on the origin, 4 units tall.
 struct FigureDrawTest : ::testing::Test {
   World w;

@@ -217,7 +217,7 @@ TEST_F(SdlRenderTest, PostProcessingDarkensTheCorners) {
 // The vignette lies over the scenery; an actor in front of it is shaded by the
 // vignette where it stands, darker in a corner than in the middle.
 TEST_F(SdlRenderTest, VignetteLiesOverTheSceneryAndShadesTheActors) {
-  Billboard({0, 0, 20}, 60.f, {0.8f, 0.8f, 0.8f, 1});  // far and wide: the scenery
+  Billboard({0, 0, 20}, 60.f, {0.8f, 0.8f, 0.8f, 1});       // far and wide: the scenery
   Billboard({1.2f, 2.1f, 5}, 0.3f, {0.5f, 0.5f, 0.5f, 1});  // near the top-right corner
   Billboard({0, 0, 5}, 0.3f, {0.5f, 0.5f, 0.5f, 1});        // in the middle
   w.CreateObject("Volume")->AddComponent<PostProcessVolume>();
@@ -309,11 +309,17 @@ TEST_F(SdlRenderTest, OnlyChangedFramesAreDrawn) {
     std::function<void()> make;
   };
   const Change changes[] = {
-      {"a colour", [&] { box->color = {0, 1, 0, 1}; }},
+      {"a colour",
+       [&] {
+         box->color = {0, 1, 0, 1};
+       }},
       {"a position", [&] { box->gameObject().GetComponent<RectTransform>()->anchoredPosition.x += 4; }},
       {"a text", [&] { label->text = "攻撃"; }},
       {"a hidden object", [&] { box->gameObject().SetActive(false); }},
-      {"the background", [&] { w.FindWithTag("MainCamera")->GetComponent<Camera>()->background = {1, 1, 1, 1}; }},
+      {"the background",
+       [&] {
+         w.FindWithTag("MainCamera")->GetComponent<Camera>()->background = {1, 1, 1, 1};
+       }},
       {"the window uncovered", [&] { painter.Invalidate(); }},
   };
   for (const Change& c : changes) {
@@ -349,7 +355,10 @@ TEST_F(SdlRenderTest, FramesDrawnInPartsMakeTheWholePicture) {
   };
   const Change changes[] = {
       {"a moved billboard", [&] { billboard->gameObject().transform.localPosition.x -= 0.3f; }},
-      {"a recoloured box", [&] { box->color = {0, 0, 1, 1}; }},
+      {"a recoloured box",
+       [&] {
+         box->color = {0, 0, 1, 1};
+       }},
       {"a new text", [&] { label->text = "攻撃力"; }},
       {"a box gone", [&] { box->gameObject().SetActive(false); }},
       {"a weaker look", [&] { volume->weight = 0.5f; }},
@@ -371,6 +380,66 @@ TEST_F(SdlRenderTest, FramesDrawnInPartsMakeTheWholePicture) {
   billboard->gameObject().transform.localPosition.x += 0.05f;
   ASSERT_TRUE(painter.DrawFrameIfChanged(w, kW, kH));
   EXPECT_LT(painter.lastDrawnShare(), 0.25f) << "a small move draws a small part";
+}
+
+// The scenery with its look is kept in a texture while actors move in front of
+// it, and drawn again once the camera moves, the field changes or the look
+// changes: every frame is still the picture that drawing it whole gives.
+TEST_F(SdlRenderTest, KeptSceneryIsRedrawnWhenTheCameraOrTheFieldChanges) {
+  // Far, and wide enough to be scenery, with its left edge in view.
+  auto* scenery = Billboard({4, 0, 20}, 18.f, {0.8f, 0.6f, 0.4f, 1});
+  Billboard({-0.6f, -0.4f, 6}, 0.6f, {0.3f, 0.3f, 0.9f, 1});  // an actor standing still
+  auto* actor = Billboard({0.4f, 0, 5}, 0.5f, {0, 1, 0, 1});
+  auto* volume = w.CreateObject("Volume")->AddComponent<PostProcessVolume>();
+  Soft soft;
+  SdlRenderer painter(soft.renderer);
+  painter.SetKeepsPicture(true);
+  auto worstAgainstWhole = [&] {
+    SurfacePtr whole = RenderToSurface(w, kW, kH);
+    int worst = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        Rgb a = At(*soft.surface, x, y), b = At(*whole, x, y);
+        worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+      }
+    return worst;
+  };
+  // The actor takes a step each frame; the scenery is kept once two frames agree on it.
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      actor->gameObject().transform.localPosition.y += 0.03f;
+      ASSERT_TRUE(painter.DrawFrameIfChanged(w, kW, kH));
+    }
+  };
+  frames(3);
+  ASSERT_GT(painter.backdropSteps(), 0u) << "the scenery is kept";
+  const int built = painter.backdropsBuilt();
+  frames(4);
+  EXPECT_EQ(painter.backdropsBuilt(), built) << "an actor's steps leave the kept scenery alone";
+  EXPECT_LE(worstAgainstWhole(), 4);
+  auto* cam = w.FindWithTag("MainCamera");
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Change changes[] = {
+      {"the camera moved", [&] { cam->transform.localPosition.x += 0.25f; }},
+      {"the camera moved back", [&] { cam->transform.localPosition.x -= 0.25f; }},
+      {"the field changed",
+       [&] {
+         scenery->color = {0.5f, 0.9f, 0.6f, 1};
+       }},
+      {"the look weakened", [&] { volume->weight = 0.4f; }},
+  };
+  for (const Change& c : changes) {
+    const int before = painter.backdropsBuilt();
+    c.make();
+    frames(1);
+    EXPECT_LE(worstAgainstWhole(), 4) << c.what << ": the first frame after";
+    frames(3);
+    EXPECT_GT(painter.backdropsBuilt(), before) << c.what << ": the scenery is kept anew";
+    EXPECT_LE(worstAgainstWhole(), 4) << c.what << ": from the scenery kept anew";
+  }
 }
 
 // A screen-filling image covers the whole output and takes taps there; its

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "platform/sdl/ShapePainter.h"
 
@@ -15,8 +16,19 @@ constexpr float kWarmShare = 0.08f;
 
 float VignetteAlpha(float d) { return 0.65f * std::pow(std::clamp((d - 0.5f) / 0.9f, 0.f, 1.f), 1.5f); }
 float GlowAlpha(float d) { return std::pow(std::clamp(1.f - d, 0.f, 1.f), 2.f); }
+// A glow adding less than this (of a shade) rounds away; kept well below half a shade,
+// as the filtering between the texture's pixels may lift it a little.
+constexpr float kFaintest = 0.25f / 255.f;
+// The filtering reaches this much (of the half size) past a texel of the glow texture.
+constexpr float kFilterMargin = 0.05f;
+constexpr int kRoundSides = 16;
 
 }  // namespace
+
+PostEffect::PostEffect(SDL_Renderer* renderer) : renderer_(renderer) {
+  SDL_RendererInfo info;
+  software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
 
 PostEffect::~PostEffect() {
   if (look_) SDL_DestroyTexture(look_);
@@ -57,6 +69,42 @@ SDL_Texture* PostEffect::MakeRadial(bool look) {
   SDL_SetTextureBlendMode(t, look ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_ADD);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
   return t;
+}
+
+float PostEffect::GlowReach(const GlowSpot& s, float weight) {
+  const float alpha = float(Color{1, 1, 1, 0.3f * std::clamp(weight, 0.f, 1.f) * s.color.a}.A8()) / 255.f;
+  const float peak = alpha * float(std::max({s.color.R8(), s.color.G8(), s.color.B8()})) / 255.f;
+  if (peak <= kFaintest) return 0.f;
+  // GlowAlpha(d) * peak == kFaintest
+  return std::min(1.f, 1.f - std::sqrt(kFaintest / peak) + kFilterMargin);
+}
+
+SDL_FRect PostEffect::GlowBox(const GlowSpot& s, float weight) {
+  const SDL_FRect r = GlowRect(s);
+  const float reach = GlowReach(s, weight);
+  const float w = r.w * reach, h = r.h * reach;
+  return {r.x + (r.w - w) * 0.5f, r.y + (r.h - h) * 0.5f, w, h};
+}
+
+// A polygon around the circle, its corners kept inside the rectangle, textured as the
+// whole rectangle would be: inside the circle the picture is the rectangle's own.
+// SDL's software renderer maps a texture onto triangles far more slowly than it
+// copies one, so there the whole rectangle is copied.
+void PostEffect::StampRound(const SDL_FRect& rect, Color color, float alpha, float reach) {
+  if (reach >= 0.95f || software_) return Stamp(glow_, rect, color, alpha);
+  const SDL_Color c{color.R8(), color.G8(), color.B8(), Color{1, 1, 1, alpha}.A8()};
+  const float out = reach / std::cos(std::numbers::pi_v<float> / kRoundSides);
+  SDL_Vertex v[kRoundSides + 1];
+  v[0] = {{rect.x + rect.w * 0.5f, rect.y + rect.h * 0.5f}, c, {0.5f, 0.5f}};
+  int idx[kRoundSides * 3];
+  for (int i = 0; i < kRoundSides; ++i) {
+    const float a = 2.f * std::numbers::pi_v<float> * float(i) / kRoundSides;
+    const float u = std::clamp(0.5f + 0.5f * out * std::cos(a), 0.f, 1.f);
+    const float t = std::clamp(0.5f + 0.5f * out * std::sin(a), 0.f, 1.f);
+    v[i + 1] = {{rect.x + rect.w * u, rect.y + rect.h * t}, c, {u, t}};
+    idx[i * 3] = 0, idx[i * 3 + 1] = i + 1, idx[i * 3 + 2] = i + 1 < kRoundSides ? i + 2 : 1;
+  }
+  SDL_RenderGeometry(renderer_, glow_, v, kRoundSides + 1, idx, kRoundSides * 3);
 }
 
 void PostEffect::Stamp(SDL_Texture* t, const SDL_FRect& rect, Color color, float alpha) {
@@ -106,10 +154,10 @@ void PostEffect::ApplyGlow(float weight, const std::vector<GlowSpot>& spots, con
   if (weight <= 0.f || spots.empty()) return;
   if (!glow_) glow_ = MakeRadial(false);
   for (auto& s : spots) {
-    const SDL_FRect r = GlowRect(s);
+    const float reach = GlowReach(s, weight);
     // A spot outside the place drawn would be clipped away whole.
-    if (within && !Overlaps(r, *within)) continue;
-    Stamp(glow_, r, s.color, 0.3f * weight * s.color.a);
+    if (reach <= 0.f || (within && !Overlaps(GlowBox(s, weight), *within))) continue;
+    StampRound(GlowRect(s), s.color, 0.3f * weight * s.color.a, reach);
   }
 }
 

@@ -24,7 +24,7 @@ struct GlowSpot {
 
 class PostEffect {
  public:
-  explicit PostEffect(SDL_Renderer* renderer) : renderer_(renderer) {}
+  explicit PostEffect(SDL_Renderer* renderer);
   ~PostEffect();
   PostEffect(const PostEffect&) = delete;
   PostEffect& operator=(const PostEffect&) = delete;
@@ -43,12 +43,20 @@ class PostEffect {
   static Color LookAt(float d);
   // Where a bright thing's glow is drawn: a soft spot a little larger than the thing.
   static SDL_FRect GlowRect(const GlowSpot& spot);
+  // How far out from its middle, as a share of the spot's half size, a glow of that
+  // weight still adds a shade to the picture: past it the glow rounds away to nothing.
+  static float GlowReach(const GlowSpot& spot, float weight);
+  // The box around that reach: where the glow changes any pixel (empty when nowhere).
+  static SDL_FRect GlowBox(const GlowSpot& spot, float weight);
 
  private:
   SDL_Texture* MakeRadial(bool look);
   void Stamp(SDL_Texture* t, const SDL_FRect& rect, Color color, float alpha);
+  // The glow texture over `rect`, drawn only inside the circle of the given reach.
+  void StampRound(const SDL_FRect& rect, Color color, float alpha, float reach);
 
   SDL_Renderer* renderer_;
+  bool software_ = false;
   SDL_Texture* look_ = nullptr;
   SDL_Texture* lookFull_ = nullptr;  // look_ stretched to lookW_ × lookH_
   int lookW_ = 0, lookH_ = 0;

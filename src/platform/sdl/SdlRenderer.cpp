@@ -23,9 +23,13 @@ bool SameSpot(const GlowSpot& a, const GlowSpot& b) {
 }
 
 // The glow adds up, so the order of its spots does not matter: only a spot the other
-// frame lacks changes the picture.
-void AddGlowDifferences(const std::vector<GlowSpot>& before, const std::vector<GlowSpot>& now, float toOutput,
-                        DirtyRegion& dirty) {
+// frame lacks changes the picture, and only as far as its glow shows.
+void AddGlowDifferences(const std::vector<GlowSpot>& before, const std::vector<GlowSpot>& now, float weight,
+                        float toOutput, DirtyRegion& dirty) {
+  if (weight <= 0.f) return;
+  auto add = [&](const GlowSpot& spot) {
+    if (PostEffect::GlowReach(spot, weight) > 0.f) dirty.Add(Scaled(PostEffect::GlowBox(spot, weight), toOutput));
+  };
   std::vector<bool> matched(before.size(), false);
   for (const GlowSpot& spot : now) {
     size_t i = 0;
@@ -33,11 +37,11 @@ void AddGlowDifferences(const std::vector<GlowSpot>& before, const std::vector<G
     if (i < before.size()) {
       matched[i] = true;
     } else {
-      dirty.Add(Scaled(PostEffect::GlowRect(spot), toOutput));
+      add(spot);
     }
   }
   for (size_t i = 0; i < before.size(); ++i)
-    if (!matched[i]) dirty.Add(Scaled(PostEffect::GlowRect(before[i]), toOutput));
+    if (!matched[i]) add(before[i]);
 }
 
 }  // namespace
@@ -155,7 +159,7 @@ bool SdlRenderer::DrawFrameIfChanged(World& world, int w, int h) {
     if (s.shown) {
       float toOutput = 1.f / s.share;
       AddDifferences(stageBefore_, stageOps_, toOutput, dirty);
-      AddGlowDifferences(glowBefore_, glow_, toOutput, dirty);
+      AddGlowDifferences(glowBefore_, glow_, s.share >= kGlowShare ? s.postWeight : 0.f, toOutput, dirty);
     }
   }
   if (dirty.empty()) return false;
@@ -301,7 +305,7 @@ void SdlRenderer::ReplayStage(const SDL_Rect& within, int w, int h) {
   }
   ReplayStageSteps(from, stageOps_.size(), &within, w, h, from > 0 && lookAt_ <= from);
   if (stage_.postWeight > 0.f && stage_.share >= kGlowShare) post_.ApplyGlow(stage_.postWeight, glow_, &within);
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  // The clip stays: the interface over this place sets the same one.
 }
 
 // The look lies over the scenery, steps [0, lookAt_); the actors after it are shaded

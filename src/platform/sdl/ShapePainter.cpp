@@ -84,7 +84,8 @@ bool Overlaps(const SDL_FRect& a, const SDL_Rect& b) {
 bool DrawOp::operator==(const DrawOp& o) const {
   return kind == o.kind && shape == o.shape && SameRect(rect, o.rect) && a.x == o.a.x && a.y == o.a.y && b.x == o.b.x &&
          b.y == o.b.y && thickness == o.thickness && color == o.color && text == o.text && clip.x == o.clip.x &&
-         clip.y == o.clip.y && clip.w == o.clip.w && clip.h == o.clip.h && SameSprite(sprite, o.sprite);
+         clip.y == o.clip.y && clip.w == o.clip.w && clip.h == o.clip.h && SameRect(part, o.part) &&
+         SameSprite(sprite, o.sprite);
 }
 
 SDL_FRect DrawOp::Bounds() const {
@@ -99,9 +100,11 @@ SDL_FRect DrawOp::Bounds() const {
     case Kind::Sprite:
       if (sprite && !sprite->glyph.empty()) r = GlyphBox(r, *sprite);
       break;
-    case Kind::Art:
-      r = Turned(r, thickness, {r.x + b.x, r.y + b.y});
+    case Kind::Art: {
+      SDL_FRect shown{r.x + part.x * r.w, r.y + part.y * r.h, part.w * r.w, part.h * r.h};
+      r = Turned(shown, thickness, {r.x + b.x, r.y + b.y});
       break;
+    }
     case Kind::Clip:
       r = clip.w < 0 ? SDL_FRect{0, 0, 0, 0} : SDL_FRect{float(clip.x), float(clip.y), float(clip.w), float(clip.h)};
       break;
@@ -290,10 +293,12 @@ bool ShapePainter::DrawArt(const Sprite& sprite, const SDL_FRect& rect, Color ti
   if (!record_) return svg_.Draw(sprite, rect, tint, angle, pivot);
   // As the cache decides when drawing: nothing shows, yet the art stands in for the shape.
   if (rect.w < 1.f || rect.h < 1.f || tint.a <= 0.f) return !sprite.svg.empty();
-  if (!svg_.Get(sprite, int(std::ceil(rect.w)), int(std::ceil(rect.h)))) return false;
+  auto cover = svg_.Cover(sprite, int(std::ceil(rect.w)), int(std::ceil(rect.h)));
+  if (!cover) return false;
   DrawOp op;
   op.kind = DrawOp::Kind::Art;
   op.rect = SnapToPixels(rect);
+  op.part = cover->part;
   // Upright art turns about nothing; a leaning one about its pivot to half a pixel.
   op.b =
       angle == 0.0 ? SDL_FPoint{0, 0} : SDL_FPoint{std::round(pivot.x * 2.f) * 0.5f, std::round(pivot.y * 2.f) * 0.5f};

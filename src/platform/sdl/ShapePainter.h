@@ -40,6 +40,7 @@ struct DrawOp {
   SpriteRef sprite;             // held, so that what is compared stays what was drawn
   const TextTexture* text = nullptr;
   SDL_Rect clip{0, 0, -1, -1};  // a clip step's rectangle; w < 0 lifts the clip
+  SDL_FRect part{0, 0, 1, 1};   // the share of the art's rectangle that shows
   bool operator==(const DrawOp& o) const;
   // Every pixel the step may touch, before any clip.
   SDL_FRect Bounds() const;

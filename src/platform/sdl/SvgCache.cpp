@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <tuple>
 
 namespace kagura {
 
@@ -33,6 +34,30 @@ bool HasSizedRoot(std::string_view svg) {
   if (close == std::string_view::npos) return false;
   std::string_view root = svg.substr(open, close - open);
   return root.find("viewBox") != std::string_view::npos || root.find("width") != std::string_view::npos;
+}
+
+// The texels not wholly clear, a texel wider each way (as far as the surface goes),
+// and whether every texel is opaque. A surface without alpha is opaque throughout.
+std::pair<SDL_Rect, bool> ShownPart(SDL_Surface* s) {
+  const SDL_PixelFormat* f = s->format;
+  if (f->BytesPerPixel != 4 || f->Amask == 0) return {{0, 0, s->w, s->h}, f->Amask == 0};
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return {{0, 0, s->w, s->h}, false};
+  int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
+  bool solid = true;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x) {
+      Uint32 a = (row[x] & f->Amask) >> f->Ashift;
+      solid = solid && a == (f->Amask >> f->Ashift);
+      if (a == 0) continue;
+      x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  if (x1 < 0) return {{0, 0, 0, 0}, false};
+  x0 = std::max(0, x0 - 1), y0 = std::max(0, y0 - 1);
+  x1 = std::min(s->w, x1 + 2), y1 = std::min(s->h, y1 + 2);
+  return {{x0, y0, x1 - x0, y1 - y0}, solid};
 }
 
 bool Near(int have, int want) { return std::abs(have - want) <= int(std::ceil(float(want) * SvgCache::kTolerance)); }
@@ -107,6 +132,7 @@ SvgCache::Entry& SvgCache::Make(const Sprite& sprite, std::string swaps, int w, 
     e.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     e.w = surface->w;
     e.h = surface->h;
+    std::tie(e.shown, e.solid) = ShownPart(surface);
     SDL_FreeSurface(surface);
   }
   if (e.texture) {
@@ -132,7 +158,8 @@ void SvgCache::Trim() {
   }
 }
 
-SDL_Texture* SvgCache::Get(const Sprite& sprite, int w, int h) {
+// The entry stays valid until the next lookup, which may trim the cache.
+SvgCache::Entry* SvgCache::Lookup(const Sprite& sprite, int w, int h) {
   if (sprite.svg.empty() || w <= 0 || h <= 0) return nullptr;
   w = std::min(w, kMaxSide);
   h = std::min(h, kMaxSide);
@@ -140,20 +167,43 @@ SDL_Texture* SvgCache::Get(const Sprite& sprite, int w, int h) {
   std::string swaps = SwapKey(sprite.svgColors);
   if (Entry* e = Find(sprite, swaps, w, h)) {
     e->lastUse = clock_;
-    return e->texture;
+    return e;
   }
-  SDL_Texture* texture = Make(sprite, std::move(swaps), w, h).texture;
+  Make(sprite, std::move(swaps), w, h);
   Trim();
-  return texture;
+  // The newest entry survives the trim, and it is the one with the latest use.
+  return &*std::max_element(entries_.begin(), entries_.end(),
+                            [](const Entry& a, const Entry& b) { return a.lastUse < b.lastUse; });
+}
+
+SDL_Texture* SvgCache::Get(const Sprite& sprite, int w, int h) {
+  Entry* e = Lookup(sprite, w, h);
+  return e ? e->texture : nullptr;
+}
+
+std::optional<ArtCover> SvgCache::Cover(const Sprite& sprite, int w, int h) {
+  Entry* e = Lookup(sprite, w, h);
+  if (!e || !e->texture) return std::nullopt;
+  const float tw = float(e->w), th = float(e->h);
+  return ArtCover{{float(e->shown.x) / tw, float(e->shown.y) / th, float(e->shown.w) / tw, float(e->shown.h) / th},
+                  e->solid};
 }
 
 bool SvgCache::Draw(const Sprite& sprite, const SDL_FRect& rect, Color tint, double angle, SDL_FPoint pivot) {
   if (rect.w < 1.f || rect.h < 1.f || tint.a <= 0.f) return !sprite.svg.empty();
-  SDL_Texture* texture = Get(sprite, int(std::ceil(rect.w)), int(std::ceil(rect.h)));
-  if (!texture) return false;
-  SDL_SetTextureColorMod(texture, tint.R8(), tint.G8(), tint.B8());
-  SDL_SetTextureAlphaMod(texture, tint.A8());
-  SDL_RenderCopyExF(renderer_, texture, nullptr, &rect, angle, &pivot, SDL_FLIP_NONE);
+  Entry* e = Lookup(sprite, int(std::ceil(rect.w)), int(std::ceil(rect.h)));
+  if (!e || !e->texture) return false;
+  const SDL_Rect& src = e->shown;
+  if (src.w <= 0 || src.h <= 0) return true;
+  // The part keeps the whole's scale and turns about the same point.
+  const float kx = rect.w / float(e->w), ky = rect.h / float(e->h);
+  const SDL_FRect dst{rect.x + float(src.x) * kx, rect.y + float(src.y) * ky, float(src.w) * kx, float(src.h) * ky};
+  const SDL_FPoint about{pivot.x - (dst.x - rect.x), pivot.y - (dst.y - rect.y)};
+  const bool opaque = e->solid && tint.A8() == 255 && angle == 0.0;
+  SDL_SetTextureBlendMode(e->texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(e->texture, tint.R8(), tint.G8(), tint.B8());
+  SDL_SetTextureAlphaMod(e->texture, tint.A8());
+  SDL_RenderCopyExF(renderer_, e->texture, &src, &dst, angle, &about, SDL_FLIP_NONE);
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,6 +18,14 @@
 namespace kagura {
 
 using SvgColorSwaps = std::vector<std::pair<std::string, std::string>>;
+
+// What of a drawing rasterized shows: the share of its rectangle that holds every
+// pixel not wholly clear (with a texel's margin for the filtering; empty when none
+// is), and whether every pixel is opaque.
+struct ArtCover {
+  SDL_FRect part{0, 0, 1, 1};
+  bool solid = false;
+};
 
 // The art with every "#rrggbb" of a swap's left side (any letter case) written as
 // its right side, all in one pass, so a swap never feeds another.
@@ -33,9 +42,12 @@ class SvgCache {
 
   // The sprite's art near w × h pixels; nullptr when it has none or it does not parse.
   SDL_Texture* Get(const Sprite& sprite, int w, int h);
+  // What of that art shows; none when it has none or it does not parse.
+  std::optional<ArtCover> Cover(const Sprite& sprite, int w, int h);
   // Draws the art into the rectangle, tinted, turned by angle degrees (clockwise) about
   // `pivot` (relative to the rectangle); false when the sprite has no art or it does not
-  // parse, so the caller draws the shape instead.
+  // parse, so the caller draws the shape instead. Only the part that shows is drawn,
+  // and an opaque drawing in full colour is copied without blending.
   bool Draw(const Sprite& sprite, const SDL_FRect& rect, Color tint, double angle = 0.0, SDL_FPoint pivot = {0.f, 0.f});
 
   int rasterizations() const { return rasterizations_; }
@@ -53,7 +65,10 @@ class SvgCache {
     int w = 0, h = 0;
     SDL_Texture* texture = nullptr;  // nullptr: the art did not parse
     uint64_t lastUse = 0;
+    SDL_Rect shown{0, 0, 0, 0};  // the texels that show, with their margin
+    bool solid = false;
   };
+  Entry* Lookup(const Sprite& sprite, int w, int h);
   static std::string SwapKey(const SvgColorSwaps& swaps);
   Entry* Find(const Sprite& sprite, const std::string& swaps, int w, int h);
   Entry& Make(const Sprite& sprite, std::string swaps, int w, int h);

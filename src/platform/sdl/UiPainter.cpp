@@ -109,18 +109,24 @@ void UiPainter::Record(World& world, int w, int h) {
   }
 }
 
+// A clip is set only before a step that draws in it: changing the clip costs the
+// renderer a pass of its own, and most clips hold nothing of a small place.
 void UiPainter::Replay(const SDL_Rect* within, size_t from) {
-  SDL_RenderSetClipRect(renderer_, within);
   from = std::min(from, ops_.size());
-  for (size_t i = from; i-- > 0;)
-    if (ops_[i].kind == DrawOp::Kind::Clip) {
-      shapes_.Replay(ops_[i], within);
-      break;
-    }
+  const DrawOp* clip = nullptr;  // the clip the next drawn step needs, when it is not set yet
+  for (size_t i = from; i-- > 0 && !clip;)
+    if (ops_[i].kind == DrawOp::Kind::Clip) clip = &ops_[i];
+  SDL_RenderSetClipRect(renderer_, within);
   for (size_t i = from; i < ops_.size(); ++i) {
     if (hidden_[i]) continue;
     const DrawOp& op = ops_[i];
-    if (within && op.kind != DrawOp::Kind::Clip && !Overlaps(bounds_[i], *within)) continue;
+    if (op.kind == DrawOp::Kind::Clip) {
+      clip = &op;
+      continue;
+    }
+    if (within && !Overlaps(bounds_[i], *within)) continue;
+    if (clip) shapes_.Replay(*clip, within);
+    clip = nullptr;
     shapes_.Replay(op, within);
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
