@@ -28,6 +28,17 @@ Rgb At(const SDL_Surface& s, int x, int y) {
 
 Rgb Of(Color c) { return {c.R8(), c.G8(), c.B8()}; }
 
+// The largest difference of a colour channel between two pictures of kW × kH.
+int WorstDifference(const SDL_Surface& a, const SDL_Surface& b) {
+  int worst = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      Rgb p = At(a, x, y), q = At(b, x, y);
+      worst = std::max({worst, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+    }
+  return worst;
+}
+
 SpriteRef Shape(Sprite::Shape shape, Color fill, Color outline = {0, 0, 0, 0}) {
   Sprite s;
   s.shape = shape;
@@ -369,13 +380,7 @@ TEST_F(SdlRenderTest, FramesDrawnInPartsMakeTheWholePicture) {
     SurfacePtr whole = RenderToSurface(w, kW, kH);
     // The software renderer stretches a clipped texture from a slightly different
     // origin, so the vignette may differ by a shade where a part was drawn again.
-    int worst = 0;
-    for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x) {
-        Rgb a = At(*soft.surface, x, y), b = At(*whole, x, y);
-        worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-      }
-    EXPECT_LE(worst, 4) << c.what;
+    EXPECT_LE(WorstDifference(*soft.surface, *whole), 4) << c.what;
   }
   billboard->gameObject().transform.localPosition.x += 0.05f;
   ASSERT_TRUE(painter.DrawFrameIfChanged(w, kW, kH));
@@ -396,13 +401,7 @@ TEST_F(SdlRenderTest, KeptSceneryIsRedrawnWhenTheCameraOrTheFieldChanges) {
   painter.SetKeepsPicture(true);
   auto worstAgainstWhole = [&] {
     SurfacePtr whole = RenderToSurface(w, kW, kH);
-    int worst = 0;
-    for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x) {
-        Rgb a = At(*soft.surface, x, y), b = At(*whole, x, y);
-        worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-      }
-    return worst;
+    return WorstDifference(*soft.surface, *whole);
   };
   // The actor takes a step each frame; the scenery is kept once two frames agree on it.
   auto frames = [&](int n) {
