@@ -356,19 +356,13 @@ Routine BEventSystem::RaiHuuinEvent() {
   co_await Reveal(Lighting::FadeIn, 2, 1.f);
 }
 
-Routine BEventSystem::BakuBattleEvent() {
-  SceneStage s(BattleControllerScript);
-  Begin(15);
-  co_await Wait(1.f);
-  BattleIdle();
-  s.PropInto("Baku", &BC::Baku);
-  co_await Wait(1.f);
-  co_await Reveal(Lighting::FadeIn, 3, 1.f);
-}
+Routine BEventSystem::BakuBattleEvent() { co_await BakuOnStageEvent(15); }
 
-Routine BEventSystem::BakuRunAwayEvent() {
+Routine BEventSystem::BakuRunAwayEvent() { co_await BakuOnStageEvent(16); }
+
+Routine BEventSystem::BakuOnStageEvent(int script) {
   SceneStage s(BattleControllerScript);
-  Begin(16);
+  Begin(script);
   co_await Wait(1.f);
   BattleIdle();
   s.PropInto("Baku", &BC::Baku);

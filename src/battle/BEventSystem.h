@@ -65,6 +65,8 @@ class BEventSystem : public Component {
   void BattleIdle();
   // The tengu's two late scenes open alike: it lies beaten at the centre.
   Routine DownedTenguEvent(int script);
+  // The dream-eater's two scenes open alike: it stands on the field.
+  Routine BakuOnStageEvent(int script);
 };
 
 }  // namespace kagura

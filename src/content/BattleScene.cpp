@@ -27,6 +27,8 @@ namespace kagura {
 
 namespace {
 
+using ui::ShapeSprite;
+
 using battlescene::Effect;
 
 // A high camera behind the heroes, looking down on the field: the youkai stand above the heroes on screen.
@@ -73,14 +75,6 @@ MaterialRef Tinted(const std::string& name, Color c) {
   m->SetFloat("_ColorB", c.b);
   m->SetFloat("_ColorA", c.a);
   return m;
-}
-
-SpriteRef Shape(Sprite::Shape shape, Color fill, Color outline = {0.106f, 0.078f, 0.125f, 1}) {
-  Sprite s;
-  s.shape = shape;
-  s.fill = fill;
-  s.outline = outline;
-  return MakeSprite(s);
 }
 
 GameObject* Prop(World& w, GameObject* parent, const std::string& name, SpriteRef sprite, glm::vec3 at, float h) {
@@ -176,7 +170,7 @@ void BuildBackground(World& w) {
   auto* ground = w.CreateObject("Ground", back);
   ground->transform.localPosition = {0.f, -0.5f, 1.8f};
   auto* floor = ground->AddComponent<SpriteRenderer>();
-  floor->sprite = Shape(Sprite::Shape::Circle, {1.f, 1.f, 1.f, 1}, {0, 0, 0, 0});
+  floor->sprite = ShapeSprite(Sprite::Shape::Circle, {1.f, 1.f, 1.f, 1});
   floor->size = {9.f, 1.f};
   floor->pivot = {0.5f, 0.5f};
   floor->sortingOrder = -5;
@@ -190,23 +184,23 @@ void BuildBackground(World& w) {
       piece->transform.SetLocalEulerAngles({0.f, float(i * 45), 0.f});
       // A patch of the field's ground; its colour is the ring's material.
       auto* r = piece->AddComponent<SpriteRenderer>();
-      r->sprite = Shape(Sprite::Shape::Circle, {1.f, 1.f, 1.f, 1}, {0, 0, 0, 0});
+      r->sprite = ShapeSprite(Sprite::Shape::Circle, {1.f, 1.f, 1.f, 1});
       r->size = {1.8f, 0.3f};
       r->pivot = {0.5f, 0.5f};
       r->sortingOrder = -4;
     }
   }
   // Scenery and story props, all hidden until a field or a scene shows them.
-  const Color ink{0.106f, 0.078f, 0.125f, 1};
-  Prop(w, back, "MoonBackSprite", Shape(Sprite::Shape::Circle, {0.96f, 0.88f, 0.62f, 1}, {0, 0, 0, 0}),
+  const Color ink = ui::kInk;
+  Prop(w, back, "MoonBackSprite", ShapeSprite(Sprite::Shape::Circle, {0.96f, 0.88f, 0.62f, 1}),
        {3.5f, 5.5f, 14.f}, 3.f);
   Prop(w, back, "SaSprite", FigureSprite("Samurai"), {0.f, 0.f, -1.f}, 2.4f);
   auto* snow = Prop(w, back, "SnowBox", nullptr, {0.f, 4.f, 2.f}, 1.f);
   Effect(w, snow, "Snow", {0.92f, 0.96f, 1.f, 0.8f}, 9.f, true)->SetActive(true);
-  Prop(w, back, "OldHouse", Shape(Sprite::Shape::Rect, {0.42f, 0.32f, 0.24f, 1}, ink), {-5.f, 0.f, 8.f}, 3.5f);
-  Prop(w, back, "Bridge", Shape(Sprite::Shape::RoundRect, {0.55f, 0.30f, 0.20f, 1}, ink), {0.f, -0.6f, 7.f}, 2.f);
-  Prop(w, back, "ZinzyaBox", Shape(Sprite::Shape::Rect, {0.72f, 0.18f, 0.14f, 1}, ink), {4.5f, 0.f, 9.f}, 3.f);
-  Prop(w, back, "Zizou", Shape(Sprite::Shape::RoundRect, {0.55f, 0.55f, 0.58f, 1}, ink), {-3.5f, 0.f, 4.f}, 0.9f);
+  Prop(w, back, "OldHouse", ShapeSprite(Sprite::Shape::Rect, {0.42f, 0.32f, 0.24f, 1}, ink), {-5.f, 0.f, 8.f}, 3.5f);
+  Prop(w, back, "Bridge", ShapeSprite(Sprite::Shape::RoundRect, {0.55f, 0.30f, 0.20f, 1}, ink), {0.f, -0.6f, 7.f}, 2.f);
+  Prop(w, back, "ZinzyaBox", ShapeSprite(Sprite::Shape::Rect, {0.72f, 0.18f, 0.14f, 1}, ink), {4.5f, 0.f, 9.f}, 3.f);
+  Prop(w, back, "Zizou", ShapeSprite(Sprite::Shape::RoundRect, {0.55f, 0.55f, 0.58f, 1}, ink), {-3.5f, 0.f, 4.f}, 0.9f);
   const std::pair<const char*, const char*> figures[] = {
       {"Rounin", "Ronin"},     {"Kodomo", "Child"},  {"Kappa", "Kappahumanoid"}, {"Kappa2", "Kappahumanoid"},
       {"kasa", "KarakasaObake"}, {"Oni", "Oni"},     {"Noumin1", "Villager"},    {"Noumin2", "Villager"},
@@ -214,7 +208,7 @@ void BuildBackground(World& w) {
       {"Tengu", "UsiwakaTengu"}};
   for (auto [slot, figure] : figures) Prop(w, back, slot, FigureSprite(figure), {0.f, 0.f, 3.f}, 2.f);
   Prop(w, back, "RKatanaRightArm", nullptr, {0.f, 1.f, 3.f}, 1.f);
-  Prop(w, back, "Basket", Shape(Sprite::Shape::RoundRect, {0.70f, 0.55f, 0.30f, 1}, ink), {0.5f, 0.f, 2.f}, 0.5f);
+  Prop(w, back, "Basket", ShapeSprite(Sprite::Shape::RoundRect, {0.70f, 0.55f, 0.30f, 1}, ink), {0.5f, 0.f, 2.f}, 0.5f);
   const std::pair<const char*, Color> glows[] = {
       {"EffRoueizin2", {0.6f, 0.5f, 0.9f, 0.9f}}, {"EffHeal", {0.4f, 0.9f, 0.5f, 0.9f}},
       {"SmokeTrailPaple", {0.6f, 0.4f, 0.8f, 0.8f}}, {"TakibiBox", {1.f, 0.55f, 0.2f, 0.9f}},
@@ -244,7 +238,7 @@ void BuildEffects(World& w) {
   for (int i = 0; i < 6; ++i) {
     auto* chest = w.CreateObject("EffTresure" + std::to_string(i), chests);
     auto* r = chest->AddComponent<SpriteRenderer>();
-    r->sprite = Shape(Sprite::Shape::RoundRect, {1.f, 1.f, 1.f, 1});
+    r->sprite = ShapeSprite(Sprite::Shape::RoundRect, {1.f, 1.f, 1.f, 1}, ui::kInk);
     r->size = {0.45f, 0.32f};
     r->pivot = {0.5f, 0.f};
     Effect(w, chest, "Light", {1.f, 0.9f, 0.5f, 0.9f}, 0.9f, true)->transform.localPosition = {0.f, 0.2f, 0.f};

@@ -12,6 +12,7 @@
 #include "content/SkillEffects.h"
 #include "content/EnemyEffects.h"
 #include "content/StoryProps.h"
+#include "content/UiKit.h"
 #include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/Presentation.h"
@@ -42,7 +43,7 @@ SpriteRef PlainFigure(const std::string& figure) {
   s.name = figure;
   s.shape = Sprite::Shape::RoundRect;
   s.fill = {0.42f, 0.39f, 0.44f, 1};
-  s.outline = {0.106f, 0.078f, 0.125f, 1};
+  s.outline = ui::kInk;
   s.glyph = figure.substr(0, 1);
   s.glyphColor = {0.95f, 0.92f, 0.85f, 1};
   return MakeSprite(s);
@@ -97,13 +98,7 @@ class WorldGauge : public Component {
   }
 };
 
-SpriteRef Shape(Sprite::Shape shape, Color fill, Color outline = {0, 0, 0, 0}) {
-  Sprite s;
-  s.shape = shape;
-  s.fill = fill;
-  s.outline = outline;
-  return MakeSprite(s);
-}
+using ui::ShapeSprite;
 
 SpriteRenderer* Picture(GameObject* o, SpriteRef sprite, glm::vec2 size, glm::vec2 pivot = {0.5f, 0.f}) {
   auto* r = o->AddComponent<SpriteRenderer>();
@@ -128,16 +123,16 @@ GameObject* EnemyTemplate(World& w, GameObject* parent, const std::string& kind)
   canvas->transform.localPosition = {0.f, h + 0.15f, 0.f};
   auto* marker = w.CreateObject("TargetImage", canvas);
   marker->transform.localPosition = {0.f, 0.35f, 0.f};
-  Picture(marker, Shape(Sprite::Shape::Diamond, {0.95f, 0.80f, 0.42f, 1}, {0.106f, 0.078f, 0.125f, 1}),
+  Picture(marker, ShapeSprite(Sprite::Shape::Diamond, {0.95f, 0.80f, 0.42f, 1}, ui::kInk),
           {0.32f, 0.42f}, {0.5f, 0.5f})
       ->sortingOrder = 3;
   auto* bar = w.CreateObject("BreakSlider", canvas);
   bar->AddComponent<Slider>()->interactable = false;
   bar->AddComponent<WorldGauge>()->width = 0.9f;
-  Picture(bar, Shape(Sprite::Shape::RoundRect, {0.1f, 0.08f, 0.14f, 0.85f}), {0.96f, 0.14f}, {0.5f, 0.5f})
+  Picture(bar, ShapeSprite(Sprite::Shape::RoundRect, {0.1f, 0.08f, 0.14f, 0.85f}), {0.96f, 0.14f}, {0.5f, 0.5f})
       ->sortingOrder = 1;
   auto* fill = w.CreateObject("Fill", bar);
-  Picture(fill, Shape(Sprite::Shape::RoundRect, {0.45f, 0.75f, 0.95f, 1}), {0.9f, 0.09f}, {0.5f, 0.5f})
+  Picture(fill, ShapeSprite(Sprite::Shape::RoundRect, {0.45f, 0.75f, 0.95f, 1}), {0.9f, 0.09f}, {0.5f, 0.5f})
       ->sortingOrder = 2;
   battlescene::Effect(w, root, "AllwaysHinoko", {1.f, 0.45f, 0.15f, 0.9f}, h * 0.7f, true)
       ->transform.localPosition = {0.f, h * 0.5f, 0.f};
@@ -176,7 +171,7 @@ SpriteRef FigureSprite(const std::string& figure, int variant) {
 SpriteRef BackdropSprite(const std::string& name) {
   auto svg = EmbeddedFile("art/backdrops/" + name + ".svg");
   if (svg) return SvgSprite(name, *svg, 0);
-  return Shape(Sprite::Shape::Rect, {0.12f, 0.10f, 0.2f, 1});
+  return ShapeSprite(Sprite::Shape::Rect, {0.12f, 0.10f, 0.2f, 1});
 }
 
 void RegisterBattleResources(World& w) {
@@ -232,7 +227,7 @@ void BuildHeroes(World& w, GameObject* playerBox) {
   for (const char* prop : {"DangoObj", "SackObj", "HazyatouSaya"}) {
     auto* p = w.CreateObject(prop, mi);
     p->transform.localPosition = {0.3f, 0.7f, -0.1f};
-    Picture(p, Shape(Sprite::Shape::Circle, {0.85f, 0.75f, 0.55f, 1}, {0.106f, 0.078f, 0.125f, 1}), {0.25f, 0.25f});
+    Picture(p, ShapeSprite(Sprite::Shape::Circle, {0.85f, 0.75f, 0.55f, 1}, ui::kInk), {0.25f, 0.25f});
   }
   DressMiko(w, mi);
   mi->AddComponent<BMikoController>();

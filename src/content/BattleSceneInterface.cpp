@@ -22,7 +22,6 @@ namespace {
 
 using namespace ui;
 
-const Color kInk{0.106f, 0.078f, 0.125f, 1};
 const Color kHp{0.45f, 0.78f, 0.48f, 1};
 const Color kSpecial{0.95f, 0.72f, 0.25f, 1};
 const Color kOff{0.30f, 0.28f, 0.34f, 1};

@@ -12,7 +12,7 @@ namespace kagura::hubscene {
 
 using Map = Ref<MapController>;
 
-inline const Color kInk = Color::Rgb255(27, 20, 32);
+using ui::kInk;
 inline const Color kDusk = Color::Rgb255(42, 33, 64);
 inline const Color kTab = Color::Rgb255(47, 74, 58);
 inline const Color kQuiet = Color::Rgb255(64, 58, 80);

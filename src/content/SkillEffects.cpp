@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/UiKit.h"
 #include "platform/Camera.h"
 #include "platform/Presentation.h"
 
@@ -76,7 +77,7 @@ const EffectStyle kMikoEffects[] = {
 };
 
 constexpr glm::vec3 kEnemyLine{0.f, 1.f, 1.5f};
-constexpr Color kInk{0.106f, 0.078f, 0.125f, 1};
+using ui::kInk;
 
 // Fades an effect's shapes over its particles' play and hides it once a single play is over;
 // an effect that plays on a hero keeps to him.
@@ -98,16 +99,7 @@ class SkillEffectShow : public Component {
   }
 };
 
-SpriteRef ShapeSprite(Sprite::Shape shape, Color fill, Color outline = {0, 0, 0, 0}, const char* glyph = "",
-                      Color glyphColor = kInk) {
-  Sprite s;
-  s.shape = shape;
-  s.fill = fill;
-  s.outline = outline;
-  s.glyph = glyph;
-  s.glyphColor = glyphColor;
-  return MakeSprite(s);
-}
+using ui::ShapeSprite;
 
 void Piece(World& w, GameObject* parent, SpriteRef sprite, glm::vec2 size, glm::vec3 at = {0, 0, 0}) {
   auto* o = w.CreateObject("Shape", parent);

@@ -14,6 +14,16 @@ GameObject* Stretched(World& w, GameObject* parent, const std::string& name) {
   return o;
 }
 
+SpriteRef ShapeSprite(Sprite::Shape shape, Color fill, Color outline, const std::string& glyph, Color glyphColor) {
+  Sprite s;
+  s.shape = shape;
+  s.fill = fill;
+  s.outline = outline;
+  s.glyph = glyph;
+  s.glyphColor = glyphColor;
+  return MakeSprite(s);
+}
+
 SpriteRef RoundPanel(Color fill, Color outline) {
   Sprite s;
   s.name = "panel";

@@ -12,6 +12,8 @@ namespace kagura::ui {
 // Palette of the game's interface: dark lacquer panels, vermilion buttons, gold text.
 inline const Color kPanel{0.08f, 0.06f, 0.10f, 0.92f};
 inline const Color kPanelLine{0.75f, 0.58f, 0.25f, 1.f};
+// The outline of every figure and prop: dark ink.
+inline const Color kInk = Color::Rgb255(27, 20, 32);
 inline const Color kButton{0.62f, 0.16f, 0.12f, 1.f};
 inline const Color kText{1.f, 0.96f, 0.88f, 1.f};
 inline const Color kGold{0.95f, 0.80f, 0.42f, 1.f};
@@ -31,5 +33,8 @@ Button* MakeButton(World& w, GameObject* parent, const std::string& name, const 
 // A root canvas; sort order decides which canvas is on top.
 GameObject* MakeCanvas(World& w, GameObject* parent, const std::string& name, const std::string& tag, int order);
 SpriteRef RoundPanel(Color fill, Color outline = kPanelLine);
+// A plain shape, with an outline and a glyph on top when given.
+SpriteRef ShapeSprite(Sprite::Shape shape, Color fill, Color outline = {0, 0, 0, 0}, const std::string& glyph = "",
+                      Color glyphColor = kInk);
 
 }  // namespace kagura::ui

@@ -254,9 +254,14 @@ const SkillItemData::OpData* SkillItemData::Op(int no) {
   return RowAt(OpData::Ops, no);
 }
 
+const SkillItemData::RibirthBenefit* SkillItemData::Benefit(int no) {
+  return RowAt(RibirthBenefit::RibirthBenefits, no);
+}
+
 int SkillItemData::RibirthBenefit::Total(const std::vector<int>& RiUp, int no) {
-  if (no < 0 || size_t(no) >= RibirthBenefits.size() || size_t(no) >= RiUp.size()) return 0;
-  return RiUp[size_t(no)] * RibirthBenefits[size_t(no)].IncStatusVal;
+  const RibirthBenefit* row = Benefit(no);
+  if (!row || size_t(no) >= RiUp.size()) return 0;
+  return RiUp[size_t(no)] * row->IncStatusVal;
 }
 
 }  // namespace kagura

@@ -117,6 +117,7 @@ struct SkillItemData {
   static const SkillRecord* MiSkill(int no);
   static const ItemData* Item(int no);
   static const OpData* Op(int no);
+  static const RibirthBenefit* Benefit(int no);
 };
 
 }  // namespace kagura

@@ -19,10 +19,6 @@ namespace {
 
 using Benefit = SkillItemData::RibirthBenefit;
 
-const Benefit* BenefitRow(int n) {
-  const auto& rows = Benefit::RibirthBenefits;
-  return n >= 0 && size_t(n) < rows.size() ? &rows[size_t(n)] : nullptr;
-}
 
 int At(const std::vector<int>& list, int i) { return i >= 0 && size_t(i) < list.size() ? list[size_t(i)] : 0; }
 
@@ -35,7 +31,7 @@ constexpr int kStartLevelException = 9;
 // --- the rules
 
 int MapController::RibirthCost(int n) const {
-  const Benefit* row = BenefitRow(n);
+  const Benefit* row = SkillItemData::Benefit(n);
   SaveData* rec = record();
   if (!row || !rec) return 0;
   const long long cost = row->FirstMagatamaVal + (long long)row->IncMagatamaVal * At(rec->RiUp, n);
@@ -43,7 +39,7 @@ int MapController::RibirthCost(int n) const {
 }
 
 bool MapController::RibirthBenefitClosed(int n) const {
-  const Benefit* row = BenefitRow(n);
+  const Benefit* row = SkillItemData::Benefit(n);
   SaveData* rec = record();
   if (!row || !rec || size_t(n) >= rec->RiUp.size()) return true;
   const long long level = rec->RiUp[size_t(n)];

@@ -16,10 +16,6 @@ namespace {
 
 using Benefit = SkillItemData::RibirthBenefit;
 
-const Benefit* BenefitRow(int n) {
-  const auto& rows = Benefit::RibirthBenefits;
-  return n >= 0 && size_t(n) < rows.size() ? &rows[size_t(n)] : nullptr;
-}
 
 int Level(const SaveData& rec, int n) { return n >= 0 && size_t(n) < rec.RiUp.size() ? rec.RiUp[size_t(n)] : 0; }
 
@@ -46,7 +42,7 @@ void Scroll::RibirthContentsScrollStart() {
   std::vector<int> order = {11, 12};
   for (int n = 0; n <= 10; ++n) order.push_back(n);
   for (int n : order) {
-    const Benefit* row = BenefitRow(n);
+    const Benefit* row = SkillItemData::Benefit(n);
     GameObject* o = row ? Entry("Other/RibirthContent") : nullptr;
     if (!o) continue;
     // 2. The row's icon, text, labels and its button.
@@ -71,7 +67,7 @@ void Scroll::RibirthContentsScrollStart() {
 void Scroll::RiThreeTxChange(int ButtonNo) {
   MapController* map = Map();
   SaveJson* save = Save();
-  const Benefit* row = BenefitRow(ButtonNo);
+  const Benefit* row = SkillItemData::Benefit(ButtonNo);
   if (!map || !save || !row) return;
   const size_t n = size_t(ButtonNo);
   const long long level = Level(save->SaveDataClass, ButtonNo);
