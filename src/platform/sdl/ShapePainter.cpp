@@ -71,6 +71,26 @@ SDL_FRect Turned(const SDL_FRect& r, float degrees, SDL_FPoint about) {
 
 Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
+DrawOp ShapeOp(DrawOp::Kind kind, Sprite::Shape shape, const SDL_FRect& rect, float thickness, Color color) {
+  DrawOp op;
+  op.kind = kind;
+  op.shape = shape;
+  op.rect = rect;
+  op.thickness = thickness;
+  op.color = color;
+  return op;
+}
+
+DrawOp LineOp(SDL_FPoint a, SDL_FPoint b, float thickness, Color color) {
+  DrawOp op;
+  op.kind = DrawOp::Kind::Line;
+  op.a = a;
+  op.b = b;
+  op.thickness = thickness;
+  op.color = color;
+  return op;
+}
+
 SDL_FRect SnapToPixels(const SDL_FRect& r) {
   float x0 = std::round(r.x), y0 = std::round(r.y), x1 = std::round(r.x + r.w), y1 = std::round(r.y + r.h);
   if (x1 <= x0 || y1 <= y0) return r;
@@ -200,14 +220,7 @@ void ShapePainter::Clip(const SDL_Rect* clip) {
 
 void ShapePainter::Fill(Sprite::Shape shape, const SDL_FRect& rect, Color color) {
   if (color.a <= 0.f || rect.w <= 0 || rect.h <= 0) return;
-  if (record_) {
-    DrawOp op;
-    op.kind = DrawOp::Kind::Fill;
-    op.shape = shape;
-    op.rect = rect;
-    op.color = color;
-    return Record(std::move(op));
-  }
+  if (record_) return Record(ShapeOp(DrawOp::Kind::Fill, shape, rect, 0.f, color));
   if (shape == Sprite::Shape::Rect) {
     SDL_SetRenderDrawColor(renderer_, color.R8(), color.G8(), color.B8(), color.A8());
     SDL_RenderFillRectF(renderer_, &rect);
@@ -225,15 +238,7 @@ void ShapePainter::Fill(Sprite::Shape shape, const SDL_FRect& rect, Color color)
 // A band between the shape and the same shape inset by the thickness.
 void ShapePainter::Stroke(Sprite::Shape shape, const SDL_FRect& rect, float thickness, Color color) {
   if (color.a <= 0.f || rect.w <= 2 * thickness || rect.h <= 2 * thickness) return;
-  if (record_) {
-    DrawOp op;
-    op.kind = DrawOp::Kind::Stroke;
-    op.shape = shape;
-    op.rect = rect;
-    op.thickness = thickness;
-    op.color = color;
-    return Record(std::move(op));
-  }
+  if (record_) return Record(ShapeOp(DrawOp::Kind::Stroke, shape, rect, thickness, color));
   int segments = SegmentsFor(rect);
   SDL_FRect inner{rect.x + thickness, rect.y + thickness, rect.w - 2 * thickness, rect.h - 2 * thickness};
   auto outer = Polygon(shape, rect, segments), in = Polygon(shape, inner, segments);
@@ -252,15 +257,7 @@ void ShapePainter::Stroke(Sprite::Shape shape, const SDL_FRect& rect, float thic
 void ShapePainter::Line(SDL_FPoint a, SDL_FPoint b, float thickness, Color color) {
   float dx = b.x - a.x, dy = b.y - a.y, len = std::sqrt(dx * dx + dy * dy);
   if (len <= 0.f || color.a <= 0.f) return;
-  if (record_) {
-    DrawOp op;
-    op.kind = DrawOp::Kind::Line;
-    op.a = a;
-    op.b = b;
-    op.thickness = thickness;
-    op.color = color;
-    return Record(std::move(op));
-  }
+  if (record_) return Record(LineOp(a, b, thickness, color));
   float nx = -dy / len * thickness * 0.5f, ny = dx / len * thickness * 0.5f;
   SDL_Color c = ToSdl(color);
   SDL_Vertex v[4] = {{{a.x + nx, a.y + ny}, c, {0, 0}},
@@ -279,12 +276,7 @@ void ShapePainter::DrawSprite(const Sprite& sprite, const SDL_FRect& rect, Color
 void ShapePainter::DrawSprite(const SpriteRef& sprite, const SDL_FRect& rect, Color tint, float maxOutline) {
   if (!sprite) return;
   if (!record_) return PaintSprite(*sprite, rect, tint, maxOutline);
-  DrawOp op;
-  op.kind = DrawOp::Kind::Sprite;
-  op.shape = sprite->shape;
-  op.rect = SnapToPixels(rect);
-  op.thickness = maxOutline;
-  op.color = tint;
+  DrawOp op = ShapeOp(DrawOp::Kind::Sprite, sprite->shape, SnapToPixels(rect), maxOutline, tint);
   op.sprite = sprite;
   Record(std::move(op));
 }

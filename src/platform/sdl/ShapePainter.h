@@ -46,6 +46,11 @@ struct DrawOp {
   SDL_FRect Bounds() const;
 };
 
+// A step that draws a shape (a fill, a stroke, a sprite's shape or a text's box) in a rectangle.
+DrawOp ShapeOp(DrawOp::Kind kind, Sprite::Shape shape, const SDL_FRect& rect, float thickness, Color color);
+// A step that draws a line.
+DrawOp LineOp(SDL_FPoint a, SDL_FPoint b, float thickness, Color color);
+
 class ShapePainter {
  public:
   ShapePainter(SDL_Renderer* renderer, TextCache& text);

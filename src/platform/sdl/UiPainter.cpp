@@ -32,24 +32,9 @@ DrawOp ClipOp(SDL_Rect clip) {
   return op;
 }
 
-DrawOp ShapeOp(DrawOp::Kind kind, Sprite::Shape shape, const SDL_FRect& rect, float thickness, Color color) {
-  DrawOp op;
-  op.kind = kind;
-  op.shape = shape;
-  op.rect = SnapToPixels(rect);
-  op.thickness = thickness;
-  op.color = color;
-  return op;
-}
-
-DrawOp LineOp(SDL_FPoint a, SDL_FPoint b, float thickness, Color color) {
-  DrawOp op;
-  op.kind = DrawOp::Kind::Line;
-  op.a = a;
-  op.b = b;
-  op.thickness = thickness;
-  op.color = color;
-  return op;
+// The interface's shapes sit on whole pixels, so their edges stay sharp.
+DrawOp SnappedOp(DrawOp::Kind kind, Sprite::Shape shape, const SDL_FRect& rect, float thickness, Color color) {
+  return ShapeOp(kind, shape, SnapToPixels(rect), thickness, color);
 }
 
 bool Inside(const SDL_FRect& in, const SDL_FRect& out) {
@@ -179,7 +164,7 @@ SDL_FRect UiPainter::OpaqueRect(const DrawOp& op) const {
 void UiPainter::Add(DrawOp op) { ops_.push_back(std::move(op)); }
 
 void UiPainter::Fill(Sprite::Shape shape, const SDL_FRect& rect, Color color) {
-  if (color.a > 0.f && rect.w > 0 && rect.h > 0) Add(ShapeOp(DrawOp::Kind::Fill, shape, rect, 0.f, color));
+  if (color.a > 0.f && rect.w > 0 && rect.h > 0) Add(SnappedOp(DrawOp::Kind::Fill, shape, rect, 0.f, color));
 }
 
 SDL_FRect UiPainter::ToScreen(const Rect& r) const {
@@ -234,7 +219,7 @@ void UiPainter::DrawImage(const Image& image, const SDL_FRect& rect) {
   bool partial = fill < 1.f;
   if (partial && !PushClip({rect.x, rect.y, rect.w * fill, rect.h})) return;
   if (image.sprite) {
-    DrawOp op = ShapeOp(DrawOp::Kind::Sprite, image.sprite->shape, rect, kOutlineUnits * scale_, c);
+    DrawOp op = SnappedOp(DrawOp::Kind::Sprite, image.sprite->shape, rect, kOutlineUnits * scale_, c);
     op.sprite = image.sprite;
     Add(std::move(op));
   } else
@@ -260,7 +245,7 @@ void UiPainter::DrawText(const Text& text, const SDL_FRect& rect) {
   // Whole pixels: the texture maps one to one onto the screen, so no stroke is lost.
   SDL_FRect place{std::round(rect.x - pad), std::round(rect.y + (rect.h - body) * share - pad), float(t->w),
                   float(t->h)};
-  DrawOp op = ShapeOp(DrawOp::Kind::Text, Sprite::Shape::Rect, place, 0.f, {1, 1, 1, text.color.a});
+  DrawOp op = SnappedOp(DrawOp::Kind::Text, Sprite::Shape::Rect, place, 0.f, {1, 1, 1, text.color.a});
   op.text = t;
   Add(std::move(op));
 }
@@ -283,7 +268,7 @@ void UiPainter::DrawToggle(const Toggle& toggle, const SDL_FRect& rect) {
   SDL_FRect box{rect.x + (rect.h - side) * 0.5f, rect.y + (rect.h - side) * 0.5f, side, side};
   Color tint = toggle.interactable ? Color{} : kDisabledTint;
   Fill(Sprite::Shape::RoundRect, box, Multiply(kKnob, tint));
-  Add(ShapeOp(DrawOp::Kind::Stroke, Sprite::Shape::RoundRect, box, std::max(1.f, side * 0.08f),
+  Add(SnappedOp(DrawOp::Kind::Stroke, Sprite::Shape::RoundRect, box, std::max(1.f, side * 0.08f),
               Multiply(kCheck, tint)));
   if (!toggle.isOn()) return;
   auto at = [&](float u, float v) { return SDL_FPoint{box.x + box.w * u, box.y + box.h * v}; };
