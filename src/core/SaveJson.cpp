@@ -60,11 +60,7 @@ const char* WriteFailedText(Storage::Failure why) {
 
 SaveJson::~SaveJson() = default;
 
-SaveJson* SaveJson::Of(World& w) {
-  for (SaveJson* s : w.FindComponents<SaveJson>(true))
-    if (!s->gameObject().destroying()) return s;
-  return nullptr;
-}
+SaveJson* SaveJson::Of(World& w) { return w.FindOwner<SaveJson>(); }
 
 void SaveJson::Start() { StartUp(); }
 

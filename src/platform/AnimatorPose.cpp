@@ -20,10 +20,11 @@ float Span(float p, float a, float b) { return std::clamp((p - a) / (b - a), 0.f
 
 float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 
+// The chest rises and falls: the height alone, by about a pixel at a time, so that a
+// standing figure is drawn again only a few times a breath.
 FigurePose Breathe(float p) {
   FigurePose pose;
-  float s = std::sin(kTau * p);
-  pose.scale = {1.f - 0.012f * s, 1.f + 0.022f * s};
+  pose.scale = {1.f, 1.f + 0.01f * std::sin(kTau * p)};
   return pose;
 }
 

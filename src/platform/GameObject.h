@@ -89,9 +89,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   template <class T>
   void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy()) return;
-    for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    for (auto& ch : children_) ch->GetComponentsInChildren(out, includeInactive);
+    CollectComponents(out, includeInactive);
   }
   const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
   // Takes a component off: it never updates again and is freed at the end of the frame.
@@ -99,6 +97,14 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
 
  private:
   friend class World;
+  // Below an object known to be shown, a child is shown when it is active itself.
+  template <class T>
+  void CollectComponents(std::vector<T*>& out, bool includeInactive) const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (auto& ch : children_)
+      if (includeInactive || ch->active_) ch->CollectComponents(out, includeInactive);
+  }
   void Attach(std::shared_ptr<Component> c);
   void DetachFromParent();
   void NotifyShown(bool shown);

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "platform/Audio.h"
@@ -42,6 +43,20 @@ class World {
     std::vector<T*> out;
     for (auto& r : roots_) r->GetComponentsInChildren(out, includeInactive);
     return out;
+  }
+  // The first component of a kind anywhere in the tree, shown or not, that is not going
+  // away; remembered until it goes, for the one-of-a-kind owners asked for every frame.
+  template <class T>
+  T* FindOwner() {
+    Ref<Component>& known = owners_[std::type_index(typeid(T))];
+    if (auto c = known.lock(); c && !c->gameObject().destroying()) return static_cast<T*>(c.get());
+    for (T* t : FindComponents<T>(true))
+      if (!t->gameObject().destroying()) {
+        known = RefTo<Component>(t);
+        return t;
+      }
+    known.reset();
+    return nullptr;
   }
 
   // --- scenes and resources
@@ -108,6 +123,7 @@ class World {
   std::vector<std::unique_ptr<RoutineRunner>> runners_;
   std::map<std::string, SceneBuilder> scenes_;
   std::map<std::string, ResourceBuilder> resources_;
+  std::map<std::type_index, Ref<Component>> owners_;
   std::string activeScene_;
   std::string pendingScene_;
   std::vector<Component*> live_;       // scratch list of shown components

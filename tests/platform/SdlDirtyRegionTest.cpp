@@ -120,6 +120,34 @@ TEST(SdlDirtyRegion, AStepDrawnInAnotherClipIsMarked) {
   }
 }
 
+// A bar that fills up is one step drawn in a clip that grows: only the strip it gained
+// (or lost) changes, unless the step also moved among the others, over which it then lies otherwise.
+TEST(SdlDirtyRegion, AFillingBarMarksOnlyItsNewStrip) {
+  const DrawOp bar = Fill(20, 100, 300, 20), under = Fill(0, 90, 540, 40, {0, 0, 1, 1});
+  auto filled = [&](int w) { return std::vector<DrawOp>{under, Clip(20, 100, w, 20), bar, Unclip()}; };
+  struct Case {
+    const char* what;
+    std::vector<DrawOp> before, now;
+    SDL_FRect place;  // what must be drawn again
+    long most;        // pixels at most
+  };
+  const Case cases[] = {
+      {"filling up", filled(100), filled(110), {120, 100, 10, 20}, 16 * 26},
+      {"emptying", filled(110), filled(100), {120, 100, 10, 20}, 16 * 26},
+      {"put under the other in another clip",
+       filled(100),
+       {Clip(20, 100, 110, 20), bar, Unclip(), under},
+       {20, 100, 110, 20},
+       120 * 26},
+  };
+  for (const Case& c : cases) {
+    DirtyRegion d(kW, kH);
+    AddDifferences(c.before, c.now, 1.f, d);
+    EXPECT_TRUE(Holds(d, c.place)) << c.what;
+    EXPECT_LE(Area(d), c.most) << c.what;
+  }
+}
+
 TEST(SdlDirtyRegion, HiddenStepsChangeNothing) {
   const std::vector<DrawOp> before = {Fill(100, 100, 50, 50), Fill(0, 0, 540, 960)};
   const std::vector<DrawOp> now = {Fill(100, 100, 50, 50, {0, 0, 1, 1}), Fill(0, 0, 540, 960)};

@@ -268,6 +268,47 @@ struct Soft {
   ~Soft() { SDL_DestroyRenderer(renderer); }
 };
 
+// One on an element of the interface plays about that element, in the interface's
+// layer, and the stage behind draws nothing of it.
+TEST_F(SdlRenderTest, InterfaceParticlesPlayAboutTheirElement) {
+  auto* ps = Element("Catch", canvas, {900, 1700}, {200, 100})->AddComponent<ParticleSystem>();
+  ps->color = {1, 1, 0, 1};
+  ps->Play();
+  ps->playTime = 0.3f;
+  auto s = Render();
+  // The element's place in the picture: canvas y up, a quarter of the canvas's size.
+  const SDL_Rect near{(900 - 200) / 4, kH - (1700 + 150) / 4, 400 / 4, 300 / 4};
+  int inside = 0, outside = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      if (At(*s, x, y) == Of(kBackground)) continue;
+      const bool in = x >= near.x && x < near.x + near.w && y >= near.y && y < near.y + near.h;
+      (in ? inside : outside) += 1;
+    }
+  EXPECT_GT(inside, 20);
+  EXPECT_EQ(outside, 0);
+  Soft soft;
+  SdlRenderer painter(soft.renderer);
+  painter.Draw(w, kW, kH);
+  EXPECT_TRUE(painter.stageOps().empty()) << "nothing of it on the stage";
+}
+
+// A rounded box is laid in pieces; a see-through one still tints each pixel once.
+TEST_F(SdlRenderTest, SeeThroughRoundedBoxesAreEven) {
+  auto* panel = Box("Panel", canvas, {540, 960}, {800, 600}, {1, 1, 1, 0.5f});
+  panel->sprite = Shape(Sprite::Shape::RoundRect, {1, 1, 1, 1});
+  auto* dot = Box("Dot", canvas, {540, 1500}, {160, 160}, {1, 1, 1, 0.5f});
+  dot->sprite = Shape(Sprite::Shape::Circle, {1, 1, 1, 1});
+  auto s = Render();
+  // Inside the panel: its middle, beside a corner piece, on a flat edge piece.
+  const Rgb middle = At(*s, kW / 2, kH / 2);
+  EXPECT_NE(middle, Of(kBackground));
+  for (auto [x, y] : {std::pair{kW / 2 - 95, kH / 2 - 70}, {kW / 2 - 97, kH / 2}, {kW / 2, kH / 2 - 72}})
+    EXPECT_EQ(At(*s, x, y), middle) << x << "," << y;
+  EXPECT_EQ(At(*s, kW / 2 - 99, kH / 2 - 74), Of(kBackground)) << "the corner is round";
+  EXPECT_EQ(At(*s, kW / 2, kH - 1500 / 4), middle) << "the dot's middle";
+}
+
 TEST_F(SdlRenderTest, TextTexturesAreReusedThenDropped) {
   if (!FontCache::FindJapaneseFont()) GTEST_SKIP() << "no Japanese font installed";
   auto* text = Element("Label", canvas, {540, 960}, {800, 200})->AddComponent<Text>();
@@ -371,6 +412,7 @@ TEST_F(SdlRenderTest, FramesDrawnInPartsMakeTheWholePicture) {
          box->color = {0, 0, 1, 1};
        }},
       {"a new text", [&] { label->text = "攻撃力"; }},
+      {"a bar filling up", [&] { box->fillAmount = 0.6f; }},
       {"a box gone", [&] { box->gameObject().SetActive(false); }},
       {"a weaker look", [&] { volume->weight = 0.5f; }},
   };

@@ -53,6 +53,34 @@ bool SameClip(const SDL_Rect& a, const SDL_Rect& b) {
   return (a.w < 0 && b.w < 0) || (a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h);
 }
 
+// Where a step can paint: its bounds, inside the clip it is drawn in (empty when none of it shows).
+SDL_FRect Visible(const DrawOp& op, const SDL_Rect& clip) {
+  SDL_FRect b = op.Bounds();
+  if (clip.w < 0) return b;
+  const float x0 = std::max(b.x, float(clip.x)), y0 = std::max(b.y, float(clip.y));
+  const float x1 = std::min(b.x + b.w, float(clip.x + clip.w)), y1 = std::min(b.y + b.h, float(clip.y + clip.h));
+  if (x1 <= x0 || y1 <= y0) return {0, 0, 0, 0};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// When two boxes differ in one edge alone, the strip between the two places of that
+// edge: all that one covers and the other does not. False when they differ otherwise.
+bool Uncovered(const SDL_FRect& a, const SDL_FRect& b, SDL_FRect& strip) {
+  const float ax1 = a.x + a.w, ay1 = a.y + a.h, bx1 = b.x + b.w, by1 = b.y + b.h;
+  const bool left = a.x == b.x, right = ax1 == bx1, top = a.y == b.y, bottom = ay1 == by1;
+  if (top && bottom && (left || right)) {
+    const float x0 = left ? std::min(ax1, bx1) : std::min(a.x, b.x), x1 = left ? std::max(ax1, bx1) : std::max(a.x, b.x);
+    strip = {x0, a.y, x1 - x0, a.h};
+    return true;
+  }
+  if (left && right && (top || bottom)) {
+    const float y0 = top ? std::min(ay1, by1) : std::min(a.y, b.y), y1 = top ? std::max(ay1, by1) : std::max(a.y, b.y);
+    strip = {a.x, y0, a.w, y1 - y0};
+    return true;
+  }
+  return false;
+}
+
 // Marks which steps of a and b a longest common subsequence keeps; `same` tells whether a[i] and b[j] paint alike.
 template <typename Same>
 void MatchCommon(size_t m, size_t n, const Same& same, std::vector<bool>& keptA, std::vector<bool>& keptB) {
@@ -154,10 +182,41 @@ void AddDifferences(const std::vector<DrawOp>& before, const std::vector<DrawOp>
   } else if (m == n) {
     for (size_t i = 0; i < m; ++i) keptBefore[i] = keptNow[i] = same(i, i);
   }
+  // The same step at the same place among the kept ones but in another clip (a bar
+  // filling up) changes only where one clip shows it and the other not.
+  // keptUntil*[i]: the steps of the common subsequence before step i.
+  auto keptUntil = [](const std::vector<bool>& kept) {
+    std::vector<size_t> until(kept.size() + 1, 0);
+    for (size_t i = 0; i < kept.size(); ++i) until[i + 1] = until[i] + (kept[i] ? 1 : 0);
+    return until;
+  };
+  const std::vector<size_t> keptUntilBefore = keptUntil(keptBefore), keptUntilNow = keptUntil(keptNow);
+  for (size_t i = 0, j = 0; i < m; ++i) {
+    if (keptBefore[i] || !shows(before, hiddenBefore, head + i)) continue;
+    const size_t place = keptUntilBefore[i];
+    while (j < n && keptUntilNow[j] < place) ++j;
+    size_t k = j;
+    while (k < n && keptUntilNow[k] == place &&
+           (keptNow[k] || SameClip(clipsBefore[i], clipsNow[k]) || !(before[head + i] == now[head + k])))
+      ++k;
+    if (k == n || keptUntilNow[k] != place) continue;
+    keptBefore[i] = keptNow[k] = true;
+    j = k + 1;
+    const SDL_FRect a = Visible(before[head + i], clipsBefore[i]), b = Visible(now[head + k], clipsNow[k]);
+    if (!shows(now, hiddenNow, head + k)) {
+      dirty.Add(Scaled(a, toOutput));
+    } else if (SDL_FRect strip; Uncovered(a, b, strip)) {
+      if (strip.w > 0.f && strip.h > 0.f) dirty.Add(Scaled(strip, toOutput));
+    } else {
+      dirty.Add(Scaled(a, toOutput));
+      dirty.Add(Scaled(b, toOutput));
+    }
+  }
   for (size_t i = 0; i < m; ++i)
-    if (!keptBefore[i] && shows(before, hiddenBefore, head + i)) dirty.Add(Scaled(before[head + i].Bounds(), toOutput));
+    if (!keptBefore[i] && shows(before, hiddenBefore, head + i))
+      dirty.Add(Scaled(Visible(before[head + i], clipsBefore[i]), toOutput));
   for (size_t i = 0; i < n; ++i)
-    if (!keptNow[i] && shows(now, hiddenNow, head + i)) dirty.Add(Scaled(now[head + i].Bounds(), toOutput));
+    if (!keptNow[i] && shows(now, hiddenNow, head + i)) dirty.Add(Scaled(Visible(now[head + i], clipsNow[i]), toOutput));
 }
 
 }  // namespace kagura

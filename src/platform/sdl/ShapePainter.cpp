@@ -20,9 +20,11 @@ void Arc(std::vector<SDL_FPoint>& out, float cx, float cy, float rx, float ry, f
   }
 }
 
+// Corners stay small on big panels, so a dialog does not turn into a capsule.
+float CornerRadius(const SDL_FRect& r) { return std::min(std::min(r.w, r.h) * 0.25f, ShapePainter::kMaxCornerRadius); }
+
 std::vector<SDL_FPoint> RoundRect(const SDL_FRect& r, int segments) {
-  // Corners stay small on big panels, so a dialog does not turn into a capsule.
-  float radius = std::min(std::min(r.w, r.h) * 0.25f, ShapePainter::kMaxCornerRadius);
+  float radius = CornerRadius(r);
   float half = std::numbers::pi_v<float> * 0.5f;
   int steps = std::max(2, segments / 4);
   float l = r.x + radius, t = r.y + radius, rt = r.x + r.w - radius, b = r.y + r.h - radius;
@@ -135,7 +137,7 @@ SDL_FRect DrawOp::Bounds() const {
   return {r.x - 1.f, r.y - 1.f, r.w + 2.f, r.h + 2.f};
 }
 
-ShapePainter::ShapePainter(SDL_Renderer* renderer, TextCache& text) : renderer_(renderer), text_(text), svg_(renderer) {
+ShapePainter::ShapePainter(SDL_Renderer* renderer, TextCache& text) : renderer_(renderer), text_(text), svg_(renderer), round_(renderer) {
   SDL_RendererInfo info;
   software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
@@ -226,6 +228,7 @@ void ShapePainter::Fill(Sprite::Shape shape, const SDL_FRect& rect, Color color)
     SDL_RenderFillRectF(renderer_, &rect);
     return;
   }
+  if (Rounded(shape, rect, 0.f, color)) return;
   auto pts = Polygon(shape, rect, SegmentsFor(rect));
   if (pts.size() < 3) return;
   std::vector<SDL_Vertex> v{{{rect.x + rect.w * 0.5f, rect.y + rect.h * 0.5f}, ToSdl(color), {0, 0}}};
@@ -235,10 +238,17 @@ void ShapePainter::Fill(Sprite::Shape shape, const SDL_FRect& rect, Color color)
   Triangles(v.data(), int(v.size()), idx.data(), int(idx.size()));
 }
 
+bool ShapePainter::Rounded(Sprite::Shape shape, const SDL_FRect& rect, float thickness, Color color) {
+  if (shape == Sprite::Shape::Circle) return round_.Ellipse(rect, thickness, color);
+  if (shape == Sprite::Shape::RoundRect) return round_.RoundBox(rect, CornerRadius(rect), thickness, color);
+  return false;
+}
+
 // A band between the shape and the same shape inset by the thickness.
 void ShapePainter::Stroke(Sprite::Shape shape, const SDL_FRect& rect, float thickness, Color color) {
   if (color.a <= 0.f || rect.w <= 2 * thickness || rect.h <= 2 * thickness) return;
   if (record_) return Record(ShapeOp(DrawOp::Kind::Stroke, shape, rect, thickness, color));
+  if (Rounded(shape, rect, thickness, color)) return;
   int segments = SegmentsFor(rect);
   SDL_FRect inner{rect.x + thickness, rect.y + thickness, rect.w - 2 * thickness, rect.h - 2 * thickness};
   auto outer = Polygon(shape, rect, segments), in = Polygon(shape, inner, segments);

@@ -14,6 +14,7 @@
 
 #include "platform/Color.h"
 #include "platform/Sprite.h"
+#include "platform/sdl/ShapeTextures.h"
 #include "platform/sdl/SvgCache.h"
 
 namespace kagura {
@@ -84,9 +85,13 @@ class ShapePainter {
   static int SegmentsFor(const SDL_FRect& rect);
   // Sprites with vector art are drawn from here.
   SvgCache& svg() { return svg_; }
+  // Lets go of round shapes no frame drew for a while; once a frame.
+  void EndFrame() { round_.EndFrame(); }
 
  private:
   void Triangles(const SDL_Vertex* v, int count, const int* indices, int indexCount);
+  // A circle or rounded box from the round textures; false for other shapes or when none could be made.
+  bool Rounded(Sprite::Shape shape, const SDL_FRect& rect, float thickness, Color color);
   void Record(DrawOp op) { record_->push_back(std::move(op)); }
   void PaintSprite(const Sprite& sprite, const SDL_FRect& rect, Color tint, float maxOutline);
 
@@ -94,6 +99,7 @@ class ShapePainter {
   TextCache& text_;
   bool software_ = false;
   SvgCache svg_;
+  ShapeTextures round_;
   std::vector<DrawOp>* record_ = nullptr;
 };
 

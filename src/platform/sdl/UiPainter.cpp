@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Presentation.h"
 #include "platform/World.h"
+#include "platform/sdl/ParticleBurst.h"
 #include "platform/sdl/ShapePainter.h"
 #include "platform/sdl/TextCache.h"
 
@@ -207,6 +209,14 @@ void UiPainter::DrawGraphics(const GameObject& o, const SDL_FRect& rect) {
   if (auto* slider = o.GetComponent<Slider>(); slider && slider->enabled) DrawSlider(*slider, rect);
   if (auto* toggle = o.GetComponent<Toggle>(); toggle && toggle->enabled) DrawToggle(*toggle, rect);
   if (auto* text = o.GetComponent<Text>(); text && text->enabled) DrawText(*text, rect);
+  if (auto* ps = o.GetComponent<ParticleSystem>(); ps && ps->enabled && ps->isPlaying()) DrawParticles(*ps, rect);
+}
+
+// About the rectangle, its ring reaching out to the rectangle's longer side.
+void UiPainter::DrawParticles(const ParticleSystem& ps, const SDL_FRect& rect) {
+  const SDL_FPoint centre{rect.x + rect.w * 0.5f, rect.y + rect.h * 0.5f};
+  for (const BurstDot& dot : ParticleBurst(ps, centre, ps.size * 0.5f * std::max(rect.w, rect.h)).dots)
+    Fill(Sprite::Shape::Circle, dot.rect, dot.color);
 }
 
 void UiPainter::DrawImage(const Image& image, const SDL_FRect& rect) {

@@ -18,6 +18,7 @@
 namespace kagura {
 
 class GameObject;
+class ParticleSystem;
 class TextCache;
 class World;
 
@@ -49,6 +50,7 @@ class UiPainter {
   void DrawText(const Text& text, const SDL_FRect& rect);
   void DrawSlider(const Slider& slider, const SDL_FRect& rect);
   void DrawToggle(const Toggle& toggle, const SDL_FRect& rect);
+  void DrawParticles(const ParticleSystem& ps, const SDL_FRect& rect);
   SDL_FRect ToScreen(const Rect& r) const;
   // Narrows the clip to the rectangle; false (and nothing pushed) when nothing is left.
   bool PushClip(const SDL_FRect& r);

@@ -5,22 +5,17 @@
 #include <numbers>
 
 #include "platform/Presentation.h"
+#include "platform/Ui.h"
 #include "platform/World.h"
+#include "platform/sdl/ParticleBurst.h"
 #include "platform/sdl/ShapePainter.h"
 
 namespace kagura {
 
 namespace {
 
-constexpr int kDots = 12;
 // Half a figure's body width as a share of its picture's (the art stands in the middle fifth or so).
 constexpr float kBodyHalfWidth = 0.12f;
-
-// A fixed pseudo-random share in 0..1 for dot i, so a burst looks the same every time.
-float Jitter(int i, float salt) {
-  float v = std::sin(float(i) * 12.9898f + salt) * 43758.547f;
-  return v - std::floor(v);
-}
 
 // -1 when the object's forward points left on screen, else +1 (also when it points at the camera).
 float FacingOnScreen(const Camera& camera, const Transform& t, glm::vec3 at, int w, int h) {
@@ -63,7 +58,8 @@ std::vector<WorldPainter::Item> WorldPainter::Collect(World& world, const Camera
     add(at, item);
   }
   for (auto* ps : world.FindComponents<ParticleSystem>()) {
-    if (!Shown(*ps) || !ps->isPlaying()) continue;
+    // One in the interface is drawn there, about its rectangle.
+    if (!Shown(*ps) || !ps->isPlaying() || ps->gameObject().GetComponent<RectTransform>()) continue;
     Item item;
     item.particles = ps;
     add(ps->transform().position(), item);
@@ -108,23 +104,14 @@ void WorldPainter::DrawSprite(const Item& item, std::vector<GlowSpot>& glow) {
   if (s.sprite->shape != Sprite::Shape::None) glow.push_back({rect, Multiply(s.sprite->fill, tint)});
 }
 
+// The burst glows as a whole, a flash that fills its ring: the glow spreads past the
+// thing it is around, so the bright thing is taken as the ring's middle part.
 void WorldPainter::DrawParticles(const Item& item, std::vector<GlowSpot>& glow) {
-  const ParticleSystem& ps = *item.particles;
-  float duration = std::max(ps.duration, 0.01f);
-  float t = ps.loop ? std::fmod(ps.playTime, duration) / duration : std::clamp(ps.playTime / duration, 0.f, 1.f);
-  Color c = ps.color;
-  c.a *= 1.f - 0.8f * t;
-  float spread = ps.size * (0.15f + 0.85f * t) * item.pixelsPerUnit;
-  float dot = std::max(2.f, ps.size * 0.12f * item.pixelsPerUnit);
-  for (int i = 0; i < kDots; ++i) {
-    float angle = 2.f * std::numbers::pi_v<float> * (float(i) + Jitter(i, 1.f) * 0.6f) / kDots;
-    float r = spread * (0.6f + 0.4f * Jitter(i, 7.f));
-    SDL_FRect rect{item.centre.x + r * std::cos(angle) - dot * 0.5f, item.centre.y + r * std::sin(angle) - dot * 0.5f,
-                   dot, dot};
-    shapes_.Fill(Sprite::Shape::Circle, rect, c);
-  }
-  float d = spread * 2.f + dot;
-  glow.push_back({{item.centre.x - d * 0.5f, item.centre.y - d * 0.5f, d, d}, c});
+  const Burst burst = ParticleBurst(*item.particles, item.centre, item.particles->size * item.pixelsPerUnit);
+  for (const BurstDot& dot : burst.dots) shapes_.Fill(Sprite::Shape::Circle, dot.rect, dot.color);
+  constexpr float kLit = 0.55f;
+  const SDL_FRect& r = burst.ring;
+  glow.push_back({{r.x + r.w * (1.f - kLit) * 0.5f, r.y + r.h * (1.f - kLit) * 0.5f, r.w * kLit, r.h * kLit}, burst.color});
 }
 
 }  // namespace kagura

@@ -1,0 +1,131 @@
+#include "platform/sdl/ShapeTextures.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kagura {
+
+namespace {
+
+constexpr long kKeepFrames = 300;
+constexpr int kMaxSide = 1024;
+// Samples a pixel is split into along each axis to smooth the edges.
+constexpr int kSamples = 4;
+
+}  // namespace
+
+ShapeTextures::~ShapeTextures() {
+  for (auto& [key, e] : entries_)
+    if (e.texture) SDL_DestroyTexture(e.texture);
+}
+
+void ShapeTextures::EndFrame() {
+  ++frame_;
+  std::erase_if(entries_, [&](auto& kv) {
+    if (frame_ - kv.second.lastUsed <= kKeepFrames) return false;
+    if (kv.second.texture) SDL_DestroyTexture(kv.second.texture);
+    return true;
+  });
+}
+
+// Coverage of each pixel by the shape, sampled kSamples² times: an ellipse of
+// w × h (or, for a corner, a disc of radius w centred on the texture's bottom
+// right corner), less the same shape inset by the thickness.
+SDL_Texture* ShapeTextures::Make(bool corner, int w, int h, float thickness) const {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return nullptr;
+  const float cx = corner ? float(w) : float(w) * 0.5f, cy = corner ? float(h) : float(h) * 0.5f;
+  const float rx = corner ? float(w) : float(w) * 0.5f, ry = corner ? float(h) : float(h) * 0.5f;
+  const float irx = rx - thickness, iry = ry - thickness;
+  auto inside = [](float dx, float dy, float ax, float ay) {
+    return ax > 0.f && ay > 0.f && (dx * dx) / (ax * ax) + (dy * dy) / (ay * ay) <= 1.f;
+  };
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < w; ++x) {
+      int hits = 0;
+      for (int sy = 0; sy < kSamples; ++sy)
+        for (int sx = 0; sx < kSamples; ++sx) {
+          const float dx = float(x) + (float(sx) + 0.5f) / kSamples - cx;
+          const float dy = float(y) + (float(sy) + 0.5f) / kSamples - cy;
+          if (inside(dx, dy, rx, ry) && (thickness <= 0.f || !inside(dx, dy, irx, iry))) ++hits;
+        }
+      const Uint32 a = Uint32((hits * 255 + kSamples * kSamples / 2) / (kSamples * kSamples));
+      row[x] = (a << 24) | 0xFFFFFFu;
+    }
+  }
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+  SDL_FreeSurface(s);
+  if (!t) return nullptr;
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  return t;
+}
+
+SDL_Texture* ShapeTextures::Get(bool corner, int w, int h, int ring) {
+  if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return nullptr;
+  Entry& e = entries_[Key{corner, w, h, ring}];
+  if (!e.texture) e.texture = Make(corner, w, h, float(ring) / 4.f);
+  e.lastUsed = frame_;
+  return e.texture;
+}
+
+void ShapeTextures::Tint(SDL_Texture* t, Color color) const {
+  SDL_SetTextureColorMod(t, color.R8(), color.G8(), color.B8());
+  SDL_SetTextureAlphaMod(t, color.A8());
+}
+
+void ShapeTextures::FlatRect(const SDL_FRect& r, Color color) const {
+  if (r.w <= 0.f || r.h <= 0.f) return;
+  SDL_SetRenderDrawColor(renderer_, color.R8(), color.G8(), color.B8(), color.A8());
+  SDL_RenderFillRectF(renderer_, &r);
+}
+
+bool ShapeTextures::Ellipse(const SDL_FRect& rect, float thickness, Color color) {
+  const int w = int(std::ceil(rect.w)), h = int(std::ceil(rect.h));
+  SDL_Texture* t = Get(false, w, h, int(std::lround(thickness * 4.f)));
+  if (!t) return false;
+  Tint(t, color);
+  SDL_RenderCopyF(renderer_, t, nullptr, &rect);
+  return true;
+}
+
+// Four corner pieces, then flat rectangles between them that never overlap them
+// or each other, so that a see-through colour is laid on every pixel once.
+bool ShapeTextures::RoundBox(const SDL_FRect& r, float radius, float thickness, Color color) {
+  const int q = std::max(1, int(std::lround(radius)));
+  const float k = float(q);
+  if (2.f * k > r.w || 2.f * k > r.h) return false;
+  SDL_Texture* t = Get(true, q, q, int(std::lround(thickness * 4.f)));
+  if (!t) return false;
+  Tint(t, color);
+  const SDL_FRect corners[4] = {{r.x, r.y, k, k},
+                                {r.x + r.w - k, r.y, k, k},
+                                {r.x, r.y + r.h - k, k, k},
+                                {r.x + r.w - k, r.y + r.h - k, k, k}};
+  const SDL_RendererFlip flips[4] = {SDL_FLIP_NONE, SDL_FLIP_HORIZONTAL, SDL_FLIP_VERTICAL,
+                                     SDL_RendererFlip(SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL)};
+  for (int i = 0; i < 4; ++i) SDL_RenderCopyExF(renderer_, t, nullptr, &corners[i], 0.0, nullptr, flips[i]);
+  if (thickness <= 0.f) {
+    FlatRect({r.x + k, r.y, r.w - 2.f * k, r.h}, color);
+    FlatRect({r.x, r.y + k, k, r.h - 2.f * k}, color);
+    FlatRect({r.x + r.w - k, r.y + k, k, r.h - 2.f * k}, color);
+    return true;
+  }
+  const float band = std::min(thickness, k);
+  FlatRect({r.x + k, r.y, r.w - 2.f * k, band}, color);
+  FlatRect({r.x + k, r.y + r.h - band, r.w - 2.f * k, band}, color);
+  FlatRect({r.x, r.y + k, band, r.h - 2.f * k}, color);
+  FlatRect({r.x + r.w - band, r.y + k, band, r.h - 2.f * k}, color);
+  // An outline wider than the corners are round fills the rest of its band flat.
+  if (thickness > k) {
+    const float extra = std::min(thickness, r.h * 0.5f) - k, side = std::min(thickness, r.w * 0.5f) - k;
+    FlatRect({r.x + k, r.y + k, r.w - 2.f * k, extra}, color);
+    FlatRect({r.x + k, r.y + r.h - k - extra, r.w - 2.f * k, extra}, color);
+    FlatRect({r.x + k, r.y + k + extra, side, r.h - 2.f * k - 2.f * extra}, color);
+    FlatRect({r.x + r.w - k - side, r.y + k + extra, side, r.h - 2.f * k - 2.f * extra}, color);
+  }
+  return true;
+}
+
+}  // namespace kagura

@@ -1,0 +1,48 @@
+#pragma once
+// Round shapes as small white textures, their edges smoothed, tinted as they are
+// drawn: a round shape costs the renderer two triangles instead of dozens (on a
+// software GL every triangle costs about as much as a thousand pixels). A rounded
+// box is drawn as four corner pieces around flat rectangles; a disc or ring whole.
+// Textures not used for a while are let go.
+#include <SDL.h>
+
+#include <map>
+#include <tuple>
+
+#include "platform/Color.h"
+
+namespace kagura {
+
+class ShapeTextures {
+ public:
+  explicit ShapeTextures(SDL_Renderer* renderer) : renderer_(renderer) {}
+  ~ShapeTextures();
+  ShapeTextures(const ShapeTextures&) = delete;
+  ShapeTextures& operator=(const ShapeTextures&) = delete;
+
+  // An ellipse filling the rectangle, or its outline `thickness` pixels wide (0: filled).
+  bool Ellipse(const SDL_FRect& rect, float thickness, Color color);
+  // A box with corners rounded by `radius` pixels, or its outline (thickness 0: filled).
+  bool RoundBox(const SDL_FRect& rect, float radius, float thickness, Color color);
+  // Lets go of what no frame used for a while; call once a frame.
+  void EndFrame();
+
+ private:
+  // What a texture shows: the ellipse w × h or, with corner, the top left quarter of a disc
+  // of radius w; ring: the outline's width in quarter pixels, 0 when filled.
+  using Key = std::tuple<bool, int, int, int>;
+  struct Entry {
+    SDL_Texture* texture = nullptr;
+    long lastUsed = 0;
+  };
+  SDL_Texture* Get(bool corner, int w, int h, int ring);
+  SDL_Texture* Make(bool corner, int w, int h, float thickness) const;
+  void Tint(SDL_Texture* t, Color color) const;
+  void FlatRect(const SDL_FRect& r, Color color) const;
+
+  SDL_Renderer* renderer_;
+  std::map<Key, Entry> entries_;
+  long frame_ = 0;
+};
+
+}  // namespace kagura
