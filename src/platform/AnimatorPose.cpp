@@ -82,7 +82,8 @@ FigurePose Stagger(float p) {
 
 FigurePose Sit(float p) {
   FigurePose pose;
-  pose.scale = {1.06f, 0.74f + 0.01f * std::sin(kTau * p)};
+  // A slow breath, a pixel or so at a time: each step draws the figure again.
+  pose.scale = {1.06f, 0.74f + 0.005f * std::sin(kTau * p)};
   return pose;
 }
 

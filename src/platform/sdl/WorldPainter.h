@@ -2,7 +2,8 @@
 // The world layer: every shown sprite renderer as a billboard facing the
 // camera, sized by perspective and drawn far to near, and every playing
 // particle system as a small burst of dots that spreads and fades with its
-// play time (the same picture for the same time). A billboard whose object has
+// play time (the same picture for the same time), unless it belongs to the
+// interface, which draws it about its rectangle. A billboard whose object has
 // an animator is a figure: it is drawn in the pose of its animation state,
 // shifted, leaned about its feet and squashed.
 #include <SDL.h>
