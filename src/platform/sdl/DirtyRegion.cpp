@@ -101,6 +101,55 @@ void MatchCommon(size_t m, size_t n, const Same& same, std::vector<bool>& keptA,
   }
 }
 
+// One recording's middle part as AddDifferences matched it: the steps from `head` on,
+// the clip each is drawn in, which are hidden and which the common subsequence kept.
+struct Middle {
+  const std::vector<DrawOp>& ops;
+  size_t head;
+  const std::vector<SDL_Rect>& clips;
+  const std::vector<bool>* hidden;
+  std::vector<bool>& kept;
+  bool Shows(size_t i) const {
+    return ops[head + i].kind != DrawOp::Kind::Clip && (!hidden || head + i >= hidden->size() || !(*hidden)[head + i]);
+  }
+  const DrawOp& operator[](size_t i) const { return ops[head + i]; }
+  // keptUntil[i]: the steps of the common subsequence before step i.
+  std::vector<size_t> KeptUntil() const {
+    std::vector<size_t> until(kept.size() + 1, 0);
+    for (size_t i = 0; i < kept.size(); ++i) until[i + 1] = until[i] + (kept[i] ? 1 : 0);
+    return until;
+  }
+};
+
+// The same step at the same place among the kept ones but in another clip (a bar
+// filling up) changes only where one clip shows it and the other not. Marks such
+// pairs kept, and their changes in the region.
+void AddReclipped(const Middle& before, const Middle& now, float toOutput, DirtyRegion& dirty) {
+  const std::vector<size_t> untilBefore = before.KeptUntil(), untilNow = now.KeptUntil();
+  const size_t n = now.kept.size();
+  for (size_t i = 0, j = 0; i < before.kept.size(); ++i) {
+    if (before.kept[i] || !before.Shows(i)) continue;
+    const size_t place = untilBefore[i];
+    while (j < n && untilNow[j] < place) ++j;
+    size_t k = j;
+    while (k < n && untilNow[k] == place &&
+           (now.kept[k] || SameClip(before.clips[i], now.clips[k]) || !(before[i] == now[k])))
+      ++k;
+    if (k == n || untilNow[k] != place) continue;
+    before.kept[i] = now.kept[k] = true;
+    j = k + 1;
+    const SDL_FRect a = Visible(before[i], before.clips[i]), b = Visible(now[k], now.clips[k]);
+    if (!now.Shows(k)) {
+      dirty.Add(Scaled(a, toOutput));
+    } else if (SDL_FRect strip; Uncovered(a, b, strip)) {
+      if (strip.w > 0.f && strip.h > 0.f) dirty.Add(Scaled(strip, toOutput));
+    } else {
+      dirty.Add(Scaled(a, toOutput));
+      dirty.Add(Scaled(b, toOutput));
+    }
+  }
+}
+
 }  // namespace
 
 void DirtyRegion::Add(const SDL_FRect& f) {
@@ -162,10 +211,6 @@ size_t CommonStart(const std::vector<DrawOp>& a, const std::vector<DrawOp>& b) {
 // they are drawn in the same clip, as a step that lost its clip paints elsewhere.
 void AddDifferences(const std::vector<DrawOp>& before, const std::vector<DrawOp>& now, float toOutput,
                     DirtyRegion& dirty, const std::vector<bool>* hiddenBefore, const std::vector<bool>* hiddenNow) {
-  // A clip paints nothing itself; what it changes, the steps drawn in it tell.
-  auto shows = [](const std::vector<DrawOp>& ops, const std::vector<bool>* hidden, size_t i) {
-    return ops[i].kind != DrawOp::Kind::Clip && (!hidden || i >= hidden->size() || !(*hidden)[i]);
-  };
   size_t head = CommonStart(before, now);
   size_t endBefore = before.size(), endNow = now.size();
   while (endBefore > head && endNow > head && before[endBefore - 1] == now[endNow - 1]) --endBefore, --endNow;
@@ -174,49 +219,18 @@ void AddDifferences(const std::vector<DrawOp>& before, const std::vector<DrawOp>
   const size_t m = endBefore - head, n = endNow - head;
   std::vector<bool> keptBefore(m, false), keptNow(n, false);
   const std::vector<SDL_Rect> clipsBefore = ClipsOf(before, head, endBefore), clipsNow = ClipsOf(now, head, endNow);
-  auto same = [&](size_t i, size_t j) {
-    return SameClip(clipsBefore[i], clipsNow[j]) && before[head + i] == now[head + j];
-  };
+  const Middle was{before, head, clipsBefore, hiddenBefore, keptBefore}, is{now, head, clipsNow, hiddenNow, keptNow};
+  auto same = [&](size_t i, size_t j) { return SameClip(was.clips[i], is.clips[j]) && was[i] == is[j]; };
   if (m > 0 && n > 0 && m * n <= kMaxMatchedPairs) {
     MatchCommon(m, n, same, keptBefore, keptNow);
   } else if (m == n) {
     for (size_t i = 0; i < m; ++i) keptBefore[i] = keptNow[i] = same(i, i);
   }
-  // The same step at the same place among the kept ones but in another clip (a bar
-  // filling up) changes only where one clip shows it and the other not.
-  // keptUntil*[i]: the steps of the common subsequence before step i.
-  auto keptUntil = [](const std::vector<bool>& kept) {
-    std::vector<size_t> until(kept.size() + 1, 0);
-    for (size_t i = 0; i < kept.size(); ++i) until[i + 1] = until[i] + (kept[i] ? 1 : 0);
-    return until;
-  };
-  const std::vector<size_t> keptUntilBefore = keptUntil(keptBefore), keptUntilNow = keptUntil(keptNow);
-  for (size_t i = 0, j = 0; i < m; ++i) {
-    if (keptBefore[i] || !shows(before, hiddenBefore, head + i)) continue;
-    const size_t place = keptUntilBefore[i];
-    while (j < n && keptUntilNow[j] < place) ++j;
-    size_t k = j;
-    while (k < n && keptUntilNow[k] == place &&
-           (keptNow[k] || SameClip(clipsBefore[i], clipsNow[k]) || !(before[head + i] == now[head + k])))
-      ++k;
-    if (k == n || keptUntilNow[k] != place) continue;
-    keptBefore[i] = keptNow[k] = true;
-    j = k + 1;
-    const SDL_FRect a = Visible(before[head + i], clipsBefore[i]), b = Visible(now[head + k], clipsNow[k]);
-    if (!shows(now, hiddenNow, head + k)) {
-      dirty.Add(Scaled(a, toOutput));
-    } else if (SDL_FRect strip; Uncovered(a, b, strip)) {
-      if (strip.w > 0.f && strip.h > 0.f) dirty.Add(Scaled(strip, toOutput));
-    } else {
-      dirty.Add(Scaled(a, toOutput));
-      dirty.Add(Scaled(b, toOutput));
-    }
-  }
-  for (size_t i = 0; i < m; ++i)
-    if (!keptBefore[i] && shows(before, hiddenBefore, head + i))
-      dirty.Add(Scaled(Visible(before[head + i], clipsBefore[i]), toOutput));
-  for (size_t i = 0; i < n; ++i)
-    if (!keptNow[i] && shows(now, hiddenNow, head + i)) dirty.Add(Scaled(Visible(now[head + i], clipsNow[i]), toOutput));
+  AddReclipped(was, is, toOutput, dirty);
+  // What is left unmatched changed wherever it shows; a clip paints nothing itself.
+  for (const Middle* side : {&was, &is})
+    for (size_t i = 0; i < side->kept.size(); ++i)
+      if (!side->kept[i] && side->Shows(i)) dirty.Add(Scaled(Visible((*side)[i], side->clips[i]), toOutput));
 }
 
 }  // namespace kagura
