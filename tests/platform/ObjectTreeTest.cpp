@@ -209,5 +209,27 @@ TEST(Components, AddAndGetByType) {
   EXPECT_TRUE(ref.expired());
 }
 
+// Hidden branches are skipped unless asked for; the owner of a kind is the first one
+// found, shown or not, and the next one once it is going away.
+TEST(Components, FoundThroughTheTreeAndTheOwnerOfAKind) {
+  World w;
+  std::vector<std::string> log;
+  auto* hidden = w.CreateObject("hidden", w.CreateObject("a"));
+  auto* deep = w.CreateObject("deep", hidden);
+  auto* first = deep->AddComponent<Probe>(&log, "first");
+  auto* second = w.CreateObject("b")->AddComponent<Probe>(&log, "second");
+  hidden->SetActive(false);
+  EXPECT_EQ(w.FindComponents<Probe>(), std::vector<Probe*>{second});
+  EXPECT_EQ(w.FindComponents<Probe>(true), (std::vector<Probe*>{first, second}));
+  EXPECT_EQ(w.FindOwner<Probe>(), first);
+  w.Destroy(deep);
+  EXPECT_EQ(w.FindOwner<Probe>(), second) << "one going away is no owner";
+  w.Step(1.f / 30.f);
+  EXPECT_EQ(w.FindOwner<Probe>(), second);
+  w.Destroy(&second->gameObject());
+  w.Step(1.f / 30.f);
+  EXPECT_EQ(w.FindOwner<Probe>(), nullptr);
+}
+
 }  // namespace
 }  // namespace kagura
