@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/sdl/TextureKeep.h"
+
 namespace kagura {
 
 namespace {
 
-constexpr long kKeepFrames = 300;
 constexpr int kMaxSide = 1024;
 // Samples a pixel is split into along each axis to smooth the edges.
 constexpr int kSamples = 4;
@@ -21,11 +22,7 @@ ShapeTextures::~ShapeTextures() {
 
 void ShapeTextures::EndFrame() {
   ++frame_;
-  std::erase_if(entries_, [&](auto& kv) {
-    if (frame_ - kv.second.lastUsed <= kKeepFrames) return false;
-    if (kv.second.texture) SDL_DestroyTexture(kv.second.texture);
-    return true;
-  });
+  DropUnusedTextures(entries_, frame_);
 }
 
 // Coverage of each pixel by the shape, sampled kSamples² times: an ellipse of
@@ -95,7 +92,8 @@ bool ShapeTextures::Ellipse(const SDL_FRect& rect, float thickness, Color color)
 bool ShapeTextures::RoundBox(const SDL_FRect& r, float radius, float thickness, Color color) {
   const int q = std::max(1, int(std::lround(radius)));
   const float k = float(q);
-  if (2.f * k > r.w || 2.f * k > r.h) return false;
+  // An outline wider than the corners are round is left to the polygons.
+  if (2.f * k > r.w || 2.f * k > r.h || thickness > k) return false;
   SDL_Texture* t = Get(true, q, q, int(std::lround(thickness * 4.f)));
   if (!t) return false;
   Tint(t, color);
@@ -112,19 +110,10 @@ bool ShapeTextures::RoundBox(const SDL_FRect& r, float radius, float thickness, 
     FlatRect({r.x + r.w - k, r.y + k, k, r.h - 2.f * k}, color);
     return true;
   }
-  const float band = std::min(thickness, k);
-  FlatRect({r.x + k, r.y, r.w - 2.f * k, band}, color);
-  FlatRect({r.x + k, r.y + r.h - band, r.w - 2.f * k, band}, color);
-  FlatRect({r.x, r.y + k, band, r.h - 2.f * k}, color);
-  FlatRect({r.x + r.w - band, r.y + k, band, r.h - 2.f * k}, color);
-  // An outline wider than the corners are round fills the rest of its band flat.
-  if (thickness > k) {
-    const float extra = std::min(thickness, r.h * 0.5f) - k, side = std::min(thickness, r.w * 0.5f) - k;
-    FlatRect({r.x + k, r.y + k, r.w - 2.f * k, extra}, color);
-    FlatRect({r.x + k, r.y + r.h - k - extra, r.w - 2.f * k, extra}, color);
-    FlatRect({r.x + k, r.y + k + extra, side, r.h - 2.f * k - 2.f * extra}, color);
-    FlatRect({r.x + r.w - k - side, r.y + k + extra, side, r.h - 2.f * k - 2.f * extra}, color);
-  }
+  FlatRect({r.x + k, r.y, r.w - 2.f * k, thickness}, color);
+  FlatRect({r.x + k, r.y + r.h - thickness, r.w - 2.f * k, thickness}, color);
+  FlatRect({r.x, r.y + k, thickness, r.h - 2.f * k}, color);
+  FlatRect({r.x + r.w - thickness, r.y + k, thickness, r.h - 2.f * k}, color);
   return true;
 }
 

@@ -33,7 +33,7 @@ class ShapeTextures {
   using Key = std::tuple<bool, int, int, int>;
   struct Entry {
     SDL_Texture* texture = nullptr;
-    long lastUsed = 0;
+    long long lastUsed = 0;
   };
   SDL_Texture* Get(bool corner, int w, int h, int ring);
   SDL_Texture* Make(bool corner, int w, int h, float thickness) const;
@@ -42,7 +42,7 @@ class ShapeTextures {
 
   SDL_Renderer* renderer_;
   std::map<Key, Entry> entries_;
-  long frame_ = 0;
+  long long frame_ = 0;
 };
 
 }  // namespace kagura

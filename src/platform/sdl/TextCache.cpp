@@ -85,12 +85,7 @@ const TextTexture* TextCache::Get(const std::string& text, const TextStyle& styl
 
 void TextCache::EndFrame() {
   ++frame_;
-  std::erase_if(entries_, [&](auto& kv) {
-    if (frame_ - kv.second.lastUsed <= kKeepFrames) return false;
-    if (kv.second.texture) SDL_DestroyTexture(kv.second.texture);
-    ++drops_;
-    return true;
-  });
+  drops_ += DropUnusedTextures(entries_, frame_);
 }
 
 TextTexture TextCache::Render(const std::string& text, const TextStyle& style) {

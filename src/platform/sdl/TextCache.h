@@ -11,6 +11,7 @@
 
 #include "platform/Color.h"
 #include "platform/Ui.h"
+#include "platform/sdl/TextureKeep.h"
 
 namespace kagura {
 
@@ -38,7 +39,7 @@ struct TextTexture {
 
 class TextCache {
  public:
-  static constexpr long long kKeepFrames = 300;
+  static constexpr long long kKeepFrames = kKeepTextureFrames;
 
   TextCache(SDL_Renderer* renderer, FontCache& fonts) : renderer_(renderer), fonts_(fonts) {}
   ~TextCache();

@@ -1,0 +1,22 @@
+#pragma once
+// Textures made on demand (texts, round shapes) are kept while frames still draw
+// them; one that no frame drew for kKeepTextureFrames frames is let go.
+// Works on any map with std::erase_if, the caller's container header bringing it.
+#include <SDL.h>
+
+namespace kagura {
+
+constexpr long long kKeepTextureFrames = 300;
+
+// Drops from a map of entries with `texture` and `lastUsed` the ones not used since
+// frame - kKeepTextureFrames, destroying their textures; returns how many went.
+template <class Map>
+long long DropUnusedTextures(Map& entries, long long frame) {
+  return static_cast<long long>(std::erase_if(entries, [&](auto& kv) {
+    if (frame - kv.second.lastUsed <= kKeepTextureFrames) return false;
+    if (kv.second.texture) SDL_DestroyTexture(kv.second.texture);
+    return true;
+  }));
+}
+
+}  // namespace kagura
