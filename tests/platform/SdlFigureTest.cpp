@@ -71,13 +71,16 @@ TEST(SvgArt, RasterizesToFitAndRefusesWhatDoesNotParse) {
 struct SvgCacheTest : ::testing::Test {
   SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 400, 400, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+  std::optional<DrawCalls> draw;
   std::optional<SvgCache> cache;
   void SetUp() override {
     ASSERT_TRUE(renderer);
-    cache.emplace(renderer);
+    draw.emplace(renderer);
+    cache.emplace(*draw);
   }
   void TearDown() override {
     cache.reset();
+    draw.reset();
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(target);
   }

@@ -66,6 +66,19 @@ TEST_F(SdlHostTest, HeadlessRunsFramesAndSavesTheLastOne) {
   EXPECT_FALSE(SaveScreenshot(w, 10, 10, dir.path() + "/no/such/dir.png"));
 }
 
+TEST(SdlHost, KnowsTheGlsThatRasterizeOnTheCpu) {
+  const std::pair<const char*, bool> cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"softpipe", true},
+      {"Mesa X11 Software Rasterizer", true},
+      {"GDI Generic", true},
+      {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", false},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+      {"", false},
+  };
+  for (auto [name, soft] : cases) EXPECT_EQ(IsSoftwareGl(name), soft) << name;
+}
+
 void Push(Uint32 type, int x = 0, int y = 0) {
   SDL_Event e{};
   e.type = type;

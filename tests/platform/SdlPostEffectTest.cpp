@@ -25,7 +25,8 @@ SurfacePtr Paint(const std::function<void(SDL_Renderer*, PostEffect&)>& draw) {
       SDL_RenderFillRect(r, &cell);
     }
   {
-    PostEffect post(r);
+    DrawCalls clip(r);
+    PostEffect post(clip);
     draw(r, post);
     SDL_RenderFlush(r);
   }

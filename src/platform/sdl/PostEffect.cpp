@@ -10,7 +10,7 @@ namespace kagura {
 
 namespace {
 
-constexpr int kSide = 64;
+constexpr int kCoarseSide = 64, kFineSide = 256;
 constexpr Color kWarm{1.f, 0.92f, 0.8f, 1.f};
 constexpr float kWarmShare = 0.08f;
 
@@ -25,15 +25,12 @@ constexpr int kRoundSides = 16;
 
 }  // namespace
 
-PostEffect::PostEffect(SDL_Renderer* renderer) : renderer_(renderer) {
-  SDL_RendererInfo info;
-  software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-}
+PostEffect::PostEffect(DrawCalls& draw) : draw_(draw), renderer_(draw.renderer()), software_(draw.software()) {}
 
 PostEffect::~PostEffect() {
-  if (look_) SDL_DestroyTexture(look_);
-  if (lookFull_) SDL_DestroyTexture(lookFull_);
-  if (glow_) SDL_DestroyTexture(glow_);
+  draw_.Destroy(look_);
+  draw_.Destroy(lookFull_);
+  draw_.Destroy(glow_);
 }
 
 // Blending toward the warm light in the middle and toward black at the edges, in
@@ -52,6 +49,10 @@ SDL_FRect PostEffect::GlowRect(const GlowSpot& s) {
 }
 
 SDL_Texture* PostEffect::MakeRadial(bool look) {
+  // SDL's software renderer stretches with filtering in a pass of its own, which costs
+  // five times an unfiltered stretch: there the glow is finer and stretched unfiltered.
+  const bool fine = software_ && !look;
+  const int kSide = fine ? kFineSide : kCoarseSide;
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return nullptr;
   for (int y = 0; y < kSide; ++y) {
@@ -67,7 +68,7 @@ SDL_Texture* PostEffect::MakeRadial(bool look) {
   SDL_FreeSurface(s);
   if (!t) return nullptr;
   SDL_SetTextureBlendMode(t, look ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_ADD);
-  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  SDL_SetTextureScaleMode(t, fine ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   return t;
 }
 
@@ -104,21 +105,21 @@ void PostEffect::StampRound(const SDL_FRect& rect, Color color, float alpha, flo
     v[i + 1] = {{rect.x + rect.w * u, rect.y + rect.h * t}, c, {u, t}};
     idx[i * 3] = 0, idx[i * 3 + 1] = i + 1, idx[i * 3 + 2] = i + 1 < kRoundSides ? i + 2 : 1;
   }
-  SDL_RenderGeometry(renderer_, glow_, v, kRoundSides + 1, idx, kRoundSides * 3);
+  draw_.Geometry(glow_, v, kRoundSides + 1, idx, kRoundSides * 3);
 }
 
 void PostEffect::Stamp(SDL_Texture* t, const SDL_FRect& rect, Color color, float alpha) {
   if (!t) return;
   SDL_SetTextureColorMod(t, color.R8(), color.G8(), color.B8());
   SDL_SetTextureAlphaMod(t, Color{1, 1, 1, alpha}.A8());
-  SDL_RenderCopyF(renderer_, t, nullptr, &rect);
+  draw_.Copy(t, nullptr, rect);
 }
 
 // The stretch is drawn unblended, so the texture holds what the filtering gives
 // and a blended copy of it makes the same picture as the stretched stamp.
 void PostEffect::PrepareLook(int w, int h) {
   if (lookFull_ && lookW_ == w && lookH_ == h) return;
-  if (lookFull_) SDL_DestroyTexture(lookFull_);
+  draw_.Destroy(lookFull_);
   lookFull_ = nullptr;
   lookW_ = w;
   lookH_ = h;
@@ -127,16 +128,15 @@ void PostEffect::PrepareLook(int w, int h) {
   lookFull_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!lookFull_) return;
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-  SDL_Rect clip;
-  const bool clipped = SDL_RenderIsClipEnabled(renderer_);
-  SDL_RenderGetClipRect(renderer_, &clip);
+  const SDL_Rect* clipped = draw_.clip();
+  const SDL_Rect clip = clipped ? *clipped : SDL_Rect{};
   SDL_SetRenderTarget(renderer_, lookFull_);
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  draw_.SetClip(nullptr);
   SDL_SetTextureBlendMode(look_, SDL_BLENDMODE_NONE);
   Stamp(look_, {0, 0, float(w), float(h)}, {1, 1, 1, 1}, 1.f);
   SDL_SetTextureBlendMode(look_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderTarget(renderer_, previous);
-  SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+  draw_.SetClip(clipped ? &clip : nullptr);
   SDL_SetTextureBlendMode(lookFull_, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(lookFull_, SDL_ScaleModeNearest);
 }

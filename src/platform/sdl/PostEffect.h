@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/Color.h"
+#include "platform/sdl/DrawCalls.h"
 
 namespace kagura {
 
@@ -24,7 +25,7 @@ struct GlowSpot {
 
 class PostEffect {
  public:
-  explicit PostEffect(SDL_Renderer* renderer);
+  explicit PostEffect(DrawCalls& draw);
   ~PostEffect();
   PostEffect(const PostEffect&) = delete;
   PostEffect& operator=(const PostEffect&) = delete;
@@ -55,6 +56,7 @@ class PostEffect {
   // The glow texture over `rect`, drawn only inside the circle of the given reach.
   void StampRound(const SDL_FRect& rect, Color color, float alpha, float reach);
 
+  DrawCalls& draw_;
   SDL_Renderer* renderer_;
   bool software_ = false;
   SDL_Texture* look_ = nullptr;

@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlHost.h"
 
 #include <SDL_image.h>
+#include <SDL_opengl.h>
 
 #include <algorithm>
 #include <cctype>
@@ -19,6 +20,32 @@ namespace kagura {
 namespace {
 
 constexpr Uint32 kVideo = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+
+// The GL behind an accelerated renderer, as it names itself; empty for other renderers.
+std::string GlRendererName(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return {};
+  using GetString = const GLubyte*(APIENTRY*)(GLenum);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const GLubyte* name = getString ? getString(GL_RENDERER) : nullptr;
+  return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+// On a GL that rasterizes on the CPU, every pixel of every draw goes through a
+// general shader pipeline; SDL's software renderer, drawing straight into the
+// window's shared picture with its own blitters, costs a fraction of that. A
+// renderer the player chose (SDL_RENDER_DRIVER) is kept.
+SDL_Renderer* CreateRenderer(SDL_Window* window) {
+  SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  if (r && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && IsSoftwareGl(GlRendererName(r))) {
+    SDL_DestroyRenderer(r);
+    // The window's picture as plain shared memory, not itself a GL texture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  }
+  return r ? r : SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
 
 int FrameRate(const World& world) { return world.time.targetFrameRate > 0 ? world.time.targetFrameRate : 60; }
 
@@ -101,8 +128,7 @@ bool WindowHost::Open() {
   window_ = SDL_CreateWindow("Kagura", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width, options_.height,
                              flags);
   if (!window_) return false;
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  renderer_ = CreateRenderer(window_);
   if (!renderer_) return false;
   painter_ = std::make_unique<SdlRenderer>(renderer_);
   // Where the window keeps its picture between presents, a frame draws only what changed.
@@ -349,6 +375,12 @@ SurfacePtr RenderToSurface(World& world, int w, int h) {
   }
   SDL_DestroyRenderer(renderer);
   return surface;
+}
+
+bool IsSoftwareGl(const std::string& glRenderer) {
+  for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast", "GDI Generic"})
+    if (glRenderer.find(soft) != std::string::npos) return true;
+  return false;
 }
 
 std::optional<ImageFormat> ImageFormatFor(const std::string& path) {

@@ -36,6 +36,9 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
 int RunWindow(World& world, const HostOptions& o, const std::function<void()>& afterFrame = {});
 int RunHeadless(World& world, const HostOptions& o, const std::function<void()>& afterFrame = {});
+// Whether a GL renderer string names a GL that rasterizes on the CPU (Mesa's llvmpipe or
+// softpipe, the old swrast, Microsoft's GDI emulation).
+bool IsSoftwareGl(const std::string& glRenderer);
 enum class ImageFormat { Png, Jpeg };
 // The picture format a file name asks for: .png, or .jpg / .jpeg (any case); none for others.
 std::optional<ImageFormat> ImageFormatFor(const std::string& path);

@@ -53,15 +53,16 @@ bool SdlRenderer::StageState::operator==(const StageState& o) const {
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
     : renderer_(renderer),
-      text_(renderer, fonts_),
-      shapes_(renderer, text_),
+      draw_(renderer),
+      text_(draw_, fonts_),
+      shapes_(draw_, text_),
       world_(shapes_),
-      ui_(renderer, shapes_, text_),
-      post_(renderer) {}
+      ui_(shapes_, text_),
+      post_(draw_) {}
 
 SdlRenderer::~SdlRenderer() {
-  if (target_) SDL_DestroyTexture(target_);
-  if (backdrop_.texture) SDL_DestroyTexture(backdrop_.texture);
+  draw_.Destroy(target_);
+  draw_.Destroy(backdrop_.texture);
 }
 
 float SdlRenderer::StageShare(const Screen& screen) {
@@ -82,7 +83,7 @@ float SdlRenderer::PostWeight(World& world) {
 
 bool SdlRenderer::ProbeKeepsPicture() {
   SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  draw_.SetClip(nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
@@ -137,6 +138,7 @@ SdlRenderer::StageState SdlRenderer::Prepare(World& world, int w, int h) {
   }
   text_.EndFrame();
   shapes_.EndFrame();
+  draw_.EndFrame();
   return s;
 }
 
@@ -204,7 +206,7 @@ bool SdlRenderer::BuildBackdrop(bool stage, size_t steps) {
   int w = stage ? stageW() : stage_.w, h = stage ? stageH() : stage_.h;
   if (!SDL_RenderTargetSupported(renderer_)) return false;
   if (!backdrop_.texture || backdrop_.w != w || backdrop_.h != h) {
-    if (backdrop_.texture) SDL_DestroyTexture(backdrop_.texture);
+    draw_.Destroy(backdrop_.texture);
     backdrop_.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     backdrop_.w = w;
     backdrop_.h = h;
@@ -215,7 +217,7 @@ bool SdlRenderer::BuildBackdrop(bool stage, size_t steps) {
   }
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
   SDL_SetRenderTarget(renderer_, backdrop_.texture);
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  draw_.SetClip(nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   const Color& bg = stage_.background;
   SDL_SetRenderDrawColor(renderer_, bg.R8(), bg.G8(), bg.B8(), 255);
@@ -226,7 +228,7 @@ bool SdlRenderer::BuildBackdrop(bool stage, size_t steps) {
   } else {
     ui_.ReplayFirst(steps);
   }
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  draw_.SetClip(nullptr);
   SDL_SetRenderTarget(renderer_, previous);
   const std::vector<DrawOp>& ops = stage ? stageOps_ : ui_.ops();
   backdrop_.ops.assign(ops.begin(), ops.begin() + long(steps));
@@ -244,8 +246,8 @@ bool SdlRenderer::BuildBackdrop(bool stage, size_t steps) {
 }
 
 void SdlRenderer::CopyBackdrop(const SDL_Rect& r) {
-  SDL_RenderSetClipRect(renderer_, &r);
-  SDL_RenderCopy(renderer_, backdrop_.texture, &r, &r);
+  draw_.SetClip(&r);
+  draw_.Copy(backdrop_.texture, &r, {float(r.x), float(r.y), float(r.w), float(r.h)});
 }
 
 void SdlRenderer::DrawRegions(const DirtyRegion& dirty) {
@@ -255,7 +257,7 @@ void SdlRenderer::DrawRegions(const DirtyRegion& dirty) {
     DrawStage(r);
     ui_.Replay(&r, UiFrom());
   }
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  draw_.SetClip(nullptr);
   last_ = stage_;
   drawn_ = true;
   ++framesDrawn_;
@@ -267,11 +269,11 @@ void SdlRenderer::DrawStage(const SDL_Rect& r) {
   if (plain || stage_.share >= 1.f) {
     if (plain && UiFrom() > 0) return CopyBackdrop(r);
     if (plain) {
-      SDL_RenderSetClipRect(renderer_, &r);
+      draw_.SetClip(&r);
       SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
       const Color& bg = stage_.background;
       SDL_SetRenderDrawColor(renderer_, bg.R8(), bg.G8(), bg.B8(), 255);
-      SDL_RenderFillRect(renderer_, &r);
+      draw_.FillRect({float(r.x), float(r.y), float(r.w), float(r.h)});
       SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
       return;
     }
@@ -287,9 +289,9 @@ void SdlRenderer::DrawStage(const SDL_Rect& r) {
   SDL_SetRenderTarget(renderer_, target_);
   ReplayStage(part, targetW_, targetH_);
   SDL_SetRenderTarget(renderer_, previous);
-  SDL_RenderSetClipRect(renderer_, &r);
+  draw_.SetClip(&r);
   SDL_FRect onOutput{float(part.x) / kx, float(part.y) / ky, float(part.w) / kx, float(part.h) / ky};
-  SDL_RenderCopyF(renderer_, target_, &part, &onOutput);
+  draw_.Copy(target_, &part, onOutput);
 }
 
 void SdlRenderer::ReplayStage(const SDL_Rect& within, int w, int h) {
@@ -297,11 +299,11 @@ void SdlRenderer::ReplayStage(const SDL_Rect& within, int w, int h) {
   if (from > 0) {
     CopyBackdrop(within);
   } else {
-    SDL_RenderSetClipRect(renderer_, &within);
+    draw_.SetClip(&within);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     const Color& bg = stage_.background;
     SDL_SetRenderDrawColor(renderer_, bg.R8(), bg.G8(), bg.B8(), 255);
-    SDL_RenderFillRect(renderer_, &within);
+    draw_.FillRect({float(within.x), float(within.y), float(within.w), float(within.h)});
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   }
   ReplayStageSteps(from, stageOps_.size(), &within, w, h, from > 0 && lookAt_ <= from);
@@ -331,7 +333,7 @@ void SdlRenderer::ReplayStageSteps(size_t from, size_t to, const SDL_Rect* withi
 
 bool SdlRenderer::EnsureTarget(int w, int h) {
   if (target_ && targetW_ == w && targetH_ == h) return true;
-  if (target_) SDL_DestroyTexture(target_);
+  draw_.Destroy(target_);
   target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
   targetW_ = w;
   targetH_ = h;

@@ -117,6 +117,7 @@ class SdlRenderer {
   int stageH() const { return stage_.share < 1.f ? targetH_ : stage_.h; }
 
   SDL_Renderer* renderer_;
+  DrawCalls draw_;
   FontCache fonts_;
   TextCache text_;
   ShapePainter shapes_;

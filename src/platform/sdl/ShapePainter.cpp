@@ -137,19 +137,17 @@ SDL_FRect DrawOp::Bounds() const {
   return {r.x - 1.f, r.y - 1.f, r.w + 2.f, r.h + 2.f};
 }
 
-ShapePainter::ShapePainter(SDL_Renderer* renderer, TextCache& text) : renderer_(renderer), text_(text), svg_(renderer), round_(renderer) {
-  SDL_RendererInfo info;
-  software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-}
+ShapePainter::ShapePainter(DrawCalls& draw, TextCache& text)
+    : renderer_(draw.renderer()), draw_(draw), text_(text), svg_(draw), round_(draw) {}
 
 // SDL's software renderer takes two triangles in a row that share an edge for a
 // rectangle, at times wrongly, and fills that instead; there each goes alone.
 void ShapePainter::Triangles(const SDL_Vertex* v, int count, const int* indices, int indexCount) {
-  if (!software_) {
-    SDL_RenderGeometry(renderer_, nullptr, v, count, indices, indexCount);
+  if (!draw_.software()) {
+    draw_.Geometry(nullptr, v, count, indices, indexCount);
     return;
   }
-  for (int i = 0; i + 2 < indexCount; i += 3) SDL_RenderGeometry(renderer_, nullptr, v, count, indices + i, 3);
+  for (int i = 0; i + 2 < indexCount; i += 3) draw_.Geometry(nullptr, v, count, indices + i, 3);
 }
 
 int ShapePainter::SegmentsFor(const SDL_FRect& rect) {
@@ -199,10 +197,10 @@ void ShapePainter::Replay(const DrawOp& op, const SDL_Rect* within) {
     case DrawOp::Kind::Clip: {
       SDL_Rect clip = op.clip;
       if (clip.w < 0) {
-        SDL_RenderSetClipRect(renderer_, within);
+        draw_.SetClip(within);
       } else {
         if (within && !SDL_IntersectRect(&clip, within, &clip)) clip = {within->x, within->y, 0, 0};
-        SDL_RenderSetClipRect(renderer_, &clip);
+        draw_.SetClip(&clip);
       }
       break;
     }
@@ -211,7 +209,7 @@ void ShapePainter::Replay(const DrawOp& op, const SDL_Rect* within) {
 
 void ShapePainter::Clip(const SDL_Rect* clip) {
   if (!record_) {
-    SDL_RenderSetClipRect(renderer_, clip);
+    draw_.SetClip(clip);
     return;
   }
   DrawOp op;
@@ -225,7 +223,7 @@ void ShapePainter::Fill(Sprite::Shape shape, const SDL_FRect& rect, Color color)
   if (record_) return Record(ShapeOp(DrawOp::Kind::Fill, shape, rect, 0.f, color));
   if (shape == Sprite::Shape::Rect) {
     SDL_SetRenderDrawColor(renderer_, color.R8(), color.G8(), color.B8(), color.A8());
-    SDL_RenderFillRectF(renderer_, &rect);
+    draw_.FillRect(rect);
     return;
   }
   if (Rounded(shape, rect, 0.f, color)) return;
@@ -344,7 +342,7 @@ void ShapePainter::DrawText(const TextTexture& t, float x, float y, float alpha)
     return Record(std::move(op));
   }
   SDL_SetTextureAlphaMod(t.texture, Color{1, 1, 1, alpha}.A8());
-  SDL_RenderCopyF(renderer_, t.texture, nullptr, &dst);
+  draw_.Copy(t.texture, nullptr, dst);
 }
 
 }  // namespace kagura

@@ -14,6 +14,7 @@
 
 #include "platform/Color.h"
 #include "platform/Sprite.h"
+#include "platform/sdl/DrawCalls.h"
 #include "platform/sdl/ShapeTextures.h"
 #include "platform/sdl/SvgCache.h"
 
@@ -54,7 +55,7 @@ DrawOp LineOp(SDL_FPoint a, SDL_FPoint b, float thickness, Color color);
 
 class ShapePainter {
  public:
-  ShapePainter(SDL_Renderer* renderer, TextCache& text);
+  ShapePainter(DrawCalls& draw, TextCache& text);
 
   // While a list is given, the drawing calls below append to it and draw nothing.
   void RecordInto(std::vector<DrawOp>* list) { record_ = list; }
@@ -85,6 +86,8 @@ class ShapePainter {
   static int SegmentsFor(const SDL_FRect& rect);
   // Sprites with vector art are drawn from here.
   SvgCache& svg() { return svg_; }
+  // Where every step is sent.
+  DrawCalls& draw() { return draw_; }
   // Lets go of round shapes no frame drew for a while; once a frame.
   void EndFrame() { round_.EndFrame(); }
 
@@ -96,8 +99,8 @@ class ShapePainter {
   void PaintSprite(const Sprite& sprite, const SDL_FRect& rect, Color tint, float maxOutline);
 
   SDL_Renderer* renderer_;
+  DrawCalls& draw_;
   TextCache& text_;
-  bool software_ = false;
   SvgCache svg_;
   ShapeTextures round_;
   std::vector<DrawOp>* record_ = nullptr;

@@ -17,21 +17,25 @@ constexpr int kSamples = 4;
 
 ShapeTextures::~ShapeTextures() {
   for (auto& [key, e] : entries_)
-    if (e.texture) SDL_DestroyTexture(e.texture);
+    draw_.Destroy(e.texture);
 }
 
 void ShapeTextures::EndFrame() {
   ++frame_;
-  DropUnusedTextures(entries_, frame_);
+  DropUnusedTextures(entries_, frame_, draw_);
 }
 
 // Coverage of each pixel by the shape, sampled kSamples² times: an ellipse of
-// w × h (or, for a corner, a disc of radius w centred on the texture's bottom
-// right corner), less the same shape inset by the thickness.
-SDL_Texture* ShapeTextures::Make(bool corner, int w, int h, float thickness) const {
+// w × h (or, for a corner, a disc of radius w centred on the texture's corner
+// that lies inside the box), less the same shape inset by the thickness.
+SDL_Texture* ShapeTextures::Make(Piece piece, int w, int h, float thickness) const {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return nullptr;
-  const float cx = corner ? float(w) : float(w) * 0.5f, cy = corner ? float(h) : float(h) * 0.5f;
+  const bool corner = piece != Piece::Whole;
+  const bool left = piece == Piece::TopLeft || piece == Piece::BottomLeft;
+  const bool top = piece == Piece::TopLeft || piece == Piece::TopRight;
+  const float cx = corner ? (left ? float(w) : 0.f) : float(w) * 0.5f;
+  const float cy = corner ? (top ? float(h) : 0.f) : float(h) * 0.5f;
   const float rx = corner ? float(w) : float(w) * 0.5f, ry = corner ? float(h) : float(h) * 0.5f;
   const float irx = rx - thickness, iry = ry - thickness;
   auto inside = [](float dx, float dy, float ax, float ay) {
@@ -59,10 +63,10 @@ SDL_Texture* ShapeTextures::Make(bool corner, int w, int h, float thickness) con
   return t;
 }
 
-SDL_Texture* ShapeTextures::Get(bool corner, int w, int h, int ring) {
+SDL_Texture* ShapeTextures::Get(Piece piece, int w, int h, int ring) {
   if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return nullptr;
-  Entry& e = entries_[Key{corner, w, h, ring}];
-  if (!e.texture) e.texture = Make(corner, w, h, float(ring) / 4.f);
+  Entry& e = entries_[Key{piece, w, h, ring}];
+  if (!e.texture) e.texture = Make(piece, w, h, float(ring) / 4.f);
   e.lastUsed = frame_;
   return e.texture;
 }
@@ -75,35 +79,43 @@ void ShapeTextures::Tint(SDL_Texture* t, Color color) const {
 void ShapeTextures::FlatRect(const SDL_FRect& r, Color color) const {
   if (r.w <= 0.f || r.h <= 0.f) return;
   SDL_SetRenderDrawColor(renderer_, color.R8(), color.G8(), color.B8(), color.A8());
-  SDL_RenderFillRectF(renderer_, &r);
+  draw_.FillRect(r);
 }
 
 bool ShapeTextures::Ellipse(const SDL_FRect& rect, float thickness, Color color) {
   const int w = int(std::ceil(rect.w)), h = int(std::ceil(rect.h));
-  SDL_Texture* t = Get(false, w, h, int(std::lround(thickness * 4.f)));
+  SDL_Texture* t = Get(Piece::Whole, w, h, int(std::lround(thickness * 4.f)));
   if (!t) return false;
   Tint(t, color);
-  SDL_RenderCopyF(renderer_, t, nullptr, &rect);
+  draw_.Copy(t, nullptr, rect);
   return true;
 }
 
 // Four corner pieces, then flat rectangles between them that never overlap them
 // or each other, so that a see-through colour is laid on every pixel once.
-bool ShapeTextures::RoundBox(const SDL_FRect& r, float radius, float thickness, Color color) {
+// On whole pixels: SDL's software renderer rounds a fill's edges and a copy's
+// differently, which would part the corner pieces from the sides between them.
+bool ShapeTextures::RoundBox(const SDL_FRect& box, float radius, float thickness, Color color) {
+  const float x0 = std::round(box.x), y0 = std::round(box.y);
+  const SDL_FRect r{x0, y0, std::round(box.x + box.w) - x0, std::round(box.y + box.h) - y0};
   const int q = std::max(1, int(std::lround(radius)));
   const float k = float(q);
   // An outline wider than the corners are round is left to the polygons.
   if (2.f * k > r.w || 2.f * k > r.h || thickness > k) return false;
-  SDL_Texture* t = Get(true, q, q, int(std::lround(thickness * 4.f)));
-  if (!t) return false;
-  Tint(t, color);
+  // A piece of its own for each corner, as a flipped copy takes a slow path there.
+  const int ring = int(std::lround(thickness * 4.f));
+  const Piece pieces[4] = {Piece::TopLeft, Piece::TopRight, Piece::BottomLeft, Piece::BottomRight};
   const SDL_FRect corners[4] = {{r.x, r.y, k, k},
                                 {r.x + r.w - k, r.y, k, k},
                                 {r.x, r.y + r.h - k, k, k},
                                 {r.x + r.w - k, r.y + r.h - k, k, k}};
-  const SDL_RendererFlip flips[4] = {SDL_FLIP_NONE, SDL_FLIP_HORIZONTAL, SDL_FLIP_VERTICAL,
-                                     SDL_RendererFlip(SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL)};
-  for (int i = 0; i < 4; ++i) SDL_RenderCopyExF(renderer_, t, nullptr, &corners[i], 0.0, nullptr, flips[i]);
+  SDL_Texture* ts[4];
+  for (int i = 0; i < 4; ++i)
+    if (!(ts[i] = Get(pieces[i], q, q, ring))) return false;
+  for (int i = 0; i < 4; ++i) {
+    Tint(ts[i], color);
+    draw_.Copy(ts[i], nullptr, corners[i]);
+  }
   if (thickness <= 0.f) {
     FlatRect({r.x + k, r.y, r.w - 2.f * k, r.h}, color);
     FlatRect({r.x, r.y + k, k, r.h - 2.f * k}, color);

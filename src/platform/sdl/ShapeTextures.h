@@ -10,12 +10,13 @@
 #include <tuple>
 
 #include "platform/Color.h"
+#include "platform/sdl/DrawCalls.h"
 
 namespace kagura {
 
 class ShapeTextures {
  public:
-  explicit ShapeTextures(SDL_Renderer* renderer) : renderer_(renderer) {}
+  explicit ShapeTextures(DrawCalls& draw) : draw_(draw), renderer_(draw.renderer()) {}
   ~ShapeTextures();
   ShapeTextures(const ShapeTextures&) = delete;
   ShapeTextures& operator=(const ShapeTextures&) = delete;
@@ -28,18 +29,20 @@ class ShapeTextures {
   void EndFrame();
 
  private:
-  // What a texture shows: the ellipse w × h or, with corner, the top left quarter of a disc
-  // of radius w; ring: the outline's width in quarter pixels, 0 when filled.
-  using Key = std::tuple<bool, int, int, int>;
+  // What a texture shows: the whole ellipse w × h, or one corner's quarter of a disc of radius w.
+  enum class Piece { Whole, TopLeft, TopRight, BottomLeft, BottomRight };
+  // The piece, its size and ring: the outline's width in quarter pixels, 0 when filled.
+  using Key = std::tuple<Piece, int, int, int>;
   struct Entry {
     SDL_Texture* texture = nullptr;
     long long lastUsed = 0;
   };
-  SDL_Texture* Get(bool corner, int w, int h, int ring);
-  SDL_Texture* Make(bool corner, int w, int h, float thickness) const;
+  SDL_Texture* Get(Piece piece, int w, int h, int ring);
+  SDL_Texture* Make(Piece piece, int w, int h, float thickness) const;
   void Tint(SDL_Texture* t, Color color) const;
   void FlatRect(const SDL_FRect& r, Color color) const;
 
+  DrawCalls& draw_;
   SDL_Renderer* renderer_;
   std::map<Key, Entry> entries_;
   long long frame_ = 0;

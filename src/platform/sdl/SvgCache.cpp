@@ -90,8 +90,7 @@ SDL_Surface* RasterizeSvg(std::string_view svg, int w, int h) {
 }
 
 SvgCache::~SvgCache() {
-  for (auto& e : entries_)
-    if (e.texture) SDL_DestroyTexture(e.texture);
+  for (auto& e : entries_) draw_.Destroy(e.texture);
 }
 
 std::string SvgCache::SwapKey(const SvgColorSwaps& swaps) {
@@ -153,7 +152,7 @@ void SvgCache::Trim() {
   while (entries_.size() > 1 && pixels() > kBudgetPixels) {
     auto oldest = std::min_element(entries_.begin(), entries_.end(),
                                    [](const Entry& a, const Entry& b) { return a.lastUse < b.lastUse; });
-    if (oldest->texture) SDL_DestroyTexture(oldest->texture);
+    draw_.Destroy(oldest->texture);
     entries_.erase(oldest);
   }
 }
@@ -203,7 +202,7 @@ bool SvgCache::Draw(const Sprite& sprite, const SDL_FRect& rect, Color tint, dou
   SDL_SetTextureBlendMode(e->texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(e->texture, tint.R8(), tint.G8(), tint.B8());
   SDL_SetTextureAlphaMod(e->texture, tint.A8());
-  SDL_RenderCopyExF(renderer_, e->texture, &src, &dst, angle, &about, SDL_FLIP_NONE);
+  draw_.Copy(e->texture, &src, dst, angle, &about);
   return true;
 }
 

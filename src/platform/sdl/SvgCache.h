@@ -14,6 +14,7 @@
 
 #include "platform/Color.h"
 #include "platform/Sprite.h"
+#include "platform/sdl/DrawCalls.h"
 
 namespace kagura {
 
@@ -35,7 +36,7 @@ SDL_Surface* RasterizeSvg(std::string_view svg, int w, int h);
 
 class SvgCache {
  public:
-  explicit SvgCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+  explicit SvgCache(DrawCalls& draw) : draw_(draw), renderer_(draw.renderer()) {}
   ~SvgCache();
   SvgCache(const SvgCache&) = delete;
   SvgCache& operator=(const SvgCache&) = delete;
@@ -75,6 +76,7 @@ class SvgCache {
   SDL_Surface* Rasterize(const std::string& text, int w, int h);
   void Trim();
 
+  DrawCalls& draw_;
   SDL_Renderer* renderer_;
   std::vector<Entry> entries_;
   uint64_t clock_ = 0;

@@ -69,7 +69,7 @@ SDL_Surface* RenderPiece(TTF_Font* font, const std::string& text, Color c) {
 }  // namespace
 
 TextCache::~TextCache() {
-  for (auto& [key, e] : entries_) SDL_DestroyTexture(e.texture);
+  for (auto& [key, e] : entries_) draw_.Destroy(e.texture);
 }
 
 const TextTexture* TextCache::Get(const std::string& text, const TextStyle& style) {
@@ -85,7 +85,7 @@ const TextTexture* TextCache::Get(const std::string& text, const TextStyle& styl
 
 void TextCache::EndFrame() {
   ++frame_;
-  drops_ += DropUnusedTextures(entries_, frame_);
+  drops_ += DropUnusedTextures(entries_, frame_, draw_);
 }
 
 TextTexture TextCache::Render(const std::string& text, const TextStyle& style) {

@@ -41,7 +41,7 @@ class TextCache {
  public:
   static constexpr long long kKeepFrames = kKeepTextureFrames;
 
-  TextCache(SDL_Renderer* renderer, FontCache& fonts) : renderer_(renderer), fonts_(fonts) {}
+  TextCache(DrawCalls& draw, FontCache& fonts) : draw_(draw), renderer_(draw.renderer()), fonts_(fonts) {}
   ~TextCache();
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
@@ -61,6 +61,7 @@ class TextCache {
   SDL_Surface* Compose(const LaidText& laid, const TextStyle& style, int pad);
   void DrawPiece(SDL_Surface* surface, const TextPiece& piece, const TextStyle& style, int pad, bool outline);
 
+  DrawCalls& draw_;
   SDL_Renderer* renderer_;
   FontCache& fonts_;
   std::unordered_map<std::string, TextTexture> entries_;

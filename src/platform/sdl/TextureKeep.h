@@ -4,17 +4,20 @@
 // Works on any map with std::erase_if, the caller's container header bringing it.
 #include <SDL.h>
 
+#include "platform/sdl/DrawCalls.h"
+
 namespace kagura {
 
 constexpr long long kKeepTextureFrames = 300;
 
 // Drops from a map of entries with `texture` and `lastUsed` the ones not used since
-// frame - kKeepTextureFrames, destroying their textures; returns how many went.
+// frame - kKeepTextureFrames, telling `draw` and destroying their textures; returns
+// how many went.
 template <class Map>
-long long DropUnusedTextures(Map& entries, long long frame) {
+long long DropUnusedTextures(Map& entries, long long frame, DrawCalls& draw) {
   return static_cast<long long>(std::erase_if(entries, [&](auto& kv) {
     if (frame - kv.second.lastUsed <= kKeepTextureFrames) return false;
-    if (kv.second.texture) SDL_DestroyTexture(kv.second.texture);
+    if (kv.second.texture) draw.Destroy(kv.second.texture);
     return true;
   }));
 }

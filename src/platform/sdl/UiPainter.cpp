@@ -103,7 +103,7 @@ void UiPainter::Replay(const SDL_Rect* within, size_t from) {
   const DrawOp* clip = nullptr;  // the clip the next drawn step needs, when it is not set yet
   for (size_t i = from; i-- > 0 && !clip;)
     if (ops_[i].kind == DrawOp::Kind::Clip) clip = &ops_[i];
-  SDL_RenderSetClipRect(renderer_, within);
+  shapes_.draw().SetClip(within);
   for (size_t i = from; i < ops_.size(); ++i) {
     if (hidden_[i]) continue;
     const DrawOp& op = ops_[i];
@@ -116,13 +116,13 @@ void UiPainter::Replay(const SDL_Rect* within, size_t from) {
     clip = nullptr;
     shapes_.Replay(op, within);
   }
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  shapes_.draw().SetClip(nullptr);
 }
 
 void UiPainter::ReplayFirst(size_t count) {
   for (size_t i = 0; i < std::min(count, ops_.size()); ++i)
     if (!hidden_[i]) shapes_.Replay(ops_[i]);
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  shapes_.draw().SetClip(nullptr);
 }
 
 // Every cell between the covers' edges lies inside one of them.

@@ -24,8 +24,7 @@ class World;
 
 class UiPainter {
  public:
-  UiPainter(SDL_Renderer* renderer, ShapePainter& shapes, TextCache& text)
-      : renderer_(renderer), shapes_(shapes), text_(text) {}
+  UiPainter(ShapePainter& shapes, TextCache& text) : shapes_(shapes), text_(text) {}
 
   // Records the interface for an output of w × h pixels; draws nothing.
   void Record(World& world, int w, int h);
@@ -60,7 +59,6 @@ class UiPainter {
   // The part of its box the step surely paints over what lies beneath.
   SDL_FRect OpaqueRect(const DrawOp& op) const;
 
-  SDL_Renderer* renderer_;
   ShapePainter& shapes_;
   TextCache& text_;
   std::vector<SDL_Rect> clips_;

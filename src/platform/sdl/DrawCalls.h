@@ -1,0 +1,61 @@
+#pragma once
+// The one way drawing reaches an SDL renderer: fills, copies and triangles in
+// the clip set here. On SDL's software renderer a copy tinted by a colour or
+// alpha, or turned with filtering, takes a slow general path, up to ten times
+// the cost of a plain one. There a texture drawn with the same tint in two
+// frames in a row is drawn from a tinted copy made once (unfiltered when it is
+// turned), and the copy goes when no frame asks for it any more.
+#include <SDL.h>
+
+#include <map>
+#include <tuple>
+
+namespace kagura {
+
+class DrawCalls {
+ public:
+  explicit DrawCalls(SDL_Renderer* renderer);
+  ~DrawCalls();
+  DrawCalls(const DrawCalls&) = delete;
+  DrawCalls& operator=(const DrawCalls&) = delete;
+
+  SDL_Renderer* renderer() const { return renderer_; }
+  bool software() const { return software_; }
+  // Narrows the steps after it to the rectangle of the current target; nullptr lifts it.
+  void SetClip(const SDL_Rect* clip);
+  const SDL_Rect* clip() const { return clipped_ ? &clip_ : nullptr; }
+
+  // In the renderer's draw colour and blend mode.
+  void FillRect(const SDL_FRect& rect);
+  // As SDL_RenderCopyExF: the texture's part (all of it for nullptr) into dst, turned by
+  // angle degrees clockwise about center (relative to dst; its middle for nullptr).
+  void Copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, double angle = 0.0,
+            const SDL_FPoint* center = nullptr, SDL_RendererFlip flip = SDL_FLIP_NONE);
+  void Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices, int indexCount);
+  // Destroys a texture drawn through here, with what was made from it.
+  void Destroy(SDL_Texture* texture);
+  // Lets go of the tinted copies no frame asked for lately; once a frame.
+  void EndFrame();
+  // The tinted copies kept.
+  size_t copies() const { return copies_.size(); }
+
+ private:
+  // What to draw for the texture as it is tinted now: itself, or its tinted copy.
+  SDL_Texture* Plain(SDL_Texture* texture, bool turned);
+  SDL_Texture* MakeCopy(SDL_Texture* texture, int w, int h, bool nearest);
+
+  // The texture, its size, its colour and alpha, and whether the copy is unfiltered.
+  using CopyKey = std::tuple<SDL_Texture*, int, int, Uint32, bool>;
+  struct TintedCopy {
+    SDL_Texture* texture = nullptr;
+    long long firstAsked = 0, lastUsed = 0;
+  };
+  SDL_Renderer* renderer_;
+  bool software_ = false;
+  bool clipped_ = false;
+  SDL_Rect clip_{0, 0, 0, 0};
+  std::map<CopyKey, TintedCopy> copies_;
+  long long frame_ = 1;
+};
+
+}  // namespace kagura

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+#include "platform/sdl/DrawCalls.h"
+#include "platform/sdl/SdlHost.h"
+
+namespace kagura {
+namespace {
+
+constexpr int kW = 64, kH = 48;
+
+// A software renderer over a patterned ground, and a see-through texture with soft edges to draw.
+struct SdlDrawCalls : ::testing::Test {
+  SurfacePtr target{SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888)};
+  SDL_Renderer* renderer = target ? SDL_CreateSoftwareRenderer(target.get()) : nullptr;
+  SDL_Texture* art = nullptr;
+
+  void SetUp() override {
+    ASSERT_TRUE(renderer);
+    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 20, 16, 32, SDL_PIXELFORMAT_ARGB8888));
+    ASSERT_TRUE(s);
+    for (int y = 0; y < s->h; ++y)
+      for (int x = 0; x < s->w; ++x) {
+        const Uint32 a = Uint32(std::min(255, 40 + 12 * x)), c = Uint32(200 - 8 * y);
+        static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] = (a << 24) | (c << 16) | (Uint32(90) << 8) | 250u;
+      }
+    art = SDL_CreateTextureFromSurface(renderer, s.get());
+    ASSERT_TRUE(art);
+    SDL_SetTextureBlendMode(art, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(art, SDL_ScaleModeLinear);
+  }
+  void TearDown() override {
+    if (art) SDL_DestroyTexture(art);
+    if (renderer) SDL_DestroyRenderer(renderer);
+  }
+  void Ground() {
+    for (int y = 0; y < kH; y += 8)
+      for (int x = 0; x < kW; x += 8) {
+        SDL_SetRenderDrawColor(renderer, Uint8(x * 4), Uint8(y * 5), 120, 255);
+        SDL_Rect cell{x, y, 8, 8};
+        SDL_RenderFillRect(renderer, &cell);
+      }
+  }
+  // The picture after drawing over the ground; each pixel's channels packed as read.
+  std::vector<Uint32> Picture(const std::function<void()>& draw) {
+    Ground();
+    draw();
+    SDL_RenderFlush(renderer);
+    const auto* p = static_cast<const Uint32*>(target->pixels);
+    return {p, p + kW * kH};
+  }
+};
+
+int Farthest(const std::vector<Uint32>& a, const std::vector<Uint32>& b) {
+  int most = 0;
+  for (size_t i = 0; i < a.size(); ++i)
+    for (int shift : {0, 8, 16}) most = std::max(most, std::abs(int((a[i] >> shift) & 255) - int((b[i] >> shift) & 255)));
+  return most;
+}
+
+// A tint held over frames is drawn from a copy made once, and looks as the tinted
+// texture does: tinted colour and alpha, blended, added, stretched and turned.
+TEST_F(SdlDrawCalls, AHeldTintDrawsFromACopyThatLooksTheSame) {
+  struct Case {
+    const char* what;
+    SDL_BlendMode blend;
+    Uint8 r, g, b, a;
+    SDL_FRect dst;
+    double angle;
+    int tolerance;  // the alpha is rounded twice; a turned copy is sampled without filtering
+  };
+  const Case cases[] = {
+      {"tinted", SDL_BLENDMODE_BLEND, 200, 120, 90, 255, {5, 6, 20, 16}, 0.0, 1},
+      {"faded", SDL_BLENDMODE_BLEND, 255, 255, 255, 140, {5, 6, 20, 16}, 0.0, 2},
+      {"stretched", SDL_BLENDMODE_BLEND, 180, 255, 200, 200, {3, 2, 50, 40}, 0.0, 2},
+      {"added", SDL_BLENDMODE_ADD, 150, 100, 255, 120, {10, 8, 30, 24}, 0.0, 1},
+      {"turned", SDL_BLENDMODE_BLEND, 255, 255, 255, 255, {15, 10, 30, 24}, 20.0, 255},
+  };
+  for (const Case& c : cases) {
+    DrawCalls draw(renderer);
+    SDL_SetTextureBlendMode(art, c.blend);
+    SDL_SetTextureColorMod(art, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(art, c.a);
+    auto frame = [&] {
+      auto picture = Picture([&] { draw.Copy(art, nullptr, c.dst, c.angle); });
+      draw.EndFrame();
+      return picture;
+    };
+    const std::vector<Uint32> first = frame();
+    EXPECT_EQ(draw.copies(), 1u) << c.what << ": asked for, not yet made";
+    const std::vector<Uint32> second = frame();
+    EXPECT_EQ(draw.copies(), 1u) << c.what;
+    EXPECT_LE(Farthest(first, second), c.tolerance) << c.what;
+    EXPECT_EQ(frame(), second) << c.what << ": the same copy again";
+    EXPECT_NE(first, Picture([] {})) << c.what << ": the texture shows";
+  }
+}
+
+// Sampling a turned copy without filtering still lands every pixel within a texel of the filtered picture.
+TEST_F(SdlDrawCalls, ATurnedCopyLandsWhereTheTurnedTextureDoes) {
+  DrawCalls draw(renderer);
+  auto covered = [&](const std::vector<Uint32>& p, const std::vector<Uint32>& ground) {
+    int n = 0;
+    for (size_t i = 0; i < p.size(); ++i) n += p[i] != ground[i];
+    return n;
+  };
+  const std::vector<Uint32> ground = Picture([] {});
+  const SDL_FRect dst{15, 10, 30, 24};
+  const int filtered = covered(Picture([&] { draw.Copy(art, nullptr, dst, 20.0); }), ground);
+  draw.EndFrame();
+  const int copied = covered(Picture([&] { draw.Copy(art, nullptr, dst, 20.0); }), ground);
+  EXPECT_EQ(draw.copies(), 1u);
+  EXPECT_NEAR(copied, filtered, filtered / 10);
+}
+
+TEST_F(SdlDrawCalls, CopiesGoWhenNoFrameAsksAndWithTheirTexture) {
+  DrawCalls draw(renderer);
+  SDL_SetTextureColorMod(art, 100, 200, 250);
+  auto ask = [&] {
+    draw.Copy(art, nullptr, {0, 0, 20, 16});
+    draw.EndFrame();
+  };
+  ask();
+  ask();
+  ASSERT_EQ(draw.copies(), 1u);
+  // A fleeting tint (one frame each) never gets a copy of its own.
+  for (Uint8 shade = 10; shade < 60; shade += 10) {
+    SDL_SetTextureColorMod(art, shade, 200, 250);
+    ask();
+  }
+  draw.EndFrame();
+  draw.EndFrame();
+  EXPECT_EQ(draw.copies(), 0u) << "nothing asked for two frames";
+
+  SDL_SetTextureColorMod(art, 100, 200, 250);
+  ask();
+  ask();
+  ASSERT_EQ(draw.copies(), 1u);
+  draw.Destroy(art);
+  art = nullptr;
+  EXPECT_EQ(draw.copies(), 0u);
+}
+
+// An untinted, unturned texture is drawn as it is.
+TEST_F(SdlDrawCalls, APlainTextureNeedsNoCopy) {
+  DrawCalls draw(renderer);
+  for (int i = 0; i < 3; ++i) {
+    draw.Copy(art, nullptr, {4, 4, 30, 20});
+    draw.EndFrame();
+  }
+  EXPECT_EQ(draw.copies(), 0u);
+}
+
+}  // namespace
+}  // namespace kagura
