@@ -4,6 +4,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "platform/Component.h"
@@ -12,6 +15,25 @@
 namespace kagura {
 
 class World;
+
+// The component as a T, or nullptr. What dynamic_cast answers is remembered for
+// each class of component: a failed dynamic_cast compares class names one by one,
+// and a frame asks thousands of times.
+template <class T>
+T* ComponentAs(Component* c) {
+  if constexpr (!std::is_base_of_v<Component, T>) {
+    return dynamic_cast<T*>(c);
+  } else {
+    if (!c) return nullptr;
+    thread_local std::vector<std::pair<const std::type_info*, bool>> known;
+    const std::type_info* kind = &typeid(*c);
+    for (const auto& [k, is] : known)
+      if (k == kind) return is ? static_cast<T*>(c) : nullptr;
+    T* t = dynamic_cast<T*>(c);
+    known.emplace_back(kind, t != nullptr);
+    return t;
+  }
+}
 
 class GameObject : public std::enable_shared_from_this<GameObject> {
  public:
@@ -69,7 +91,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = ComponentAs<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
@@ -101,7 +123,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   template <class T>
   void CollectComponents(std::vector<T*>& out, bool includeInactive) const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
     for (auto& ch : children_)
       if (includeInactive || ch->active_) ch->CollectComponents(out, includeInactive);
   }

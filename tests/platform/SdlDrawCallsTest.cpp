@@ -143,11 +143,11 @@ TEST_F(SdlDrawCalls, CopiesGoWhenNoFrameAsksAndWithTheirTexture) {
   EXPECT_EQ(draw.copies(), 0u);
 }
 
-// An untinted, unturned texture is drawn as it is.
+// An untinted, unturned texture drawn at its own size is drawn as it is.
 TEST_F(SdlDrawCalls, APlainTextureNeedsNoCopy) {
   DrawCalls draw(renderer);
   for (int i = 0; i < 3; ++i) {
-    draw.Copy(art, nullptr, {4, 4, 30, 20});
+    draw.Copy(art, nullptr, {4.5f, 4.25f, 20.f, 16.f});
     draw.EndFrame();
   }
   EXPECT_EQ(draw.copies(), 0u);

@@ -1,6 +1,6 @@
 #include "platform/sdl/DrawCalls.h"
 
-#include <iterator>
+#include <climits>
 
 namespace kagura {
 
@@ -31,8 +31,8 @@ void DrawCalls::FillRect(const SDL_FRect& rect) { SDL_RenderFillRectF(renderer_,
 
 void DrawCalls::Copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, double angle,
                      const SDL_FPoint* center, SDL_RendererFlip flip) {
-  if (software_) texture = Plain(texture, angle != 0.0);
-  SDL_RenderCopyExF(renderer_, texture, src, &dst, angle, center, flip);
+  SDL_Texture* copy = software_ && texture ? Prepared(texture, src, dst, angle != 0.0) : nullptr;
+  SDL_RenderCopyExF(renderer_, copy ? copy : texture, copy ? nullptr : src, &dst, angle, center, flip);
 }
 
 void DrawCalls::Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices,
@@ -40,50 +40,60 @@ void DrawCalls::Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int c
   SDL_RenderGeometry(renderer_, texture, vertices, count, indices, indexCount);
 }
 
-// A tint seen for the first time is drawn the slow way: many tints last a frame
-// (a fade, a flash), and a copy for each would cost more than it saves.
-SDL_Texture* DrawCalls::Plain(SDL_Texture* texture, bool turned) {
-  if (!texture) return texture;
+// A way of drawing seen for the first time goes the slow way: many last a frame
+// (a fade, a flash), and a copy for each would cost about what it saves. A turned
+// one gets its copy at once, tinted but at the texture's own size: a figure that
+// swings changes its angle and often its size from frame to frame, and turning
+// with filtering costs more than making the copy and turning it unfiltered.
+SDL_Texture* DrawCalls::Prepared(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, bool turned) {
+  int tw = 0, th = 0;
+  if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return nullptr;
+  CopyKey key{texture, 0, 0, tw, th, int(dst.w), int(dst.h)};
+  if (src) key.x = src->x, key.y = src->y, key.w = src->w, key.h = src->h;
+  if (turned) key.outW = key.w, key.outH = key.h;
+  if (key.outW <= 0 || key.outH <= 0 || key.w <= 0 || key.h <= 0) return nullptr;
   Uint8 r = 255, g = 255, b = 255, a = 255;
   SDL_GetTextureColorMod(texture, &r, &g, &b);
   SDL_GetTextureAlphaMod(texture, &a);
+  key.tint = (Uint32(r) << 24) | (Uint32(g) << 16) | (Uint32(b) << 8) | a;
   SDL_ScaleMode mode = SDL_ScaleModeNearest;
   SDL_GetTextureScaleMode(texture, &mode);
-  const bool nearest = turned && mode != SDL_ScaleModeNearest;
-  if ((r & g & b & a) == 255 && !nearest) return texture;
-  int w = 0, h = 0;
-  if (SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0) return texture;
-  const Uint32 tint = (Uint32(r) << 24) | (Uint32(g) << 16) | (Uint32(b) << 8) | a;
-  TintedCopy& c = copies_[CopyKey{texture, w, h, tint, nearest}];
+  key.nearest = turned && mode != SDL_ScaleModeNearest;
+  const bool stretched = key.outW != key.w || key.outH != key.h;
+  if (key.tint == 0xFFFFFFFFu && !stretched && !key.nearest) return nullptr;
+  TintedCopy& c = copies_[key];
   if (!c.texture && c.firstAsked == 0) c.firstAsked = frame_;
-  if (!c.texture && c.firstAsked < frame_) c.texture = MakeCopy(texture, w, h, nearest);
+  if (!c.texture && (c.firstAsked < frame_ || key.nearest)) c.texture = MakeCopy(key);
   c.lastUsed = frame_;
-  return c.texture ? c.texture : texture;
+  return c.texture;
 }
 
-// The texture copied unblended, tint and all, over a clear texture of its size: the
-// copy drawn plain adds (or blends) just what the tinted texture would.
-SDL_Texture* DrawCalls::MakeCopy(SDL_Texture* texture, int w, int h, bool nearest) {
-  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+// The texture's part stretched unblended, tint and all, over a clear texture of the
+// size it is drawn at: the copy drawn plain adds (or blends) just what the tinted
+// texture would.
+SDL_Texture* DrawCalls::MakeCopy(const CopyKey& key) {
+  SDL_Texture* t =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, key.outW, key.outH);
   if (!t) return nullptr;
   SDL_BlendMode blend = SDL_BLENDMODE_BLEND, drawBlend = SDL_BLENDMODE_BLEND;
   SDL_ScaleMode mode = SDL_ScaleModeLinear;
   Uint8 dr = 0, dg = 0, db = 0, da = 0;
-  SDL_GetTextureBlendMode(texture, &blend);
-  SDL_GetTextureScaleMode(texture, &mode);
+  SDL_GetTextureBlendMode(key.texture, &blend);
+  SDL_GetTextureScaleMode(key.texture, &mode);
   SDL_GetRenderDrawBlendMode(renderer_, &drawBlend);
   SDL_GetRenderDrawColor(renderer_, &dr, &dg, &db, &da);
   SDL_SetTextureBlendMode(t, blend);
-  SDL_SetTextureScaleMode(t, nearest ? SDL_ScaleModeNearest : mode);
+  SDL_SetTextureScaleMode(t, key.nearest ? SDL_ScaleModeNearest : mode);
 
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
   SDL_SetRenderTarget(renderer_, t);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
   SDL_RenderClear(renderer_);
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-  SDL_RenderCopy(renderer_, texture, nullptr, nullptr);
-  SDL_SetTextureBlendMode(texture, blend);
+  SDL_SetTextureBlendMode(key.texture, SDL_BLENDMODE_NONE);
+  const SDL_Rect part{key.x, key.y, key.w, key.h};
+  SDL_RenderCopy(renderer_, key.texture, &part, nullptr);
+  SDL_SetTextureBlendMode(key.texture, blend);
   // Back on the target drawn before, which has lost its clip if it is a texture.
   SDL_SetRenderTarget(renderer_, previous);
   SDL_SetRenderDrawBlendMode(renderer_, drawBlend);
@@ -94,8 +104,8 @@ SDL_Texture* DrawCalls::MakeCopy(SDL_Texture* texture, int w, int h, bool neares
 
 void DrawCalls::Destroy(SDL_Texture* texture) {
   if (!texture) return;
-  for (auto it = copies_.lower_bound(CopyKey{texture, 0, 0, 0, false});
-       it != copies_.end() && std::get<0>(it->first) == texture;) {
+  for (auto it = copies_.lower_bound(CopyKey{texture, INT_MIN, INT_MIN});
+       it != copies_.end() && it->first.texture == texture;) {
     if (it->second.texture) SDL_DestroyTexture(it->second.texture);
     it = copies_.erase(it);
   }

@@ -1,14 +1,15 @@
 #pragma once
 // The one way drawing reaches an SDL renderer: fills, copies and triangles in
-// the clip set here. On SDL's software renderer a copy tinted by a colour or
-// alpha, or turned with filtering, takes a slow general path, up to ten times
-// the cost of a plain one. There a texture drawn with the same tint in two
-// frames in a row is drawn from a tinted copy made once (unfiltered when it is
-// turned), and the copy goes when no frame asks for it any more.
+// the clip set here. On SDL's software renderer a copy that is tinted by a
+// colour or alpha, stretched, or turned with filtering takes a slow general path,
+// up to ten times the cost of a plain one and often through a picture made for
+// the one copy. There a texture drawn the same way (part, size, tint) in two
+// frames in a row is drawn from a copy made once at the size it is drawn, tinted
+// (unfiltered when it is turned), and the copy goes when no frame asks for it.
 #include <SDL.h>
 
+#include <compare>
 #include <map>
-#include <tuple>
 
 namespace kagura {
 
@@ -40,12 +41,20 @@ class DrawCalls {
   size_t copies() const { return copies_.size(); }
 
  private:
-  // What to draw for the texture as it is tinted now: itself, or its tinted copy.
-  SDL_Texture* Plain(SDL_Texture* texture, bool turned);
-  SDL_Texture* MakeCopy(SDL_Texture* texture, int w, int h, bool nearest);
+  // How a texture is drawn: its part, the size it is drawn at (in whole pixels, as
+  // SDL's software renderer places it), its colour and alpha, and whether unfiltered.
+  struct CopyKey {
+    SDL_Texture* texture = nullptr;
+    int x = 0, y = 0, w = 0, h = 0;
+    int outW = 0, outH = 0;
+    Uint32 tint = 0;
+    bool nearest = false;
+    auto operator<=>(const CopyKey&) const = default;
+  };
+  // The copy to draw instead of the texture, or nullptr to draw the texture as it is.
+  SDL_Texture* Prepared(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, bool turned);
+  SDL_Texture* MakeCopy(const CopyKey& key);
 
-  // The texture, its size, its colour and alpha, and whether the copy is unfiltered.
-  using CopyKey = std::tuple<SDL_Texture*, int, int, Uint32, bool>;
   struct TintedCopy {
     SDL_Texture* texture = nullptr;
     long long firstAsked = 0, lastUsed = 0;
