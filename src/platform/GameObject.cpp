@@ -10,16 +10,21 @@ GameObject::GameObject(World& world, std::string n) : name(std::move(n)), world_
 
 GameObject::~GameObject() = default;
 
+// Asked for every component several times a frame: the answer is kept until an
+// object anywhere is shown, hidden or moved in the tree.
 bool GameObject::activeInHierarchy() const {
-  for (const GameObject* o = this; o; o = o->parent_)
-    if (!o->active_) return false;
-  return true;
+  if (shownAsOf_ != world_->treeChanges_) {
+    shown_ = active_ && (!parent_ || parent_->activeInHierarchy());
+    shownAsOf_ = world_->treeChanges_;
+  }
+  return shown_;
 }
 
 void GameObject::SetActive(bool active) {
   if (active == active_) return;
   bool parentShown = !parent_ || parent_->activeInHierarchy();
   active_ = active;
+  ++world_->treeChanges_;
   if (parentShown && !destroying_) NotifyShown(active);
 }
 
@@ -85,6 +90,7 @@ void GameObject::DetachFromParent() {
   auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == this; });
   if (it != list.end()) list.erase(it);
   parent_ = nullptr;
+  ++world_->treeChanges_;
 }
 
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
@@ -97,6 +103,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   auto self = shared_from_this();
   DetachFromParent();
   parent_ = parent;
+  ++world_->treeChanges_;
   (parent ? parent->children_ : world_->roots_).push_back(self);
   if (!worldPositionStays) return;
   transform.SetPosition(pos);

@@ -136,6 +136,8 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   std::vector<std::shared_ptr<GameObject>> children_;
   std::vector<std::shared_ptr<Component>> components_;
   bool active_ = true;
+  mutable bool shown_ = false;           // activeInHierarchy, as of shownAsOf_
+  mutable unsigned long shownAsOf_ = 0;  // the world's tree changes then; 0: never asked
   bool destroying_ = false;
   bool persistent_ = false;
 };

@@ -87,15 +87,20 @@ GameObject* World::Instantiate(const std::string& path, GameObject* parent) {
   return it == resources_.end() ? nullptr : it->second(*this, parent);
 }
 
+namespace {
+
+void CollectShown(GameObject& o, std::vector<Component*>& out) {
+  if (!o.activeSelf() || o.destroying()) return;
+  for (auto& c : o.components())
+    if (c->enabled) out.push_back(c.get());
+  for (auto& ch : o.children()) CollectShown(*ch, out);
+}
+
+}  // namespace
+
 void World::CollectLive() {
   live_.clear();
-  std::function<void(GameObject&)> walk = [&](GameObject& o) {
-    if (!o.activeSelf() || o.destroying()) return;
-    for (auto& c : o.components())
-      if (c->enabled) live_.push_back(c.get());
-    for (auto& ch : o.children()) walk(*ch);
-  };
-  for (auto& r : roots_) walk(*r);
+  for (auto& r : roots_) CollectShown(*r, live_);
 }
 
 // Calls f on every started, shown and enabled component of this frame's list.
@@ -108,20 +113,22 @@ void World::ForEachLive(const std::function<void(Component&)>& f) {
 void World::StartPending() {
   // Starting a component may add others; they start in the same pass.
   for (int pass = 0; pass < 8 && !unstarted_.empty(); ++pass) {
-    auto waiting = std::move(unstarted_);
+    std::swap(waiting_, unstarted_);
     unstarted_.clear();
     bool any = false;
-    for (auto& w : waiting) {
-      auto c = w.lock();
-      if (!c || c->started_ || c->owner_->destroying()) continue;
+    for (Unstarted& w : waiting_) {
+      Component* c = w.raw;
+      if (w.ref.expired() || c->started_ || c->owner_->destroying()) continue;
       if (!c->isActiveAndEnabled()) {
-        unstarted_.push_back(w);  // starts once it is shown
+        unstarted_.push_back(std::move(w));  // starts once it is shown
         continue;
       }
+      auto held = w.ref.lock();  // its Start may destroy it
       c->started_ = true;
       any = true;
       c->Start();
     }
+    waiting_.clear();
     if (!any) break;
   }
 }

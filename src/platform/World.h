@@ -102,7 +102,7 @@ class World {
   void NoteComponentAdded(const std::shared_ptr<Component>& c) {
     // Only a new canvas needs the screen size; other additions cost nothing at the frame's end.
     if (dynamic_cast<Canvas*>(c.get())) canvasesChanged_ = true;
-    unstarted_.push_back(c);
+    unstarted_.push_back({c, c.get()});
   }
 
  private:
@@ -128,7 +128,14 @@ class World {
   std::string pendingScene_;
   std::vector<Component*> live_;       // scratch list of shown components
   std::vector<Component*> frameLive_;  // this frame's, for every phase
-  std::vector<std::weak_ptr<Component>> unstarted_;
+  // Components not started yet, most of them waiting to be shown; the raw pointer is
+  // good while the handle has not expired, so the check a frame costs no count changes.
+  struct Unstarted {
+    std::weak_ptr<Component> ref;
+    Component* raw = nullptr;
+  };
+  std::vector<Unstarted> unstarted_, waiting_;
+  unsigned long treeChanges_ = 1;  // objects shown, hidden or moved in the tree so far, and 1
   std::vector<std::shared_ptr<Component>> retired_;  // removed components, freed at the frame's end
   bool canvasesChanged_ = true;
   int canvasForW_ = 0, canvasForH_ = 0;

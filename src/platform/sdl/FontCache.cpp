@@ -18,6 +18,16 @@
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 #endif
 
+#if defined(__unix__) || defined(__APPLE__)
+#define KAGURA_MAP_FONT 1
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#else
+#define KAGURA_MAP_FONT 0
+#endif
+
 namespace kagura {
 
 namespace {
@@ -86,6 +96,9 @@ FontCache::FontCache() {
 FontCache::~FontCache() {
   for (auto& [key, font] : fonts_)
     if (font) TTF_CloseFont(font);
+#if KAGURA_MAP_FONT
+  if (mapped_) munmap(mapped_, mappedSize_);
+#endif
   // TTF_Init counts its callers, so this ends only our share.
   if (ttf_) TTF_Quit();
 }
@@ -94,10 +107,31 @@ TTF_Font* FontCache::Get(int pixelSize, bool bold) {
   if (!file_ || pixelSize <= 0) return nullptr;
   auto key = std::make_pair(pixelSize, bold);
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  TTF_Font* font = TTF_OpenFontIndex(file_->path.c_str(), pixelSize, file_->index);
+  TTF_Font* font = nullptr;
+  if (Map()) {
+    SDL_RWops* rw = SDL_RWFromConstMem(mapped_, int(mappedSize_));
+    font = rw ? TTF_OpenFontIndexRW(rw, 1, pixelSize, file_->index) : nullptr;
+  }
+  if (!font) font = TTF_OpenFontIndex(file_->path.c_str(), pixelSize, file_->index);
   if (font && bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
   fonts_[key] = font;
   return font;
+}
+
+bool FontCache::Map() {
+#if KAGURA_MAP_FONT
+  if (!mapTried_) {
+    mapTried_ = true;
+    const int fd = open(file_->path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && fstat(fd, &st) == 0 && st.st_size > 0 && st.st_size < (1ll << 31)) {
+      void* p = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+      if (p != MAP_FAILED) mapped_ = p, mappedSize_ = size_t(st.st_size);
+    }
+    if (fd >= 0) close(fd);
+  }
+#endif
+  return mapped_ != nullptr;
 }
 
 }  // namespace kagura

@@ -1,6 +1,8 @@
 #pragma once
 // The game's one typeface: a Japanese font found through fontconfig, opened
 // once per pixel size (and weight) on demand and kept until the cache goes.
+// Every size reads the file mapped into memory: read through the file, each new
+// glyph would cost a seek and a read of the disk cache, a few dozen a frame.
 #include <SDL_ttf.h>
 
 #include <map>
@@ -31,8 +33,14 @@ class FontCache {
   static const std::optional<FontFile>& FindJapaneseFont();
 
  private:
+  // Maps the font file once; false where it cannot be mapped (then each size reads the file).
+  bool Map();
+
   bool ttf_ = false;
   std::optional<FontFile> file_;
+  void* mapped_ = nullptr;
+  size_t mappedSize_ = 0;
+  bool mapTried_ = false;
   std::map<std::pair<int, bool>, TTF_Font*> fonts_;
 };
 

@@ -39,7 +39,8 @@ struct TextTexture {
 
 class TextCache {
  public:
-  static constexpr long long kKeepFrames = kKeepTextureFrames;
+  // A text no frame drew for this long is surely let go.
+  static constexpr long long kKeepFrames = kKeepTextureFrames + kSweepTextureFrames;
 
   TextCache(DrawCalls& draw, FontCache& fonts) : draw_(draw), renderer_(draw.renderer()), fonts_(fonts) {}
   ~TextCache();

@@ -1,6 +1,7 @@
 #pragma once
 // Textures made on demand (texts, round shapes) are kept while frames still draw
-// them; one that no frame drew for kKeepTextureFrames frames is let go.
+// them; one that no frame drew for kKeepTextureFrames frames is let go at the
+// next sweep, one every kSweepTextureFrames frames (a sweep looks at every entry).
 // Works on any map with std::erase_if, the caller's container header bringing it.
 #include <SDL.h>
 
@@ -9,12 +10,14 @@
 namespace kagura {
 
 constexpr long long kKeepTextureFrames = 300;
+constexpr long long kSweepTextureFrames = 32;
 
-// Drops from a map of entries with `texture` and `lastUsed` the ones not used since
-// frame - kKeepTextureFrames, telling `draw` and destroying their textures; returns
-// how many went.
+// On a sweep's frame, drops from a map of entries with `texture` and `lastUsed` the
+// ones not used since frame - kKeepTextureFrames, destroying them through `draw`;
+// returns how many went.
 template <class Map>
 long long DropUnusedTextures(Map& entries, long long frame, DrawCalls& draw) {
+  if (frame % kSweepTextureFrames != 0) return 0;
   return static_cast<long long>(std::erase_if(entries, [&](auto& kv) {
     if (frame - kv.second.lastUsed <= kKeepTextureFrames) return false;
     if (kv.second.texture) draw.Destroy(kv.second.texture);
