@@ -110,17 +110,30 @@ void World::ForEachLive(const std::function<void(Component&)>& f) {
     if (c->started_ && c->isActiveAndEnabled() && !c->owner_->destroying()) f(*c);
 }
 
+// A component waiting on a hidden object can start only once the tree changes,
+// so those wait aside until it does; a disabled one is looked at every frame, as
+// nothing tells when it is enabled.
 void World::StartPending() {
   // Starting a component may add others; they start in the same pass.
-  for (int pass = 0; pass < 8 && !unstarted_.empty(); ++pass) {
+  for (int pass = 0; pass < 8; ++pass) {
+    if (hiddenAsOf_ != treeChanges_) {
+      for (Unstarted& w : waitingHidden_) unstarted_.push_back(std::move(w));
+      waitingHidden_.clear();
+      hiddenAsOf_ = treeChanges_;
+    }
+    if (unstarted_.empty()) break;
     std::swap(waiting_, unstarted_);
     unstarted_.clear();
     bool any = false;
     for (Unstarted& w : waiting_) {
       Component* c = w.raw;
       if (w.ref.expired() || c->started_ || c->owner_->destroying()) continue;
-      if (!c->isActiveAndEnabled()) {
-        unstarted_.push_back(std::move(w));  // starts once it is shown
+      if (!c->enabled) {
+        unstarted_.push_back(std::move(w));
+        continue;
+      }
+      if (!c->owner_->activeInHierarchy()) {
+        waitingHidden_.push_back(std::move(w));  // starts once it is shown
         continue;
       }
       auto held = w.ref.lock();  // its Start may destroy it

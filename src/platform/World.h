@@ -135,7 +135,9 @@ class World {
     Component* raw = nullptr;
   };
   std::vector<Unstarted> unstarted_, waiting_;
-  unsigned long treeChanges_ = 1;  // objects shown, hidden or moved in the tree so far, and 1
+  std::vector<Unstarted> waitingHidden_;  // enabled, on an object hidden as of hiddenAsOf_
+  unsigned long treeChanges_ = 1;         // objects shown, hidden or moved in the tree so far, and 1
+  unsigned long hiddenAsOf_ = 0;
   std::vector<std::shared_ptr<Component>> retired_;  // removed components, freed at the frame's end
   bool canvasesChanged_ = true;
   int canvasForW_ = 0, canvasForH_ = 0;
