@@ -92,7 +92,8 @@ SDL_FRect PostEffect::GlowBox(const GlowSpot& s, float weight) {
 // SDL's software renderer maps a texture onto triangles far more slowly than it
 // copies one, so there the whole rectangle is copied.
 void PostEffect::StampRound(const SDL_FRect& rect, Color color, float alpha, float reach) {
-  if (reach >= 0.95f || software_) return Stamp(glow_, rect, color, alpha);
+  if (software_) return StampReach(rect, color, alpha, reach);
+  if (reach >= 0.95f) return Stamp(glow_, rect, color, alpha);
   const SDL_Color c{color.R8(), color.G8(), color.B8(), Color{1, 1, 1, alpha}.A8()};
   const float out = reach / std::cos(std::numbers::pi_v<float> / kRoundSides);
   SDL_Vertex v[kRoundSides + 1];
@@ -108,11 +109,23 @@ void PostEffect::StampRound(const SDL_FRect& rect, Color color, float alpha, flo
   draw_.Geometry(glow_, v, kRoundSides + 1, idx, kRoundSides * 3);
 }
 
-void PostEffect::Stamp(SDL_Texture* t, const SDL_FRect& rect, Color color, float alpha) {
+void PostEffect::Stamp(SDL_Texture* t, const SDL_FRect& rect, Color color, float alpha, const SDL_Rect* part) {
   if (!t) return;
   SDL_SetTextureColorMod(t, color.R8(), color.G8(), color.B8());
   SDL_SetTextureAlphaMod(t, Color{1, 1, 1, alpha}.A8());
-  draw_.Copy(t, nullptr, rect);
+  draw_.Copy(t, part, rect);
+}
+
+// The middle of the fine glow texture out to the reach, over the same share of the
+// rectangle: past the reach it adds nothing, yet an added copy costs every pixel.
+void PostEffect::StampReach(const SDL_FRect& rect, Color color, float alpha, float reach) {
+  const int side = std::clamp(int(std::ceil(float(kFineSide) * reach)) + 2, 2, kFineSide);
+  const int from = (kFineSide - side) / 2;
+  const SDL_Rect part{from, from, kFineSide - 2 * from, kFineSide - 2 * from};
+  const float share = float(part.w) / float(kFineSide);
+  const SDL_FRect box{rect.x + rect.w * (1.f - share) * 0.5f, rect.y + rect.h * (1.f - share) * 0.5f, rect.w * share,
+                      rect.h * share};
+  Stamp(glow_, box, color, alpha, &part);
 }
 
 // The stretch is drawn unblended, so the texture holds what the filtering gives

@@ -52,7 +52,9 @@ class PostEffect {
 
  private:
   SDL_Texture* MakeRadial(bool look);
-  void Stamp(SDL_Texture* t, const SDL_FRect& rect, Color color, float alpha);
+  void Stamp(SDL_Texture* t, const SDL_FRect& rect, Color color, float alpha, const SDL_Rect* part = nullptr);
+  // The glow over `rect` on SDL's software renderer, only as far as its reach.
+  void StampReach(const SDL_FRect& rect, Color color, float alpha, float reach);
   // The glow texture over `rect`, drawn only inside the circle of the given reach.
   void StampRound(const SDL_FRect& rect, Color color, float alpha, float reach);
 
