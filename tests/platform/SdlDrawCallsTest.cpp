@@ -143,6 +143,29 @@ TEST_F(SdlDrawCalls, CopiesGoWhenNoFrameAsksAndWithTheirTexture) {
   EXPECT_EQ(draw.copies(), 0u);
 }
 
+// A texture that is drawn into shows what it holds now, however it is drawn.
+TEST_F(SdlDrawCalls, ATextureDrawnIntoIsNeverCopied) {
+  DrawCalls draw(renderer);
+  SDL_Texture* stage = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 16, 12);
+  ASSERT_TRUE(stage);
+  SDL_SetTextureScaleMode(stage, SDL_ScaleModeLinear);
+  SDL_SetTextureAlphaMod(stage, 200);
+  auto frame = [&](Uint8 shade) {
+    SDL_SetRenderTarget(renderer, stage);
+    SDL_SetRenderDrawColor(renderer, shade, shade, shade, 255);
+    SDL_RenderClear(renderer);
+    SDL_SetRenderTarget(renderer, nullptr);
+    auto picture = Picture([&] { draw.Copy(stage, nullptr, {0, 0, float(kW), float(kH)}); });
+    draw.EndFrame();
+    return picture;
+  };
+  frame(40);
+  const std::vector<Uint32> dark = frame(40), light = frame(220);
+  EXPECT_EQ(draw.copies(), 0u);
+  EXPECT_GT(int(light[kW * 10 + 10] & 255), int(dark[kW * 10 + 10] & 255) + 100) << "the new picture shows";
+  draw.Destroy(stage);
+}
+
 // An untinted, unturned texture drawn at its own size is drawn as it is.
 TEST_F(SdlDrawCalls, APlainTextureNeedsNoCopy) {
   DrawCalls draw(renderer);

@@ -46,8 +46,9 @@ void DrawCalls::Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int c
 // swings changes its angle and often its size from frame to frame, and turning
 // with filtering costs more than making the copy and turning it unfiltered.
 SDL_Texture* DrawCalls::Prepared(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, bool turned) {
-  int tw = 0, th = 0;
-  if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return nullptr;
+  int tw = 0, th = 0, access = 0;
+  // What is drawn into changes under the same texture: a copy of it would go stale.
+  if (SDL_QueryTexture(texture, nullptr, &access, &tw, &th) != 0 || access == SDL_TEXTUREACCESS_TARGET) return nullptr;
   CopyKey key{texture, 0, 0, tw, th, int(dst.w), int(dst.h)};
   if (src) key.x = src->x, key.y = src->y, key.w = src->w, key.h = src->h;
   if (turned) key.outW = key.w, key.outH = key.h;

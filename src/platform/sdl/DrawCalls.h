@@ -6,6 +6,7 @@
 // the one copy. There a texture drawn the same way (part, size, tint) in two
 // frames in a row is drawn from a copy made once at the size it is drawn, tinted
 // (unfiltered when it is turned), and the copy goes when no frame asks for it.
+// Textures drawn into (render targets) are always drawn as they are.
 #include <SDL.h>
 
 #include <compare>
