@@ -326,6 +326,9 @@ void SdlRenderer::ReplayStageSteps(size_t from, size_t to, const SDL_Rect* withi
     }
     DrawOp shaded = op;
     float shade = PostEffect::LookShade({op.rect.x + op.rect.w * 0.5f, op.rect.y + op.rect.h * 0.5f}, w, h, weight);
+    // In steps of a 64th, too fine to see: a figure that moves keeps its tint, and
+    // with it the tinted copy it is drawn from on SDL's software renderer.
+    shade = std::round(shade * 64.f) / 64.f;
     shaded.color = Multiply(op.color, {shade, shade, shade, 1.f});
     shapes_.Replay(shaded, within);
   }
