@@ -4,9 +4,10 @@
 // colour or alpha, stretched, or turned with filtering takes a slow general path,
 // up to ten times the cost of a plain one and often through a picture made for
 // the one copy. There a texture drawn the same way (part, size, tint) in two
-// frames in a row is drawn from a copy made once at the size it is drawn, tinted
-// (unfiltered when it is turned), and the copy goes when no frame asks for it.
-// Textures drawn into (render targets) are always drawn as they are.
+// frames in a row is drawn from a copy made once, tinted, at the size it is
+// drawn; a turned one from a tinted copy at its own size, unfiltered, made at
+// once. A copy goes when no frame asks for it. Textures drawn into (render
+// targets) are always drawn as they are.
 #include <SDL.h>
 
 #include <compare>

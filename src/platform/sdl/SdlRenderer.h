@@ -15,8 +15,8 @@
 // after frame below the changing ones (a backdrop with its vignette under
 // breathing figures) are drawn once into a texture, which every place drawn is
 // then copied from, unblended, until those steps change (the camera moved, the
-// field changed, the window was resized). Owns the fonts and the text textures
-// of its renderer.
+// field changed, the window was resized). Owns the fonts, the text textures
+// and the one way to its renderer (DrawCalls).
 #include <SDL.h>
 
 #include <vector>
