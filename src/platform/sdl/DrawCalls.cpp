@@ -76,20 +76,18 @@ SDL_Texture* DrawCalls::MakeCopy(const CopyKey& key) {
   SDL_Texture* t =
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, key.outW, key.outH);
   if (!t) return nullptr;
-  SDL_BlendMode blend = SDL_BLENDMODE_BLEND, drawBlend = SDL_BLENDMODE_BLEND;
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
   SDL_ScaleMode mode = SDL_ScaleModeLinear;
   Uint8 dr = 0, dg = 0, db = 0, da = 0;
   SDL_GetTextureBlendMode(key.texture, &blend);
   SDL_GetTextureScaleMode(key.texture, &mode);
-  SDL_GetRenderDrawBlendMode(renderer_, &drawBlend);
   SDL_GetRenderDrawColor(renderer_, &dr, &dg, &db, &da);
   SDL_SetTextureBlendMode(t, blend);
   SDL_SetTextureScaleMode(t, key.nearest ? SDL_ScaleModeNearest : mode);
 
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
   SDL_SetRenderTarget(renderer_, t);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);  // a clear is never blended
   SDL_RenderClear(renderer_);
   SDL_SetTextureBlendMode(key.texture, SDL_BLENDMODE_NONE);
   const SDL_Rect part{key.x, key.y, key.w, key.h};
@@ -97,7 +95,6 @@ SDL_Texture* DrawCalls::MakeCopy(const CopyKey& key) {
   SDL_SetTextureBlendMode(key.texture, blend);
   // Back on the target drawn before, which has lost its clip if it is a texture.
   SDL_SetRenderTarget(renderer_, previous);
-  SDL_SetRenderDrawBlendMode(renderer_, drawBlend);
   SDL_SetRenderDrawColor(renderer_, dr, dg, db, da);
   SDL_RenderSetClipRect(renderer_, clip());
   return t;

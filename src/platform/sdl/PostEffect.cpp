@@ -90,7 +90,7 @@ SDL_FRect PostEffect::GlowBox(const GlowSpot& s, float weight) {
 // A polygon around the circle, its corners kept inside the rectangle, textured as the
 // whole rectangle would be: inside the circle the picture is the rectangle's own.
 // SDL's software renderer maps a texture onto triangles far more slowly than it
-// copies one, so there the whole rectangle is copied.
+// copies one, so there a copy goes as far as the reach.
 void PostEffect::StampRound(const SDL_FRect& rect, Color color, float alpha, float reach) {
   if (software_) return StampReach(rect, color, alpha, reach);
   if (reach >= 0.95f) return Stamp(glow_, rect, color, alpha);

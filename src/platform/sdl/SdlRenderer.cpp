@@ -250,6 +250,15 @@ void SdlRenderer::CopyBackdrop(const SDL_Rect& r) {
   draw_.Copy(backdrop_.texture, &r, {float(r.x), float(r.y), float(r.w), float(r.h)});
 }
 
+void SdlRenderer::FillBackground(const SDL_Rect& r) {
+  draw_.SetClip(&r);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  const Color& bg = stage_.background;
+  SDL_SetRenderDrawColor(renderer_, bg.R8(), bg.G8(), bg.B8(), 255);
+  draw_.FillRect({float(r.x), float(r.y), float(r.w), float(r.h)});
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
 void SdlRenderer::DrawRegions(const DirtyRegion& dirty) {
   long area = 0;
   for (const SDL_Rect& r : dirty.rects()) {
@@ -268,15 +277,7 @@ void SdlRenderer::DrawStage(const SDL_Rect& r) {
   bool plain = !stage_.shown || (stageOps_.empty() && stage_.postWeight <= 0.f);
   if (plain || stage_.share >= 1.f) {
     if (plain && UiFrom() > 0) return CopyBackdrop(r);
-    if (plain) {
-      draw_.SetClip(&r);
-      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-      const Color& bg = stage_.background;
-      SDL_SetRenderDrawColor(renderer_, bg.R8(), bg.G8(), bg.B8(), 255);
-      draw_.FillRect({float(r.x), float(r.y), float(r.w), float(r.h)});
-      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-      return;
-    }
+    if (plain) return FillBackground(r);
     return ReplayStage(r, stage_.w, stage_.h);
   }
   // The place in the stage's own pixels, a little wider for the filtering at its edges.
@@ -296,16 +297,7 @@ void SdlRenderer::DrawStage(const SDL_Rect& r) {
 
 void SdlRenderer::ReplayStage(const SDL_Rect& within, int w, int h) {
   const size_t from = StageFrom();
-  if (from > 0) {
-    CopyBackdrop(within);
-  } else {
-    draw_.SetClip(&within);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    const Color& bg = stage_.background;
-    SDL_SetRenderDrawColor(renderer_, bg.R8(), bg.G8(), bg.B8(), 255);
-    draw_.FillRect({float(within.x), float(within.y), float(within.w), float(within.h)});
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  }
+  from > 0 ? CopyBackdrop(within) : FillBackground(within);
   ReplayStageSteps(from, stageOps_.size(), &within, w, h, from > 0 && lookAt_ <= from);
   if (stage_.postWeight > 0.f && stage_.share >= kGlowShare) post_.ApplyGlow(stage_.postWeight, glow_, &within);
   // The clip stays: the interface over this place sets the same one.

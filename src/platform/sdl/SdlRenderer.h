@@ -104,6 +104,8 @@ class SdlRenderer {
   bool BackdropHolds(bool stage) const;
   bool BuildBackdrop(bool stage, size_t steps);
   void CopyBackdrop(const SDL_Rect& r);
+  // The camera's background over a place, unblended, the place then the clip.
+  void FillBackground(const SDL_Rect& r);
   size_t UiFrom() const { return backdrop_.valid && !backdrop_.stage ? backdrop_.ops.size() : 0; }
   size_t StageFrom() const { return backdrop_.valid && backdrop_.stage ? backdrop_.ops.size() : 0; }
   void DrawRegions(const DirtyRegion& dirty);

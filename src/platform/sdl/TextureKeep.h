@@ -20,7 +20,7 @@ long long DropUnusedTextures(Map& entries, long long frame, DrawCalls& draw) {
   if (frame % kSweepTextureFrames != 0) return 0;
   return static_cast<long long>(std::erase_if(entries, [&](auto& kv) {
     if (frame - kv.second.lastUsed <= kKeepTextureFrames) return false;
-    if (kv.second.texture) draw.Destroy(kv.second.texture);
+    draw.Destroy(kv.second.texture);
     return true;
   }));
 }
