@@ -153,9 +153,9 @@ void BuildDownUi(World& w, GameObject* root, const Map& map) {
   auto* down = w.CreateObject("DownUiBox", root);
   down->AddComponent<RectTransform>()->Place({0.5f, 0.f}, {1080, 640}, {0, 0}, {0.5f, 0.f});
   MenuButton(w, down, "ShopMenuButton", "よろず屋", "Money", 24, 0, Call(map, &MapController::ShopPanelAppear));
-  MenuButton(w, down, "EquipMenuButton", "装備", "Item0", 375, 0, Call(map, &MapController::EquipPanelAppear));
-  MenuButton(w, down, "SkillMenuButton", "技", "Item4", 726, 0, Call(map, &MapController::SkillPanelAppear));
-  MenuButton(w, down, "ItemBoxMenuButton", "持ち物", "Item3", 24, 136, Call(map, &MapController::ItemBoxPanelAppear));
+  MenuButton(w, down, "EquipMenuButton", "装備", "Equip", 375, 0, Call(map, &MapController::EquipPanelAppear));
+  MenuButton(w, down, "SkillMenuButton", "技", "SkillScroll", 726, 0, Call(map, &MapController::SkillPanelAppear));
+  MenuButton(w, down, "ItemBoxMenuButton", "持ち物", "ItemBox", 24, 136, Call(map, &MapController::ItemBoxPanelAppear));
   MenuButton(w, down, "ReiMenuButton", "奉納", "Offering", 375, 136, Call(map, &MapController::ReiPanelAppear));
   MenuButton(w, down, "RibirthMenuButton", "転生", "Rebirth", 726, 136, Call(map, &MapController::RibirthPanelAppear));
   auto* count = Panel(w, down, "HaveCountBox", 24, 290, 330, 100);

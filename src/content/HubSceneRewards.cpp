@@ -2,6 +2,9 @@
 
 #include <array>
 #include <string>
+#include <variant>
+
+#include "content/PersistentObject.h"
 
 #include "hub/KiwamiBattleButton.h"
 #include "hub/Scroll.h"
@@ -234,18 +237,23 @@ void RegisterRewardTemplates(World& w) {
 }
 
 void RegisterRewardArt(World& w) {
-  auto set = [&](const char* path, std::initializer_list<const char*> icons) {
+  // An icon by file name, or an item kind's own picture by the kind's number.
+  using Pick = std::variant<const char*, int>;
+  auto set = [&](const char* path, std::initializer_list<Pick> icons) {
     std::vector<SpriteRef>& sprites = w.spriteSets[path];
     sprites.clear();
-    for (const char* name : icons) sprites.push_back(Icon(name));
+    for (const Pick& p : icons)
+      sprites.push_back(std::holds_alternative<int>(p) ? ItemIconArt(std::get<int>(p)) : Icon(std::get<const char*>(p)));
   };
-  // By benefit number: experience, the two heroes' skills, drops, better ranks, the four
-  // bar bonuses, strong enemies, the bar by itself, the starting level, the wake-up days.
-  set("Sprite/RibirthIconSet", {"Exp", "Item0", "Item4", "TreasureRed", "Item3", "Heal", "Heal", "Ougi", "Ougi",
-                                "StrongEnemy", "Offering", "LevelUp", "Dawn"});
-  // By stat-up row: HP, attack, defence, speed, for the samurai and then the shrine maiden.
+  // By benefit number: experience, the two heroes' skills (the sword's kind, the talisman's),
+  // drops, better ranks, the four bar bonuses, strong enemies, the bar by itself, the
+  // starting level, the wake-up days.
+  set("Sprite/RibirthIconSet",
+      {"Exp", 0, 4, "TreasureRed", 3, "Heal", "Heal", "Ougi", "Ougi", "StrongEnemy", "Offering", "LevelUp", "Dawn"});
+  // By stat-up row: HP, attack, defence, speed (each hero's footwear, the speed kind), for
+  // the samurai and then the shrine maiden.
   set("Sprite/RedTresureIconSet",
-      {"Heal", "StoreAttack", "StoreDefence", "Item2", "Heal", "StoreAttack", "StoreDefence", "Item6"});
+      {"Heal", "StoreAttack", "StoreDefence", 2, "Heal", "StoreAttack", "StoreDefence", 6});
   // By box entry: experience, money, magatama, skill points, items.
   set("Sprite/SpecialBoxIcon", {"Exp", "Exp", "Money", "Magatama", "SkillPoint", "SkillPoint", "SpecialBox",
                                 "SpecialBox", "SpecialBox", "SpecialBox"});

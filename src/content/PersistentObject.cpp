@@ -1,5 +1,7 @@
 #include "content/PersistentObject.h"
 
+#include <algorithm>
+
 #include "content/AdPanel.h"
 #include "content/EmbeddedData.h"
 #include "content/SoundBank.h"
@@ -316,26 +318,29 @@ void BuildSoundManager(World& w, GameObject* owner) {
 }
 
 void RegisterItemIcons(World& w) {
+  auto& set = w.spriteSets["Sprite/ItemIconSet"];
+  set.clear();
+  for (int kind = 0; kind < kItemKinds; ++kind) set.push_back(ItemIconArt(kind));
+}
+
+}  // namespace
+
+SpriteRef ItemIconArt(int kind) {
   const char* glyphs[] = {"刀", "袴", "足", "珠", "札", "衣", "履"};
   const Color colors[] = {{0.55f, 0.6f, 0.7f, 1}, {0.3f, 0.35f, 0.6f, 1}, {0.85f, 0.85f, 0.8f, 1},
                           {0.4f, 0.7f, 0.8f, 1},  {0.8f, 0.25f, 0.2f, 1}, {0.9f, 0.9f, 0.95f, 1},
                           {0.65f, 0.5f, 0.3f, 1}};
-  auto& set = w.spriteSets["Sprite/ItemIconSet"];
-  set.clear();
-  for (int i = 0; i < 7; ++i) {
-    Sprite s;
-    s.name = "ItemIcon" + std::to_string(i);
-    s.shape = i == 3 ? Sprite::Shape::Circle : Sprite::Shape::RoundRect;
-    s.fill = colors[i];
-    s.outline = kGold;
-    s.glyph = glyphs[i];
-    // The drawing of the kind when there is one; the lettered shape otherwise.
-    if (auto art = EmbeddedFile("art/icons/Item" + std::to_string(i) + ".svg")) s.svg = *art;
-    set.push_back(MakeSprite(s));
-  }
+  kind = std::clamp(kind, 0, kItemKinds - 1);
+  Sprite s;
+  s.name = "ItemIcon" + std::to_string(kind);
+  s.shape = kind == 3 ? Sprite::Shape::Circle : Sprite::Shape::RoundRect;
+  s.fill = colors[kind];
+  s.outline = kGold;
+  s.glyph = glyphs[kind];
+  // The drawing of the kind when there is one; the lettered shape otherwise.
+  if (auto art = EmbeddedFile("art/icons/Item" + std::to_string(kind) + ".svg")) s.svg = *art;
+  return MakeSprite(s);
 }
-
-}  // namespace
 
 GameObject* BuildPersistentObject(World& w) {
   RegisterItemIcons(w);

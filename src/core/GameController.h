@@ -129,6 +129,10 @@ class GameController : public Component {
   int EndingReviewNo = 0;
   bool ReviewRequest = false;
   std::vector<SpriteRef> ItemIconSprite;
+  // The picture of item kind `kind`; none for a number outside the kinds.
+  SpriteRef ItemIcon(int kind) const {
+    return kind >= 0 && size_t(kind) < ItemIconSprite.size() ? ItemIconSprite[size_t(kind)] : SpriteRef();
+  }
 
   // Addresses of the store page and the privacy policy (configuration values).
   // Until the game has a listing of its own both stay on reserved example

@@ -137,9 +137,7 @@ void MapController::EquipColumnChange() {
     const SkillItemData::ItemData* kind = item ? SkillItemData::Item(item->Name) : nullptr;
     if (GameObject* icon = button->Find("Image"))
       if (auto* img = icon->GetComponent<Image>()) {
-        const int type = kind ? kind->Type : -1;
-        img->sprite =
-            type >= 0 && size_t(type) < gc->ItemIconSprite.size() ? gc->ItemIconSprite[size_t(type)] : SpriteRef();
+        img->sprite = gc->ItemIcon(kind ? kind->Type : -1);
         img->enabled = bool(img->sprite);
       }
     if (Text* label = SlotLabel(box.get(), "Button" + std::to_string(slot % 4))) {

@@ -102,8 +102,7 @@ void MapController::WriteItemBox(const ItemDataBoxUi& ui, const GetItemData* ite
   SetShown(ui.SaMark, type >= 0 && type <= 3);
   SetShown(ui.MiMark, type >= 3);
   if (auto icon = ui.Icon.lock()) {
-    icon->sprite =
-        gc && type >= 0 && size_t(type) < gc->ItemIconSprite.size() ? gc->ItemIconSprite[size_t(type)] : SpriteRef();
+    icon->sprite = gc ? gc->ItemIcon(type) : SpriteRef();
     icon->enabled = bool(icon->sprite);
   }
   if (!item || !gc) {

@@ -53,8 +53,7 @@ void SkillItemButtonData::Redraw() {
   GameController* gc = map ? map->controller() : nullptr;
   const int type = MapController::ItemType(Name);
   if (auto* icon = Child<Image>(gameObject(), "EquipImage")) {
-    icon->sprite =
-        gc && type >= 0 && size_t(type) < gc->ItemIconSprite.size() ? gc->ItemIconSprite[size_t(type)] : SpriteRef();
+    icon->sprite = gc ? gc->ItemIcon(type) : SpriteRef();
     icon->enabled = bool(icon->sprite);
   }
   if (auto* name = Child<Text>(gameObject(), "Name")) {

@@ -106,7 +106,7 @@ void SpecialBox::DecideOffer(int i) {
     const int type = kind ? kind->Type : -1;
     ItemWearer = type >= 0 && type <= 2 ? 0 : type >= 4 && type <= 6 ? 1 : 2;
     if (GameObject* table = box ? box->Find("GetItemTableButton") : nullptr) table->SetActive(true);
-    if (icon && type >= 0 && size_t(type) < gc->ItemIconSprite.size()) icon->sprite = gc->ItemIconSprite[size_t(type)];
+    if (SpriteRef art = gc->ItemIcon(type); icon && art) icon->sprite = art;
     text = gc->RankNameDecide(gc->CreateRank) + "　Lv" + std::to_string(gc->CreateLv) + "　" +
            (kind ? kind->ItemName : "");
     if (label) label->color = gc->RankColorChange(gc->CreateRank);
