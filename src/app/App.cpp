@@ -15,6 +15,7 @@
 
 #include "app/Autoplay.h"
 #include "app/RunReport.h"
+#include "app/Shots.h"
 #include "content/Scenes.h"
 #include "core/SaveJson.h"
 #include "hub/MapController.h"
@@ -177,6 +178,13 @@ std::optional<int> ParseArguments(int argc, char** argv, AppOptions& out) {
       ->type_name("FILE");
   app.add_option("--screenshot", out.screenshot, "Save the last frame as a picture (.png, .jpg or .jpeg)")
       ->type_name("FILE");
+  auto* shotsOpt =
+      app.add_option("--shots", out.shots, "Save numbered pictures of the run into this folder, one per story line")
+          ->type_name("DIR");
+  app.add_option("--every", out.every, "With --shots, also a picture every N frames")
+      ->type_name("N")
+      ->check(CLI::PositiveNumber.description(""))
+      ->needs(shotsOpt);
   const CLI::Validator pixels = CLI::Range(120, 8192).description("");
   app.add_option("--width", out.width, "Window width in pixels, 120 to 8192 (default 540)")
       ->type_name("PIXELS")
@@ -216,6 +224,12 @@ std::optional<int> ParseArguments(int argc, char** argv, AppOptions& out) {
     std::cerr << "kagura: --report " << out.report << ": the name must end in .svg\n";
     return 2;
   }
+  out.shots = FromCallerDir(out.shots);
+  if (!out.shots.empty())
+    if (std::error_code ec; !fs::is_directory(out.shots, ec) || ::access(out.shots.c_str(), W_OK) != 0) {
+      std::cerr << "kagura: --shots " << out.shots.substr(0, 60) << ": not a folder that can be written\n";
+      return 2;
+    }
   out.dataDir = FromCallerDir(out.dataDir);
   out.screenshot = FromCallerDir(out.screenshot);
   out.report = FromCallerDir(out.report);
@@ -260,6 +274,8 @@ int RunGame(const AppOptions& o, RunTotals* totals) {
   // The log watches any run that plays to a goal or draws its picture, not only the bot's.
   std::optional<RunLog> log;
   if (o.autoplay || o.until.kind != RunGoal::Kind::None || !o.report.empty()) log.emplace(std::cout);
+  std::optional<Shots> shots;
+  if (!o.shots.empty()) shots.emplace(world, o.shots, o.every);
   bool goalSaid = false;
   bool sceneReached = o.scene != "Battle";
   auto afterFrame = [&] {
@@ -271,6 +287,7 @@ int RunGame(const AppOptions& o, RunTotals* totals) {
       world.application.quitRequested = goalSaid = true;
     }
     if (bot) bot->AfterFrame();
+    if (shots) shots->AfterFrame();
   };
   if (o.headless && o.seconds < 0 && o.frames < 0 && o.until.kind == RunGoal::Kind::None)
     std::cerr << "kagura: running headless until stopped (Ctrl+C); --frames N or --seconds S ends it\n";

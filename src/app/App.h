@@ -19,6 +19,8 @@ struct AppOptions {
   RunGoal until;          // where the run stops by itself
   std::string report;     // the run's picture (.svg), written at the end
   std::string screenshot;
+  std::string shots;      // a folder for numbered pictures of the run
+  int every = 0;          // a picture every this many frames (0: only at the story's lines)
   int width = 540, height = 960;
   // Insets of the safe area in window pixels: left, bottom, right, top.
   int safeArea[4] = {0, 0, 0, 0};

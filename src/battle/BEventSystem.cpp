@@ -173,7 +173,7 @@ Routine BEventSystem::OpningMikoEvent() {
   s.Show(Prop(&BC::ZinzyaBox), true);
   s.Place(Prop(&BC::MoonBackSprite), {-5.7f, 5.12f, 10.f});
   s.Show(Prop(&BC::MoonBackSprite), true);
-  s.Place(kSa, {-10.f, -10.f, -10.f});
+  s.OffStage(kSa, {-10.f, -10.f, -10.f});
   s.Place(kMi, {-1.01f, 0.f, -0.18f}, -90.f);
   s.Play(kMi, "MiStand");
   if (auto b = s.Battle()) SetShown(b->BattleUIBox, false);
@@ -406,7 +406,7 @@ Routine BEventSystem::SaLaBattleEvent() {
   Begin(23);
   co_await Wait(1.f);
   s.Field(3);
-  s.Place(kMi, {-2.f, -2.f, -2.f});
+  s.OffStage(kMi, {-2.f, -2.f, -2.f});
   BattleIdle();
   s.SamuraiSword(true);
   s.PropInto("UsiwakaTengu", &BC::Tengu);

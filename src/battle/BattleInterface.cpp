@@ -122,7 +122,7 @@ void BattleController::AutoBattleButton() {
   if (!AutoBattle) return;
   if (GameController* gc = gameController()) gc->PowerUpSliderMove = true;
   if (HeroAwaitingInput()) {
-    if (auto cam = BCameraMoveScript.lock()) cam->CameraMoveStartFunc(cam->FirstCameraPosition, 15);
+    if (auto cam = BCameraMoveScript.lock()) cam->CameraReturnFunc(15);
     AutoTakeOver();
   }
 }
@@ -133,7 +133,7 @@ void BattleController::AutoBattleReturn() {
   if (auto img = AutoBattleImage.lock()) img->sprite = AutoBattleSprite[AutoBattle ? 0 : 1];
   if (!AutoBattle || !HeroAwaitingInput()) return;
   if (GameController* gc = gameController()) gc->PowerUpSliderMove = true;
-  if (auto cam = BCameraMoveScript.lock()) cam->CameraMoveStartFunc(cam->FirstCameraPosition, 15);
+  if (auto cam = BCameraMoveScript.lock()) cam->CameraReturnFunc(15);
   AutoTakeOver();
 }
 

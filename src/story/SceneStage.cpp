@@ -26,6 +26,14 @@ constexpr glm::vec3 kSaTalk{2.82f, 0.f, -6.6f}, kMiTalk{3.92f, 0.f, -6.1f};
 constexpr float kSaTalkYaw = 111.f, kMiTalkYaw = -176.f;
 constexpr float kSmokeAbove = 1.25f;
 
+// The stage's story effects, which loop until a scene stops them.
+constexpr StageSlot kStoryGlows[] = {&BattleController::EffRoueizin2, &BattleController::EffHeal,
+                                     &BattleController::SmokeTrailPaple, &BattleController::HuuinLight,
+                                     &BattleController::LastLight, &BattleController::Hibana,
+                                     &BattleController::EffRevive};
+// The heroes' story effects in the battle's effect box.
+constexpr const char* kHeroStoryEffects[] = {"EffMiBox/EffHuuin", "EffMiBox/EffPapleSmoke", "EffSaBox/EffSanZokusei"};
+
 std::shared_ptr<BattleController> FindBattle(World& w) {
   GameObject* o = w.FindWithTag("BattleController");
   auto* b = o ? o->GetComponent<BattleController>() : nullptr;
@@ -177,7 +185,21 @@ void SceneStage::Play(StageActor who, const std::string& state) {
 }
 
 void SceneStage::Place(StageActor who, glm::vec3 at) {
-  if (auto o = Get(who)) o->transform.SetPosition(at);
+  auto o = Get(who);
+  if (!o) return;
+  o->transform.SetPosition(at);
+  // A hero placed on the stage is seen again, after OffStage.
+  if (who.kind != StageActor::Kind::Slot) ShowDrawing(who, true);
+}
+
+void SceneStage::ShowDrawing(StageActor who, bool shown) {
+  auto o = Get(who);
+  if (!o) return;
+  if (who.kind == StageActor::Kind::Slot) return o->SetActive(shown);
+  // A hero's figure is the child that carries his animator; the hero himself keeps playing his part.
+  auto* c = o->GetComponent<BaseCharacter>();
+  auto figure = c ? c->MyAnimator.lock() : nullptr;
+  if (figure) figure->gameObject().SetActive(shown);
 }
 
 void SceneStage::Place(StageActor who, glm::vec3 at, float yaw) {
@@ -225,6 +247,7 @@ void SceneStage::SamuraiSword(bool inHand) {
 void SceneStage::LineUp() {
   auto b = Battle();
   if (!b) return;
+  StageReset();
   SetShown(b->BattleUIBox, true);
   Place(kSa, b->SamuraiPosition, 0.f);
   Play(kSa, "SaWait");
@@ -256,9 +279,55 @@ void SceneStage::CameraAt(glm::vec3 at) {
   if (auto cam = mover ? mover->MainCamera.lock() : nullptr) cam->transform.SetPosition(at);
 }
 
+void SceneStage::CameraAt(glm::vec3 at, glm::vec3 looksAt) {
+  auto b = Battle();
+  auto mover = b ? b->BCameraMoveScript.lock() : nullptr;
+  auto cam = mover ? mover->MainCamera.lock() : nullptr;
+  if (!cam) return;
+  mover->CameraMoveEnable = false;
+  cam->transform.SetPosition(at);
+  cam->transform.LookAt(looksAt);
+}
+
 void SceneStage::CameraGlide(glm::vec3 to, int moveTime) {
   auto b = Battle();
   if (auto mover = b ? b->BCameraMoveScript.lock() : nullptr) mover->CameraMoveStartFunc(to, moveTime);
+}
+
+void SceneStage::CameraGlide(glm::vec3 to, glm::vec3 looksAt, int moveTime) {
+  auto b = Battle();
+  if (auto mover = b ? b->BCameraMoveScript.lock() : nullptr) mover->CameraMoveStartFunc(to, looksAt, moveTime);
+}
+
+void SceneStage::OffStage(StageActor who, glm::vec3 at) {
+  auto o = Get(who);
+  if (!o) return;
+  o->transform.SetPosition(at);
+  ShowDrawing(who, false);
+}
+
+void SceneStage::SetHp(StageActor who, int hp) {
+  auto o = Get(who);
+  auto* c = o ? o->GetComponent<BaseCharacter>() : nullptr;
+  if (!c) return;
+  c->NowHp = hp;
+  c->HpSliderTxChange();
+}
+
+void SceneStage::StageReset() {
+  auto b = Battle();
+  if (!b) return;
+  if (auto mover = b->BCameraMoveScript.lock()) mover->CameraReset();
+  // The stage's story glows loop until stopped; a battle or the ending must not inherit them.
+  for (StageSlot glow : kStoryGlows) {
+    StopParticles(Get(Prop(glow)).get());
+    Show(Prop(glow), false);
+  }
+  for (const char* path : kHeroStoryEffects)
+    if (auto e = HeroEffect(path)) {
+      StopParticles(e.get());
+      e->SetActive(false);
+    }
 }
 
 // --- props
@@ -417,11 +486,13 @@ void SceneStage::SetFlag(int entry) {
 
 void SceneStage::BattleStart(int entry, int bgm) {
   SetFlag(entry);
+  StageReset();
   if (auto b = Battle()) b->BattleStartFunktion(bgm);
 }
 
 void SceneStage::RestPanel(int entry) {
   SetFlag(entry);
+  StageReset();
   Music(1);
   if (auto b = Battle()) b->OpenGoRestPanelFunk();
 }

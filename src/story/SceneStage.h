@@ -93,7 +93,17 @@ class SceneStage {
   // The common set-up of a battle event: interface hidden, stance glow off, battle idle.
   void BattleIdle();
   void CameraAt(glm::vec3 at);
+  void CameraAt(glm::vec3 at, glm::vec3 looksAt);
   void CameraGlide(glm::vec3 to, int moveTime);
+  void CameraGlide(glm::vec3 to, glm::vec3 looksAt, int moveTime);
+  // Out of sight: placed where the scene puts it, and its figure not drawn until it is
+  // placed on the stage again.
+  void OffStage(StageActor who, glm::vec3 at);
+  // A hero's HP as the scene sets it, with the gauge under the figure showing it.
+  void SetHp(StageActor who, int hp);
+  // Everything a scene leaves on the stage that the battle must not keep: the battle
+  // camera's pose, every story glow and spark stopped and hidden.
+  void StageReset();
 
   // --- props
   // An enemy template as a prop: its behaviour removed before it can start, its
@@ -145,6 +155,7 @@ class SceneStage {
 
  private:
   Animator* AnimatorOf(GameObject* o) const;
+  void ShowDrawing(StageActor who, bool shown);
   Ref<BattleController> battle_;
   Ref<Dialogue> dialogue_;
 };

@@ -48,8 +48,9 @@ void StartEnding(SceneStage& s) {
     ending->EndingScrollStart = true;
   }
   s.Music(4);
-  s.Place(kSa, {-5.f, -5.f, -5.f});
-  s.Place(kMi, {-5.f, -5.f, -5.f});
+  s.StageReset();
+  s.OffStage(kSa, {-5.f, -5.f, -5.f});
+  s.OffStage(kMi, {-5.f, -5.f, -5.f});
   s.Show(Prop(&BC::Circle1), false);
   s.Show(Prop(&BC::Circle2), false);
   s.Show(Prop(&BC::BackGroundGround), false);
@@ -356,6 +357,7 @@ Routine SaHarakiriFunk(Dialogue& d) {
     s.FadeToBlack();
     co_await Wait(1.f);
     s.DestroyProp(&BC::Tengu);
+    s.StageReset();
     if (auto b = s.Battle()) {
       SetShown(b->BattleUIBox, true);
       s.Place(kSa, b->SamuraiPosition, 0.f);
@@ -412,13 +414,12 @@ Routine SaHarakiriFunk(Dialogue& d) {
     s.Field(3);
     s.StopHeroEffect("EffMiBox/EffPapleSmoke");
     auto sa = s.Sa();
-    auto mi = s.Mi();
-    if (sa && mi) {
-      mi->NowHp = -1;
+    if (auto mi = s.Mi()) {
       // He fights on with her strength: her maximum HP, whatever his own was.
-      sa->NowHp = mi->Status[0];
+      s.SetHp(kSa, mi->Status[0]);
+      s.SetHp(kMi, -1);
     }
-    s.Place(kMi, {-2.f, -2.f, -2.f});
+    s.OffStage(kMi, {-2.f, -2.f, -2.f});
     s.SamuraiSword(true);
     if (sa) sa->KatanaEffectAllFalse();
     s.PropInto("UsiwakaTengu", &BC::Tengu);

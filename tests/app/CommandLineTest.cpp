@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -180,6 +181,39 @@ TEST(CommandLine, ScreenshotFormatFollowsTheNameAndAMissingFolderIsSaid) {
   EXPECT_EQ(RunCaptured(o, out, err), 1);
   EXPECT_NE(err.find(dir.path() + "/no/such/folder"), std::string::npos) << err;
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
+
+// --shots writes numbered pictures of a run: every N frames with --every, and one as each
+// line of the opening is shown; a folder that cannot take them, or --every alone, is refused.
+TEST(CommandLine, ShotsAreNumberedPicturesOfTheRunAtTheStorysLinesAndEveryNFrames) {
+  TempDir dir;
+  const std::string shots = dir.path() + "/shots";
+  fs::create_directories(shots);
+  AppOptions o = Headless(dir.path() + "/data", 420);
+  o.width = 135;
+  o.height = 240;
+  o.autoplay = true;
+  o.shots = shots;
+  o.every = 100;
+  std::string out, err;
+  ASSERT_EQ(RunCaptured(o, out, err), 0) << err;
+  std::vector<std::string> names;
+  for (auto& e : fs::directory_iterator(shots)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  ASSERT_FALSE(names.empty());
+  EXPECT_EQ(names.front().substr(0, 6), "00000-");
+  EXPECT_EQ(FileStart(shots + "/" + names.front(), 4), "\x89PNG");
+  const auto framed = std::count_if(names.begin(), names.end(), [](auto& n) { return n.find("-f000100") != n.npos; });
+  EXPECT_EQ(framed, 1) << "frame 100 of --every 100";
+  EXPECT_NE(std::find_if(names.begin(), names.end(), [](auto& n) { return n.find("s00c01") != n.npos; }), names.end())
+      << "the opening's first line";
+  for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(std::stoul(names[i].substr(0, 5)), i) << names[i];
+  AppOptions refused;
+  std::string said;
+  EXPECT_EQ(Parse({"--every", "5"}, refused, &said), 2);
+  EXPECT_EQ(Parse({"--shots", shots, "--every", "0"}, refused, &said), 2);
+  EXPECT_EQ(Parse({"--shots", dir.path() + "/none"}, refused, &said), 2);
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
 // --until stops a run as a quit once its goal is reached, --frames still bounds it, and

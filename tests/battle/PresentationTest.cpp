@@ -40,6 +40,43 @@ TEST(CameraGlide, FifteenStepsTakePointThreeSecondsAndEndOnTheTarget) {
   EXPECT_FALSE(mover->CameraMoveEnable);
 }
 
+// A scene's glide turns the camera to look at its point while it moves, both arriving
+// on the last step; the way back restores the battle's pose, position and aim alike.
+TEST(CameraGlide, AnAimedGlideTurnsWithTheMoveAndTheWayBackRestoresTheBattlePose) {
+  World w;
+  w.time.fixedDeltaTime = 0.02f;
+  auto* cam = w.CreateObject("Main Camera");
+  cam->tag = "MainCamera";
+  cam->transform.localPosition = {0, 3.8f, -10.5f};
+  cam->transform.LookAt({0, 1, 0});
+  const glm::quat battleAim = cam->transform.localRotation;
+  auto* mover = w.CreateObject("CameraMove")->AddComponent<BCameraMove>();
+  w.StepFrames(1);
+  const glm::vec3 to{4.57f, 1.22f, -8.18f}, looksAt{2.f, 1.f, -4.f};
+  mover->CameraMoveStartFunc(to, looksAt, 20);
+  w.StepSeconds(0.2f);
+  const float halfway = glm::dot(cam->transform.forward(), glm::normalize(looksAt - cam->transform.position()));
+  EXPECT_LT(halfway, 0.9999f) << "still turning";
+  w.StepSeconds(0.25f);
+  EXPECT_TRUE(Near(cam->transform.position(), to));
+  EXPECT_NEAR(glm::dot(cam->transform.forward(), glm::normalize(looksAt - to)), 1.f, 1e-4f);
+  EXPECT_FALSE(mover->AtBattlePose());
+  // A glide without an aim keeps the way the camera looks.
+  const glm::vec3 forward = cam->transform.forward();
+  mover->CameraMoveStartFunc(to + glm::vec3(1, 0, 0), 10);
+  w.StepSeconds(0.3f);
+  EXPECT_TRUE(Near(cam->transform.forward(), forward));
+  mover->CameraReturnFunc(15);
+  w.StepSeconds(0.4f);
+  EXPECT_TRUE(mover->AtBattlePose());
+  EXPECT_TRUE(Near(cam->transform.forward(), battleAim * glm::vec3(0, 0, 1)));
+  mover->CameraMoveStartFunc(to, looksAt, 200);
+  w.StepSeconds(0.1f);
+  mover->CameraReset();
+  w.StepSeconds(0.1f);
+  EXPECT_TRUE(mover->AtBattlePose()) << "a reset drops the glide under way";
+}
+
 TEST(ObjectGlide, HalfRatioStopsHalfwayWithRotationRestored) {
   World w;
   auto* sword = w.CreateObject("Katana");

@@ -8,6 +8,9 @@
 #include "battle/BMikoController.h"
 #include "battle/BSamuraiController.h"
 #include "battle/BattleController.h"
+#include "battle/BCameraMove.h"
+#include "platform/Camera.h"
+#include "platform/Presentation.h"
 #include "platform/GameObject.h"
 #include "platform/Ui.h"
 #include "story/Dialogue.h"
@@ -104,6 +107,34 @@ class StoryScenesTest : public GameFixture {
            bc().BattleUIBox.lock()->activeSelf();
   }
   int StageChildren() { return Stage()->childCount(); }
+  // What a scene must not leave to the battle: the camera away from the battle's pose, or a
+  // story glow still playing.
+  void ExpectStageGivenBack() {
+    auto cam = bc().BCameraMoveScript.lock();
+    ASSERT_TRUE(cam);
+    EXPECT_TRUE(cam->AtBattlePose()) << "the battle camera, position and aim";
+    std::vector<GameObject*> effects;
+    for (auto slot : {&BattleController::EffRoueizin2, &BattleController::EffHeal, &BattleController::SmokeTrailPaple,
+                      &BattleController::HuuinLight, &BattleController::LastLight, &BattleController::Hibana,
+                      &BattleController::EffRevive})
+      effects.push_back((bc().*slot).lock().get());
+    for (const char* path : {"EffectBox/EffMiBox/EffHuuin", "EffectBox/EffMiBox/EffPapleSmoke",
+                             "EffectBox/EffSaBox/EffSanZokusei"})
+      effects.push_back(world->Find(path));
+    for (GameObject* e : effects) {
+      if (!e) continue;  // gone with its scene's props
+      auto* p = e->GetComponent<ParticleSystem>();
+      EXPECT_FALSE(e->activeInHierarchy() && p && p->isPlaying()) << e->name << " plays on";
+    }
+  }
+  // A hero's gauge shows the HP she has.
+  void ExpectHudMatches(BaseCharacter& c) {
+    auto text = c.HpText.lock();
+    auto slider = c.HpSlider.lock();
+    ASSERT_TRUE(text && slider);
+    EXPECT_EQ(text->text, std::to_string(c.NowHp));
+    EXPECT_NEAR(slider->value(), std::clamp(float(c.NowHp) / float(c.Status[0]), 0.f, 1.f), 1e-4f);
+  }
 };
 
 struct SceneCase {
@@ -150,6 +181,7 @@ TEST_F(StoryScenesTest, EveryEventPlaysFromItsDaysSaveAndHandsBackWithItsFlagAnd
                       &BattleController::TakibiBox})
       if (auto o = (bc().*slot).lock()) EXPECT_FALSE(o->activeInHierarchy()) << o->name;
     EXPECT_EQ(dlg().NowTxNo, 0);
+    ExpectStageGivenBack();
     EXPECT_FALSE(Panel()->activeSelf());
     EXPECT_EQ(record().Event[0], 1) << "the opening's flag";
     if (c.day == 40) EXPECT_GE(record().MiSkillList[40], 1);
@@ -172,6 +204,16 @@ TEST_F(StoryScenesTest, TheLastDayRunsTheFinalBattleAndTheEndingWhichReturnsToTh
   EXPECT_EQ(bc().BSamuraiControllerScript.lock()->NowHp, miMax) << "her strength, not his own";
   EXPECT_EQ(bc().BMikoControllerScript.lock()->NowHp, -1);
   EXPECT_EQ(bc().DayEnemyAppearCount, 1);
+  ExpectStageGivenBack();
+  {
+    // She is gone from the final battle: not drawn anywhere, and her gauge says so.
+    BMikoController& mi = *bc().BMikoControllerScript.lock();
+    std::vector<SpriteRenderer*> drawn;
+    mi.gameObject().GetComponentsInChildren(drawn);
+    for (SpriteRenderer* r : drawn) EXPECT_FALSE(Shown(*r) && r->sprite) << "drawn: " << r->gameObject().name;
+    ExpectHudMatches(mi);
+    ExpectHudMatches(*bc().BSamuraiControllerScript.lock());
+  }
   WinTheDay();
   ASSERT_TRUE(bc().EventNow);
   EXPECT_EQ(events().EventName, "SaLaBattleEvent");
