@@ -94,15 +94,17 @@ void BuildDialoguePanel(World& w, GameObject* root) {
   panel->SetActive(false);
 }
 
-// The pictures of the tutorial's image layout: the battle, a break, a charged attack.
+// The pictures of the tutorial's image layout: targeting and attacking; the turn order,
+// the shared skill points and the break gauge; a strong youkai's charge and its break.
 std::array<SpriteRef, 3> TutorialPictures() {
   struct Look {
-    const char* glyph;
+    const char* file;
+    const char* glyph;  // the stand-in when the drawing is missing
     Color fill, glyphColor;
   };
-  const Look looks[] = {{"戦", {0.14f, 0.12f, 0.26f, 1}, kGold},
-                        {"崩", {0.26f, 0.12f, 0.08f, 1}, {1.f, 0.86f, 0.32f, 1}},
-                        {"溜", {0.30f, 0.06f, 0.16f, 1}, {1.f, 0.36f, 0.28f, 1}}};
+  const Look looks[] = {{"Battle", "戦", {0.14f, 0.12f, 0.26f, 1}, kGold},
+                        {"TurnsAndBreak", "崩", {0.26f, 0.12f, 0.08f, 1}, {1.f, 0.86f, 0.32f, 1}},
+                        {"ChargeAndBreak", "溜", {0.30f, 0.06f, 0.16f, 1}, {1.f, 0.36f, 0.28f, 1}}};
   std::array<SpriteRef, 3> pictures;
   for (size_t i = 0; i < pictures.size(); ++i) {
     Sprite s;
@@ -113,6 +115,11 @@ std::array<SpriteRef, 3> TutorialPictures() {
     s.glyph = looks[i].glyph;
     s.glyphColor = looks[i].glyphColor;
     s.glyphScale = 0.6f;
+    if (auto art = EmbeddedFile(std::string("art/tutorial/") + looks[i].file + ".svg")) {
+      s.shape = Sprite::Shape::None;
+      s.glyph.clear();
+      s.svg = *art;
+    }
     pictures[i] = MakeSprite(s);
   }
   return pictures;

@@ -1,36 +1,15 @@
-#include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <set>
 #include <string>
 
 #include "content/EmbeddedData.h"
 #include "core/GameController.h"
 #include "hub/HubFixture.h"
-#include "platform/sdl/SvgCache.h"
+#include "support/Pictures.h"
 
 namespace kagura {
 namespace {
-
-using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
-
-// Pixels of two pictures of one size whose colours differ plainly (in any channel, alpha included).
-int DifferingPixels(SDL_Surface& a, SDL_Surface& b) {
-  int n = 0;
-  for (int y = 0; y < a.h; ++y)
-    for (int x = 0; x < a.w; ++x) {
-      Uint8 c[2][4];
-      SDL_GetRGBA(static_cast<Uint32*>(a.pixels)[y * (a.pitch / 4) + x], a.format, &c[0][0], &c[0][1], &c[0][2], &c[0][3]);
-      SDL_GetRGBA(static_cast<Uint32*>(b.pixels)[y * (b.pitch / 4) + x], b.format, &c[1][0], &c[1][1], &c[1][2], &c[1][3]);
-      for (int k = 0; k < 4; ++k)
-        if (std::abs(int(c[0][k]) - int(c[1][k])) > 48) {
-          ++n;
-          break;
-        }
-    }
-  return n;
-}
 
 class ItemIconTest : public HubFixture {
  protected:
@@ -49,7 +28,7 @@ class ItemIconTest : public HubFixture {
 TEST_F(ItemIconTest, TheSevenKindsHaveSevenDifferentDrawingsOfTheirOwnFiles) {
   OpenHub();
   constexpr int kSide = 48;
-  std::vector<SurfacePtr> pictures;
+  std::vector<PicturePtr> pictures;
   for (int kind = 0; kind < 7; ++kind) {
     SCOPED_TRACE("kind " + std::to_string(kind));
     SpriteRef icon = gc().ItemIcon(kind);
@@ -57,10 +36,8 @@ TEST_F(ItemIconTest, TheSevenKindsHaveSevenDifferentDrawingsOfTheirOwnFiles) {
     auto file = EmbeddedFile("art/icons/Item" + std::to_string(kind) + ".svg");
     ASSERT_TRUE(file);
     EXPECT_EQ(icon->svg.data(), file->data()) << "the kind's own file";
-    SDL_Surface* raw = RasterizeSvg(icon->svg, kSide, kSide);
-    ASSERT_TRUE(raw);
-    pictures.emplace_back(SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0), &SDL_FreeSurface);
-    SDL_FreeSurface(raw);
+    pictures.push_back(Rasterized(icon->svg, kSide, kSide));
+    ASSERT_TRUE(pictures.back());
   }
   // The frame is shared; the kinds' silhouettes inside it must each be their own.
   for (size_t a = 0; a < pictures.size(); ++a)
