@@ -8,6 +8,7 @@
 #include "battle/BSamuraiController.h"
 #include "battle/BattleController.h"
 #include "core/GameController.h"
+#include "core/SaveBounds.h"
 #include "core/SaveJson.h"
 #include "core/SkillItemData.h"
 #include "hub/MapController.h"
@@ -147,8 +148,7 @@ void BPowerUpSlider::SliderSucceceMapFunk() {
   auto map = MapControllerScript.lock();
   SaveData* rec = map ? map->record() : nullptr;
   if (!rec) return;
-  const long long money = (long long)rec->Money + StoreGain(kHubRow);
-  rec->Money = int(std::clamp<long long>(money, 0LL, 2147483647LL));
+  rec->Money = SaveBounds::Add(rec->Money, StoreGain(kHubRow), SaveBounds::Amount);
   map->MoneyTxChange();
   map->PlaySE(3);
 }

@@ -11,6 +11,7 @@
 #include "battle/BSamuraiController.h"
 #include "battle/BattleController.h"
 #include "core/GameController.h"
+#include "core/SaveBounds.h"
 #include "core/SaveJson.h"
 #include "platform/Animator.h"
 #include "platform/Camera.h"
@@ -244,7 +245,7 @@ void BaseCharacter::GetExpFunk(int Character, int Exp) {
   const size_t c = size_t(Character);
   if (rec.PExp.size() <= c || rec.MLv.size() <= c || rec.SP.size() <= c) return;
   const int old = gc->LvCal(Character);
-  rec.PExp[c] += Exp;
+  rec.PExp[c] = SaveBounds::Add(rec.PExp[c], Exp, SaveBounds::Amount);
   const int now = gc->LvCal(Character);
   if (now == old) return;
   PlayBattleSound(7);
@@ -254,7 +255,7 @@ void BaseCharacter::GetExpFunk(int Character, int Exp) {
                           : bc->BMikoControllerScript.lock().get();
   if (hero) hero->LevelUpEffectPlay();
   if (now > rec.MLv[c]) {
-    rec.SP[c] += now - rec.MLv[c];
+    rec.SP[c] = SaveBounds::Add(rec.SP[c], now - rec.MLv[c], SaveBounds::Count);
     rec.MLv[c] = now;
   }
   gc->EquipStatusCal(Character == 0 ? gc->SaEquipStatus : gc->MiEquipStatus, Character);

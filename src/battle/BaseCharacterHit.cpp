@@ -11,6 +11,7 @@
 #include "battle/BaseCharacter.h"
 #include "battle/BattleController.h"
 #include "core/GameController.h"
+#include "core/SaveBounds.h"
 #include "core/SaveJson.h"
 #include "core/SkillItemData.h"
 #include "platform/Animator.h"
@@ -245,7 +246,10 @@ Routine BaseCharacter::EnemyDeathFunk(Ref<BEnemyContoroller> target) {
     const int exp = EnemyExp(level);
     if (auto sa = bc->BSamuraiControllerScript.lock(); sa && sa->Alive()) GetExpFunk(0, exp);
     if (auto mi = bc->BMikoControllerScript.lock(); mi && mi->Alive()) GetExpFunk(1, exp);
-    if (SaveJson* s = saveJson()) s->SaveDataClass.Money += gc->GetMoneyCal(level);
+    if (SaveJson* s = saveJson()) {
+      int& money = s->SaveDataClass.Money;
+      money = SaveBounds::Add(money, gc->GetMoneyCal(level), SaveBounds::Amount);
+    }
   }
   if (auto dying = target.lock()) {
     std::erase_if(bc->EnemyControllerList, [&](const Ref<BEnemyContoroller>& r) {
@@ -307,7 +311,7 @@ void BaseCharacter::RollDrops(glm::vec3 position, int enemyType, int lootKind) {
 }
 
 void BaseCharacter::RedTresureBoxGetFunk(glm::vec3 EDeathPosition) {
-  if (SaveJson* s = saveJson()) s->SaveDataClass.RTBox += 1;
+  if (SaveJson* s = saveJson()) s->SaveDataClass.RTBox = SaveBounds::Add(s->SaveDataClass.RTBox, 1, SaveBounds::Count);
   ShowTreasureBox(EDeathPosition, 7, false);
 }
 

@@ -235,6 +235,8 @@ class BattleController : public Component {
   void PlayBattleSound(int index);
   // The counters of the day just won, raised in the continue step right before its save.
   void ApplyClearedDay();
+  // The day counter of the mode moves on; a re-fight, fought outside the story's days, moves none.
+  void NextDayCounter();
   // Asks the event system whether a story event opens (0) or closes (1) the day and starts it; true if it did.
   bool StartDayEvent(int timing);
   // The full-screen picture behind the stage: field 0..3, or 4 all black.

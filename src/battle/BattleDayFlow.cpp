@@ -9,6 +9,7 @@
 #include "battle/BEAppear.h"
 #include "battle/BattleController.h"
 #include "core/GameController.h"
+#include "core/SaveBounds.h"
 #include "core/SaveJson.h"
 #include "hub/SpecialBox.h"
 #include "platform/Camera.h"
@@ -172,10 +173,10 @@ void BattleController::ApplyClearedDay() {
   if (!s || clearedDay_ <= 0) return;
   SaveData& rec = s->SaveDataClass;
   if (clearedExtreme_) {
-    rec.ClearDays += clearedDay_ + 100;
+    rec.ClearDays = SaveBounds::Add(rec.ClearDays, clearedDay_ + 100LL, SaveBounds::ClearDays);
     rec.MMaxDay = std::max(rec.MMaxDay, clearedDay_);
   } else {
-    rec.ClearDays += clearedDay_;
+    rec.ClearDays = SaveBounds::Add(rec.ClearDays, clearedDay_, SaveBounds::ClearDays);
     rec.MaxDay = std::max(rec.MaxDay, clearedDay_);
   }
   clearedDay_ = 0;
@@ -222,16 +223,22 @@ void BattleController::ContinueThroughGate(void (BattleController::*continuation
 void BattleController::IntersticialRestButton() { ContinueThroughGate(&BattleController::RestButton); }
 void BattleController::IntersticialGoNextDayButton() { ContinueThroughGate(&BattleController::GoNextDayButton); }
 
+void BattleController::NextDayCounter() {
+  GameController* gc = gameController();
+  SaveJson* s = saveJson();
+  if (!gc || !s) return;
+  SaveData& rec = s->SaveDataClass;
+  if (gc->KiwamiBattleNo == kExtreme) rec.MNowDay = SaveBounds::Add(rec.MNowDay, 1, SaveBounds::Day);
+  if (gc->KiwamiBattleNo == kNormal) rec.NowDay = SaveBounds::Add(rec.NowDay, 1, SaveBounds::Day);
+}
+
 void BattleController::RestButton() {
   GameController* gc = gameController();
   SaveJson* s = saveJson();
   if (!gc || !s) return;
   PlayMapSound(0);
   ApplyClearedDay();
-  if (gc->KiwamiBattleNo == kExtreme)
-    ++s->SaveDataClass.MNowDay;
-  else
-    ++s->SaveDataClass.NowDay;
+  NextDayCounter();
   s->Save(s->SaveDataClass);
   gc->SceneChangeFunk(0);
 }
@@ -254,8 +261,7 @@ Routine BattleController::GoNextDay() {
   SetShown(GoRestPanel, false);
   TouchEnable = true;
   ApplyClearedDay();
-  if (gc->KiwamiBattleNo == kExtreme) ++s->SaveDataClass.MNowDay;
-  if (gc->KiwamiBattleNo == kNormal) ++s->SaveDataClass.NowDay;
+  NextDayCounter();
   s->Save(s->SaveDataClass);
   BackGroundMaterialChange(0);
   gc->FadeVanishStart();

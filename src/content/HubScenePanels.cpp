@@ -234,7 +234,7 @@ void BuildSkillPanel(World& w, GameObject* root, const Map& map) {
   Tx(w, reset, "SkillResetNote", "広告を見ると、使った技能ポイントが\nすべて戻ります。", 30, 40, 220, 820, 110,
      TextAnchor::MiddleCenter, kHint);
   Btn(w, reset, "YesButton", "はい", 90, 370, 320, 110, [map] {
-    if (auto m = map.lock()) m->SkillResetButton(m->SelectCharacter);
+    if (auto m = map.lock()) m->SkillResetButton(m->SkillResetChara);
   });
   Btn(w, reset, "NoButton", "いいえ", 490, 370, 320, 110,
       Call(map, &MapController::SkillResetPanelAppearOrVanish, false), kQuiet);

@@ -89,7 +89,12 @@ bool SaveJson::Save(const SaveData& savedata) {
   // 2. Closed while writing.
   SaveEnable = false;
   // 3, 4. The text, written atomically after the previous good file became the backup.
-  const bool ok = WriteKeepingBackup(SerializeSaveData(savedata));
+  SaveData confirmed;
+  if (Unconfirmed) {
+    confirmed = savedata;
+    Unconfirmed(confirmed);
+  }
+  const bool ok = WriteKeepingBackup(SerializeSaveData(Unconfirmed ? confirmed : savedata));
   // 5. Open again, whatever happened.
   SaveEnable = true;
   // The player hears of a failing disk once, and again only after a write has worked.

@@ -6,6 +6,7 @@
 // another copy's or cannot be written, plays on without saving and says so.
 // It also generates loot, which lands in the record or elsewhere.
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,12 +41,18 @@ class SaveJson : public Component {
 
   // Writes the record; false when the guard was closed, this run does not save, or the write failed.
   bool Save(const SaveData& savedata);
+  // Takes back out of what a save writes whatever the player was shown but has not confirmed
+  // (a wake day tapped, a red box opened whose prize is not taken); the live record keeps it.
+  // The hub sets it while it is open.
+  std::function<void(SaveData&)> Unconfirmed;
   void Load();
   // Whether this run writes its saves; decided by Load.
   bool SavingEnabled() const { return writable_; }
 
   // --- levels and loot
   int LvCal(int Character) const;
+  // The level that an amount of experience makes.
+  static int LvFromExp(int exp);
   void GetItem(bool MeihinGet, int GetType, int EnemyType);
   void RankDecideValCal();
   int SKillNoDeceide();

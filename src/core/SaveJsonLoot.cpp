@@ -125,7 +125,10 @@ void WritePrize(GameController& gc, const GetItemData& item) {
 
 int SaveJson::LvCal(int Character) const {
   if (Character != 0 && Character != 1) return 0;
-  const int exp = At(SaveDataClass.PExp, Character);
+  return LvFromExp(At(SaveDataClass.PExp, Character));
+}
+
+int SaveJson::LvFromExp(int exp) {
   if (exp <= 0) return 0;
   return int(std::pow(float(exp), 0.35f));
 }

@@ -5,6 +5,7 @@
 #include <climits>
 #include <vector>
 
+#include "core/SaveBounds.h"
 #include "core/SaveJson.h"
 #include "core/SkillItemData.h"
 
@@ -14,15 +15,7 @@ namespace {
 
 using T = SkillItemData;
 
-// Far beyond what play reaches; within them a day's rewards, a level's stats, a rebirth's
-// magatama (1.2 times, doubled by an advertisement) and the next item number all fit an int.
-constexpr int kMaxDays = 1'000'000;
-constexpr int kMaxAmount = 1'000'000'000;     // money, magatama, experience
-constexpr int kMaxClearDays = 100'000'000;
-constexpr int kMaxCount = 1'000'000;          // skill points, boxes, red-treasure points
-constexpr int kMaxHeroLv = 2'000;             // above the level of the largest int experience
-constexpr int kMaxSkillLv = 10;
-constexpr int kMaxItemNo = 1'000'000'000;
+constexpr int kMaxItemNo = SaveBounds::ItemNo.hi;
 
 // Counts whatever the file held that the repair had to drop or change.
 class Repairer {
@@ -96,36 +89,24 @@ void Repairer::PadLists() {
 
 void Repairer::BoundNumbers() {
   // Settings pick toggles and speeds.
-  Bound(d_.AudioVol, 0, 100);
   Choice(d_.Gra, 0, 2, 0);
   Choice(d_.Eff, 0, 1, 0);
   Choice(d_.TimeSpeed, 0, 2, 0);
   // Days pick enemy tables and start at 1; a missing day (0) is no loss.
   d_.NowDay = std::max(d_.NowDay, 1);
   d_.MNowDay = std::max(d_.MNowDay, 1);
-  Bound(d_.NowDay, 1, kMaxDays);
-  Bound(d_.MNowDay, 1, kMaxDays);
-  Bound(d_.MaxDay, 0, kMaxDays);
-  Bound(d_.MMaxDay, 0, kMaxDays);
-  Bound(d_.ClearDays, 0, kMaxClearDays);
-  // Amounts and counts only grow from zero in play.
-  Bound(d_.Money, 0, kMaxAmount);
-  Bound(d_.Maga, 0, kMaxAmount);
-  Bound(d_.PExp, 0, kMaxAmount);
-  Bound(d_.MLv, 0, kMaxHeroLv);
-  Bound(d_.SP, 0, kMaxCount);
-  Bound(d_.RTBox, 0, kMaxCount);
-  Bound(d_.TSUp, 0, kMaxCount);
+  // Volumes, days, amounts, counts and levels: the bounds that play saturates at.
+  for (const SaveBounds::Counter& c : SaveBounds::Counters) {
+    if (c.number) Bound(d_.*c.number, c.bound.lo, c.bound.hi);
+    if (c.list) Bound(d_.*c.list, c.bound.lo, c.bound.hi);
+  }
   // Levels stop at their tables' caps.
   BoundRows(d_.RBarEffI, T::RBarSuccessEff::RBSE, 1);
   BoundRows(d_.RBarEffM, T::RBarSuccessEff::RBSE, 1);
   BoundRows(d_.RiUp, T::RibirthBenefit::RibirthBenefits, 0);
-  Bound(d_.SaSkillList, 0, kMaxSkillLv);
-  Bound(d_.MiSkillList, 0, kMaxSkillLv);
   const int skills = int(T::SaSkillData::Skills.size());
   for (auto* slots : {&d_.SaEqipSkill, &d_.MiEqipSkill})
     for (int& s : *slots) Choice(s, -1, skills - 1, -1);
-  Bound(d_.GetItemSum, 0, kMaxItemNo);
 }
 
 // An item as loot makes it: a known kind and rank, levels 1..100, known bonuses and options,

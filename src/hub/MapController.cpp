@@ -6,9 +6,11 @@
 #include <cmath>
 
 #include "core/GameController.h"
+#include "core/SaveBounds.h"
 #include "core/SaveJson.h"
 #include "core/SkillItemData.h"
 #include "hub/Scroll.h"
+#include "hub/SpecialBox.h"
 #include "platform/Animator.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
@@ -102,8 +104,14 @@ void MapController::SetUpHub() {
   RedTresureIconSprite = set("Sprite/RedTresureIconSet");
   world().time.timeScale = 1.f;
   gc->PowerUpSliderMove = true;
-  // 6. The interface.
+  // 6. The interface; saves leave out what the player has not confirmed here.
   LookUpUi();
+  if (auto save = SaveJsonScript.lock()) {
+    Ref<MapController> self = RefTo(this);
+    save->Unconfirmed = [self](SaveData& d) {
+      if (auto map = self.lock()) map->UndoUnconfirmed(d);
+    };
+  }
   // 7. The main interface and its counters.
   SetShown(ExBattleButton, At(rec->Event, 19) != 0);
   SetHaveItemCountTx();
@@ -195,6 +203,15 @@ void MapController::SpecialBoxTimerStep() {
   gc->SpecialBoxTimerStart = false;
 }
 
+void MapController::OnDestroy() {
+  if (auto save = SaveJsonScript.lock()) save->Unconfirmed = nullptr;
+}
+
+void MapController::UndoUnconfirmed(SaveData& d) const {
+  if (ribirthDayBefore_ >= 0) d.NowDay = ribirthDayBefore_;
+  if (redBoxDrawn_) d.RTBox = SaveBounds::Add(d.RTBox, 1, SaveBounds::Count);
+}
+
 void MapController::LateUpdate() {
   // The shade behind the panels keeps taps from the hub beneath while any is open.
   SetShown(PanelShade, AnyPanelOpen());
@@ -253,7 +270,12 @@ void MapController::KeyboardStep() {
 }
 
 bool MapController::BackOneStep() {
-  // The innermost thing open closes first: a limit list, the selection selling, the reset question.
+  // The topmost thing open closes first: the special box over any panel, then a limit
+  // list, the selection selling, the reset question.
+  if (Shown(SpecialBoxPanel)) {
+    if (SpecialBox* box = SpecialBoxOfHub()) box->SpecialBoxClose();
+    return true;
+  }
   for (const Ref<GameObject>* popup : {&SelectSellLvScroll, &SelectSellRankScroll}) {
     if (!Shown(*popup)) continue;
     SetShown(*popup, false);

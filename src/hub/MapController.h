@@ -48,6 +48,7 @@ class MapController : public Component {
   void Start() override;
   void Update() override;
   void LateUpdate() override;
+  void OnDestroy() override;
 
   // --- panels, counters, battle entry (MapController.cpp)
   void MainUIObjAppearOrVanish(bool appear);
@@ -115,6 +116,8 @@ class MapController : public Component {
   void SkillResetPanelAppearOrVanish(bool show);
   void SkillResetButton(int Character);
   void RewardSkillResetFunk();
+  // The reset question is open: it answers for the hero it names.
+  bool SkillResetAsked() const;
 
   // --- rebirth (RibirthPanel.cpp)
   // The rebirth panel at its benefit list: the hub's rebirth button (a willing rebirth).
@@ -137,6 +140,8 @@ class MapController : public Component {
   bool RibirthBenefitClosed(int n) const;
   // Both heroes' experience after a rebirth with this many starting-level benefit levels.
   int RibirthStartExp(int k) const;
+  // The level that experience makes: what the starting-level row shows.
+  int RibirthStartLv(int k) const;
 
   // --- offerings (ReiPanel.cpp)
   void ReiPanelAppear();
@@ -302,6 +307,11 @@ class MapController : public Component {
   bool RibirthBackIgnored();
   // NowDay when a willing rebirth was opened, restored if it is left unconfirmed (-1: none).
   int ribirthDayBefore_ = -1;
+  // A red box opened whose prize is not taken yet: it is spent only when it is.
+  bool redBoxDrawn_ = false;
+  // What a save must not write yet: the wake day and the red box above.
+  void UndoUnconfirmed(SaveData& d) const;
+  void RedTresureBoxPanelBack();
   void RedTresureBoxCountTx();
   void RedTresureAddFunk(int row, int amount);
   SpecialBox* SpecialBoxOfHub() const;

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "core/GameController.h"
+#include "core/SaveBounds.h"
 #include "core/SaveJson.h"
 #include "core/SkillItemData.h"
 #include "hub/MapController.h"
@@ -56,8 +57,7 @@ int MapController::ItemType(int ItemName) {
 void MapController::AddMoney(int amount) {
   SaveData* rec = record();
   if (!rec) return;
-  const long long sum = (long long)rec->Money + amount;
-  rec->Money = int(std::clamp(sum, (long long)INT_MIN, (long long)INT_MAX));
+  rec->Money = SaveBounds::Add(rec->Money, amount, SaveBounds::Amount);
 }
 
 SkillItemButtonData* MapController::OwnedEntry(int ItemNo) const {

@@ -1,6 +1,7 @@
 // The skill panel of MapController: both heroes' trees, learning and raising
 // skills with skill points, and the skill reset paid for by an advertisement.
 #include "core/GameController.h"
+#include "core/SaveBounds.h"
 #include "core/SaveJson.h"
 #include "core/SkillItemData.h"
 #include "hub/MapController.h"
@@ -80,7 +81,14 @@ void MapController::SkillPanelAppear() {
   MainUIObjAppearOrVanish(false);
 }
 
+bool MapController::SkillResetAsked() const {
+  auto panel = SkillResetPanel.lock();
+  return panel && panel->activeInHierarchy();
+}
+
 void MapController::SkillSaButtonPush() {
+  // The reset question names its hero: the tabs wait until it is answered.
+  if (SkillResetAsked()) return;
   SkillTreeShow(0);
   SetShown(SkillDataBox, false);
   SelectCharacter = 0;
@@ -89,6 +97,7 @@ void MapController::SkillSaButtonPush() {
 }
 
 void MapController::SkillMiButtonPush() {
+  if (SkillResetAsked()) return;
   SkillTreeShow(1);
   SetShown(SkillDataBox, false);
   SelectCharacter = 1;
@@ -113,6 +122,7 @@ void MapController::GetSkillTreeButtonList(GameObject* ButtonBox,
 // --- explaining, learning and raising
 
 void MapController::SkillExplainBoxAppear(int Character, int SkillNo) {
+  if (SkillResetAsked()) return;
   PlaySE(0);
   WriteTreeSkillBox(Character, SkillNo);
 }
@@ -175,8 +185,10 @@ void MapController::SkillLvUpButton() {
 void MapController::SkillResetPanelAppearOrVanish(bool show) {
   SetShown(SkillResetPanel, show);
   GameController* gc = controller();
+  // The hero named in the question is the one a yes resets.
+  if (show) SkillResetChara = SelectCharacter == 1 ? 1 : 0;
   if (show && gc)
-    SetText(SkillResetTx, (SelectCharacter == 0 ? gc->SaName : gc->MiName) + "の技を\nすべて忘れますか？");
+    SetText(SkillResetTx, (SkillResetChara == 0 ? gc->SaName : gc->MiName) + "の技を\nすべて忘れますか？");
   SetShown(SkillDataBox, false);
   PlaySE(0);
 }
@@ -212,8 +224,7 @@ void MapController::RewardSkillResetFunk() {
     refund += levels[n] - kept;
     levels[n] = kept;
   }
-  const long long sp = rec->SP[size_t(c)] + kSkillPointCost * refund;
-  rec->SP[size_t(c)] = int(std::min<long long>(sp, 2147483647LL));
+  rec->SP[size_t(c)] = SaveBounds::Add(rec->SP[size_t(c)], kSkillPointCost * refund, SaveBounds::Count);
   if (std::vector<int>* slots = EquipSkills(c)) std::fill(slots->begin(), slots->end(), -1);
   auto tree = (c == 0 ? SaSkillTree : MiSkillTree).lock();
   GetSkillTreeButtonList(tree ? tree->Find("ButtonBox") : nullptr,

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/GameController.h"
+#include "core/SaveBounds.h"
 #include "core/SaveJson.h"
 #include "core/SkillItemData.h"
 #include "hub/MapController.h"
@@ -51,7 +52,13 @@ void MapController::RedTresureBoxCountTx() {
 void MapController::RedTresureBoxPanelAppear() {
   SaveData* rec = record();
   // Opening draws (and uses up) a box: an open panel is not opened again.
-  if (!rec || rec->RTBox <= 0 || Shown(RedTresureBoxPanel)) return;
+  if (!rec || Shown(RedTresureBoxPanel)) return;
+  // A box drawn and not yet taken (its advertisement just closed early) comes back as it was.
+  if (redBoxDrawn_) {
+    RedTresureBoxPanelBack();
+    return;
+  }
+  if (rec->RTBox <= 0) return;
   CloseAllPanels();
   RedTresureSelectButtonChange();
   SetShown(RedTresureBoxPanel, true);
@@ -63,6 +70,7 @@ void MapController::RedTresureSelectButtonChange() {
   GameController* gc = controller();
   if (!rec || !gc) return;
   rec->RTBox -= 1;
+  redBoxDrawn_ = true;
   RedTresureBoxCountTx();
   for (int i = 0; i < kOffers; ++i) {
     const int row = world().random.Range(0, kStatUps);
@@ -83,13 +91,14 @@ void MapController::RedTresureAddFunk(int row, int amount) {
   SaveData* rec = record();
   if (!rec || row < 0 || size_t(row) >= rec->TSUp.size()) return;
   int& points = rec->TSUp[size_t(row)];
-  points = int(std::clamp<long long>((long long)points + amount, INT_MIN, INT_MAX));
+  points = SaveBounds::Add(points, amount, SaveBounds::Count);
 }
 
 void MapController::RedTresureSelectButtonFunk(int ButtonNo) {
   SaveData* rec = record();
   if (!rec || ButtonNo < 0 || ButtonNo >= kOffers || !Shown(RedTresureBoxPanel)) return;
   const size_t b = size_t(ButtonNo);
+  redBoxDrawn_ = false;
   if (const StatUp* up = StatUpRow(RedTresureRandomNo[b]))
     RedTresureAddFunk(RedTresureRandomNo[b], up->StatusUp * RedTresureRackyNo[b]);
   if (rec->RTBox <= 0) {
@@ -113,6 +122,10 @@ void MapController::RedTresureAdButtonFunk() {
   ad->RewardAction = [self] {
     if (auto map = self.lock()) map->RewardRedTresureGetFunk();
   };
+  // An advertisement closed early or never shown gives the panel back with its offers.
+  ad->RewardMissedAction = [self] {
+    if (auto map = self.lock()) map->RedTresureBoxPanelBack();
+  };
   if (ad->RewardedAdLoaded) {
     RedTresureBoxCountTx();
     RedTresureBoxAppearOrVanish();
@@ -124,7 +137,15 @@ void MapController::RedTresureAdButtonFunk() {
   gc->AdReBoxAppear();
 }
 
+void MapController::RedTresureBoxPanelBack() {
+  if (!redBoxDrawn_) return;
+  SetShown(RedTresureBoxPanel, true);
+  RedTresureBoxCountTx();
+}
+
 void MapController::RewardRedTresureGetFunk() {
+  if (!redBoxDrawn_) return;
+  redBoxDrawn_ = false;
   for (int i = 0; i < kOffers; ++i)
     if (const StatUp* up = StatUpRow(RedTresureRandomNo[size_t(i)]))
       RedTresureAddFunk(RedTresureRandomNo[size_t(i)], up->StatusUp);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/GameController.h"
+#include "core/SaveBounds.h"
 #include "core/SaveJson.h"
 #include "core/SkillItemData.h"
 #include "hub/MapController.h"
@@ -55,8 +56,10 @@ int MapController::RibirthStartExp(int k) const {
   if (!gc || k <= 0) return 1;
   const int lv = k == kStartLevelException ? 48 : 5 * std::min(k, 1000) + 2;
   const long long exp = (long long)gc->NeedExp(lv) + 1 + 1;
-  return int(std::min<long long>(exp, INT_MAX));
+  return int(std::min<long long>(exp, SaveBounds::Amount.hi));
 }
+
+int MapController::RibirthStartLv(int k) const { return SaveJson::LvFromExp(RibirthStartExp(k)); }
 
 // --- the panel
 
@@ -88,7 +91,8 @@ void MapController::RibirthResultAppear() {
   if (!rec) return;
   // 1. What the days cleared yield.
   RibirthMagaGetVal = Truncate(float(rec->ClearDays) * 1.2f);
-  // 2. The panel with the result box over it.
+  // 2. The panel with the result box over it; the day it opened with is kept until one is confirmed.
+  ribirthDayBefore_ = rec->NowDay;
   SetShown(AdDoubleButton, true);
   RibirthPanelOpen();
   SetShown(RibirthBenefitUpBox, false);
@@ -115,7 +119,7 @@ void MapController::RibirthResultBoxVanish() {
   auto box = RibirthResultBox.lock();
   if (!box || !box->activeInHierarchy()) return;
   rec->ClearDays = 0;
-  rec->Maga = int(std::clamp<long long>((long long)rec->Maga + RibirthMagaGetVal, INT_MIN, INT_MAX));
+  rec->Maga = SaveBounds::Add(rec->Maga, RibirthMagaGetVal, SaveBounds::Amount);
   // Paid once: a result box shown again offers nothing more.
   RibirthMagaGetVal = 0;
   if (auto save = SaveJsonScript.lock()) save->Save(save->SaveDataClass);
@@ -149,7 +153,7 @@ void MapController::RibirthMagaGetDouble() {
 void MapController::RewardRibirthMagaGetDoubleFunk() {
   SaveData* rec = record();
   if (!rec) return;
-  rec->Maga = int(std::clamp<long long>((long long)rec->Maga + RibirthMagaGetVal, INT_MIN, INT_MAX));
+  rec->Maga = SaveBounds::Add(rec->Maga, RibirthMagaGetVal, SaveBounds::Amount);
   TouchEnable = true;
   RibirthResultBoxVanish();
 }

@@ -16,6 +16,7 @@ namespace {
 
 using Benefit = SkillItemData::RibirthBenefit;
 
+constexpr int kStartLevelBenefit = 11;
 
 int Level(const SaveData& rec, int n) { return n >= 0 && size_t(n) < rec.RiUp.size() ? rec.RiUp[size_t(n)] : 0; }
 
@@ -71,13 +72,18 @@ void Scroll::RiThreeTxChange(int ButtonNo) {
   if (!map || !save || !row) return;
   const size_t n = size_t(ButtonNo);
   const long long level = Level(save->SaveDataClass, ButtonNo);
-  SetText(map->RiNowValTxArrow[n], BenefitValue(ButtonNo, level * row->IncStatusVal));
+  // The starting level reads as the rebirth gives it, from its own experience rule.
+  auto value = [&](long long lv) {
+    if (ButtonNo == kStartLevelBenefit) return std::to_string(map->RibirthStartLv(int(lv)));
+    return BenefitValue(ButtonNo, lv * row->IncStatusVal);
+  };
+  SetText(map->RiNowValTxArrow[n], value(level));
   if (map->RibirthBenefitClosed(ButtonNo)) {
     SetText(map->RiUpValTxArrow[n], "");
     SetText(map->RiMagaValTxArrow[n], "最大");
     return;
   }
-  SetText(map->RiUpValTxArrow[n], BenefitValue(ButtonNo, (level + 1) * row->IncStatusVal));
+  SetText(map->RiUpValTxArrow[n], value(level + 1));
   SetText(map->RiMagaValTxArrow[n], std::to_string(map->RibirthCost(ButtonNo)));
 }
 

@@ -9,6 +9,7 @@
 #include "battle/BattleController.h"
 #include "core/GameController.h"
 #include "core/GetItemTable.h"
+#include "core/SaveBounds.h"
 #include "core/SaveJson.h"
 #include "core/SkillItemData.h"
 #include "hub/MapController.h"
@@ -24,8 +25,6 @@ namespace {
 // Both heroes' entries of the experience, level and skill-point lists: a record
 // without them is offered and paid nothing that reads them.
 bool HeroListsFit(const SaveData& rec) { return rec.PExp.size() >= 2 && rec.MLv.size() >= 2 && rec.SP.size() >= 2; }
-
-int Add(int a, long long b) { return int(std::clamp<long long>(a + b, INT_MIN, INT_MAX)); }
 
 Text* LabelOf(GameObject* box, const char* name) {
   GameObject* o = box ? box->Find(name) : nullptr;
@@ -186,10 +185,10 @@ bool SpecialBox::RewardExp(int Character) {
   const int before = gc->LvCal(Character);
   const int top = rec.MLv[c];
   const float step = float((long long)gc->NeedExp(top + 1) - gc->NeedExp(top)) * 1.2f;
-  rec.PExp[c] = Add(rec.PExp[c], (long long)std::clamp(step, 0.f, 2147483520.f));
+  rec.PExp[c] = SaveBounds::Add(rec.PExp[c], (long long)std::clamp(step, 0.f, 2147483520.f), SaveBounds::Amount);
   const int after = gc->LvCal(Character);
   if (after > top) {
-    rec.SP[c] = Add(rec.SP[c], after - top);
+    rec.SP[c] = SaveBounds::Add(rec.SP[c], after - top, SaveBounds::Count);
     rec.MLv[c] = after;
   }
   gc->EquipStatusCal(Character == 0 ? gc->SaEquipStatus : gc->MiEquipStatus, Character);
@@ -209,14 +208,17 @@ void SpecialBox::RewardSpecialBoxGetFunk() {
         levelled[size_t(entry)] = RewardExp(entry) || levelled[size_t(entry)];
         break;
       case kMoney:
-        rec.Money = Add(rec.Money, MoneyVal);
+        rec.Money = SaveBounds::Add(rec.Money, MoneyVal, SaveBounds::Amount);
         break;
       case kMagatama:
-        rec.Maga = Add(rec.Maga, MagatamaVal);
+        rec.Maga = SaveBounds::Add(rec.Maga, MagatamaVal, SaveBounds::Amount);
         break;
       case kSaPoint:
       case kMiPoint:
-        if (HeroListsFit(rec)) rec.SP[size_t(entry - kSaPoint)] = Add(rec.SP[size_t(entry - kSaPoint)], 1);
+        if (HeroListsFit(rec)) {
+          int& sp = rec.SP[size_t(entry - kSaPoint)];
+          sp = SaveBounds::Add(sp, 1, SaveBounds::Count);
+        }
         break;
       default:
         if (entry >= kFirstItem && entry < kEntries) {

@@ -136,8 +136,8 @@ TEST_F(DayFlow, TheOtherModesAskAndCountTheirOwnWay) {
     const char* question;
     int clearDays, nowDay, mnowDay, mmaxDay;
   };
-  // Before: ClearDays 0, NowDay 9, MNowDay 4, MMaxDay 0.
-  const Case cases[] = {{3, "5日目に進みますか？", 104, 9, 5, 4}, {1, "再戦しますか？", 0, 10, 4, 0}};
+  // Before: ClearDays 0, NowDay 9, MNowDay 4, MMaxDay 0. A re-fight moves no day counter, resting included.
+  const Case cases[] = {{3, "5日目に進みますか？", 104, 9, 5, 4}, {1, "再戦しますか？", 0, 9, 4, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kiwami);
     FreshDir();

@@ -1,6 +1,7 @@
 // A defeated youkai: the bars fall back, the list closes up, experience and
 // money are paid, treasure drops, and a cleared wave resets the threshold.
 #include "battle/CombatStage.h"
+#include "core/SaveBounds.h"
 
 namespace kagura {
 namespace {
@@ -92,6 +93,22 @@ TEST_F(Death, EachLivingHeroGetsExperienceAndThePartyMoney) {
   EXPECT_EQ(record().PExp[0], saExp + gc().ExpCal(10));
   EXPECT_EQ(record().PExp[1], miExp);
   EXPECT_EQ(record().Money, money + gc().GetMoneyCal(10));
+}
+
+TEST_F(Death, PayStopsAtTheBoundsTheLoaderHolds) {
+  // Just below each bound: the pay saturates there, so the next start has nothing to repair.
+  record().Money = SaveBounds::Amount.hi - 1;
+  record().PExp[0] = SaveBounds::Amount.hi - 1;
+  record().RTBox = SaveBounds::Count.hi;
+  mi->NowHp = 0;
+  BEnemyContoroller* e = AddEnemy("Kappahumanoid", 10, 2);
+  Kill(*e);
+  PlaySeconds(1.3f);
+  EXPECT_EQ(record().Money, SaveBounds::Amount.hi);
+  EXPECT_EQ(record().PExp[0], SaveBounds::Amount.hi);
+  EXPECT_EQ(record().RTBox, SaveBounds::Count.hi) << "a boss always leaves a red box";
+  SaveData again = record();
+  EXPECT_FALSE(SaveJson::Repair(again)) << "nothing for the loader to repair";
 }
 
 class DeathWithBenefits : public Death {

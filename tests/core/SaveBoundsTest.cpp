@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/CoreFixture.h"
+#include "core/SaveBounds.h"
 #include "platform/Ui.h"
 
 namespace kagura {
@@ -44,6 +45,30 @@ class SaveBoundsTest : public CoreFixture {
     return all;
   }
 };
+
+TEST_F(SaveBoundsTest, EveryCounterIsHeldToItsBoundByTheLoaderAndByAdditions) {
+  for (const SaveBounds::Counter& c : SaveBounds::Counters) {
+    SCOPED_TRACE(c.key);
+    const SaveBound b = c.bound;
+    auto read = [&](const SaveData& d) { return c.number ? d.*c.number : (d.*c.list).at(0); };
+    auto file = [&](long long v) {
+      const std::string n = std::to_string(v);
+      return std::string("{\"") + c.key + "\":" + (c.number ? n : "[" + n + "]") + "}";
+    };
+    EXPECT_EQ(read(Loaded(file(b.hi + 1LL))), b.hi) << "a file beyond the bound";
+    EXPECT_EQ(read(Loaded(file(b.hi))), b.hi);
+    EXPECT_EQ(read(Loaded(file(b.lo - 1LL))), b.lo);
+    // Additions saturate where the loader would have put them.
+    EXPECT_EQ(SaveBounds::Add(b.hi - 1, 1, b), b.hi);
+    EXPECT_EQ(SaveBounds::Add(b.hi - 1, 2, b), b.hi);
+    EXPECT_EQ(SaveBounds::Add(b.hi, INT_MAX, b), b.hi);
+    EXPECT_EQ(SaveBounds::Add(b.lo + 1, -2, b), b.lo);
+    EXPECT_EQ(SaveBounds::Add(b.lo, 0, b), b.lo);
+  }
+  // A counter that was never repaired is not pushed further out.
+  EXPECT_EQ(SaveBounds::Add(INT_MAX, 5, SaveBounds::Amount), INT_MAX);
+  EXPECT_EQ(SaveBounds::Add(INT_MAX, -5, SaveBounds::Amount), INT_MAX - 5);
+}
 
 TEST_F(SaveBoundsTest, NumbersThatOverflowLaterAreBoundedAtLoad) {
   const std::string cases[] = {

@@ -151,6 +151,22 @@ TEST_F(HubPanelsTest, KeysCloseWhatIsOpenEnterTheBattleAndScrollTheList) {
   EXPECT_EQ(world->activeScene(), "Battle");
 }
 
+TEST_F(HubPanelsTest, EscapeClosesTheSpecialBoxBeforeThePanelUnderIt) {
+  OpenHub();
+  TapHub("DownUiBox/EquipMenuButton");
+  PlaySeconds(10.5f);
+  ASSERT_TRUE(Shown("UpUiBox/SpecialBoxButton")) << "the box is offered over the equipment";
+  Tap(Hub("UpUiBox/SpecialBoxButton"));
+  ASSERT_TRUE(Shown("SpecialBoxPanel"));
+  world->input.KeyDown("Escape");
+  world->StepFrames(1);
+  EXPECT_FALSE(Shown("SpecialBoxPanel")) << "the topmost first";
+  EXPECT_TRUE(Shown("EquipPanel"));
+  world->input.KeyDown("Escape");
+  world->StepFrames(1);
+  EXPECT_FALSE(Shown("EquipPanel"));
+}
+
 TEST_F(HubPanelsTest, KeysWaitWhileATutorialPageIsOpen) {
   OpenHub();
   TapHub("DownUiBox/ShopMenuButton");

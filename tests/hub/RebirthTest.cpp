@@ -252,6 +252,54 @@ TEST_F(RebirthTest, TheRebirthStartsBothHeroesAtTheBenefitsLevelOnTheChosenDay) 
   }
 }
 
+TEST_F(RebirthTest, TheStartingLevelRowShowsTheLevelTheRebirthGivesAtEveryBenefitLevel) {
+  OpenHub([](SaveData& d) { d.MLv[0] = 1000; });
+  std::string promised = "1";
+  for (int k = 0; k <= 100; ++k) {
+    SCOPED_TRACE(k);
+    record().RiUp[11] = k;
+    TapHub("DownUiBox/RibirthMenuButton");
+    const std::string shown = Row(11, 0);
+    EXPECT_EQ(shown, promised) << "the level one level below promised as its next";
+    promised = Row(11, 1);
+    ToDays();
+    TapDay(1);
+    Confirm();
+    EXPECT_EQ(shown, std::to_string(gc().LvCal(0))) << "the level the rebirth gave";
+    EXPECT_EQ(shown, std::to_string(gc().LvCal(1)));
+    if (k == 9) EXPECT_EQ(shown, "47");
+    if (k == 18) EXPECT_EQ(shown, "90");
+    if (k == 100) EXPECT_EQ(shown, "494");
+  }
+  EXPECT_EQ(promised, "") << "nothing beyond the top level";
+}
+
+TEST_F(RebirthTest, ASaveWhileTheDayQuestionIsPendingWritesTheDayThePanelOpenedWith) {
+  OpenHub([](SaveData& d) {
+    d.NowDay = 11;
+    d.MaxDay = 40;
+    d.RiUp[12] = 3;
+    d.PExp = {90000, 80000};
+  });
+  TapHub("DownUiBox/RibirthMenuButton");
+  ToDays();
+  TapDay(31);
+  Tap(Hub("ConfigButton"));
+  Tap(Overlay("ConfigPanel/ConfigBox/CloseButton"));
+  EXPECT_EQ(Saved().NowDay, 11) << "the day was not confirmed";
+  EXPECT_EQ(Saved().PExp, (std::vector<int>{90000, 80000}));
+  Tap(Hub("RibirthPanel/RibirthDaySelectBox/RibirthDayDecideBox/NoButton"));
+  Tap(Hub("ConfigButton"));
+  Tap(Overlay("ConfigPanel/ConfigBox/CloseButton"));
+  EXPECT_EQ(Saved().NowDay, 11) << "nor after No";
+  TapDay(31);
+  Confirm();
+  EXPECT_EQ(Saved().NowDay, 31);
+  Tap(Hub("ConfigButton"));
+  Tap(Overlay("ConfigPanel/ConfigBox/CloseButton"));
+  EXPECT_EQ(Saved().NowDay, 31) << "a confirmed day is saved";
+}
+
 TEST_F(RebirthTest, BackIsIgnoredWhileWipedButLeavesAWillingRebirthWithItsDayUntouched) {
   OpenWiped(10);
   Tap(ResultBox());

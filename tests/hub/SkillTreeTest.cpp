@@ -185,6 +185,27 @@ TEST_F(SkillTreeTest, ResetIsPaidForByARewardedAdvertisementWatchedToTheEnd) {
   EXPECT_EQ(Saved().SP[0], 12);
 }
 
+TEST_F(SkillTreeTest, TheResetActsOnTheHeroTheQuestionNamedWhateverTabIsTappedAfter) {
+  OpenHub([](SaveData& d) {
+    d.SaSkillList[0] = 4;
+    d.MiSkillList[0] = 3;
+    d.MiEqipSkill[0] = 0;
+  });
+  OpenSkills();
+  Tap(Hub("SkillPanel/SkillResetButton"));
+  ASSERT_EQ(Label("SkillPanel/SkillResetPanel/SkillResetTx"), gc().SaName + "の技を\nすべて忘れますか？");
+  Tap(Hub("SkillPanel/SkillMiButton"));
+  EXPECT_EQ(map().SelectCharacter, 0) << "the tabs wait while the question is open";
+  Tap(Hub("SkillPanel/SkillResetPanel/YesButton"));
+  ASSERT_TRUE(world->services.ads->showing());
+  PlaySeconds(world->services.ads->showSeconds + 0.2f);
+  world->services.ads->Close();
+  PlaySeconds(1.f);
+  EXPECT_EQ(record().SaSkillList[0], 0) << "the samurai, as asked";
+  EXPECT_EQ(record().MiSkillList[0], 3) << "the shrine maiden keeps her skills";
+  EXPECT_EQ(record().MiEqipSkill[0], 0) << "and her slots";
+}
+
 TEST_F(SkillTreeTest, ResetWithoutALoadedAdvertisementOpensTheRetryBoxAndResetsNothing) {
   OpenHub([](SaveData& d) { d.SaSkillList[0] = 4; });
   ad().RewardedAdLoaded = false;

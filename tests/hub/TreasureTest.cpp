@@ -92,5 +92,46 @@ TEST_F(TreasureTest, TheAdvertisementAddsAllThreeAtTheirBaseValue) {
   }
 }
 
+TEST_F(TreasureTest, ABoxIsSpentOnlyWhenItsPrizeIsTaken) {
+  // An advertisement closed early, or one that fails to show, gives the panel back with its offers.
+  for (bool fails : {false, true}) {
+    SCOPED_TRACE(fails);
+    FreshDir();
+    Open(1);
+    Tap(Hub("UpUiBox/RedTresureBoxButton"));
+    const std::string offers[] = {Offer(0), Offer(1), Offer(2)};
+    ads().failShows = fails;
+    Tap(Hub("RedTresureBoxPanel/RedTresureAdButton"));
+    if (!fails) {
+      ASSERT_TRUE(ads().showing());
+      ads().Close();
+    }
+    PlaySeconds(1.f);
+    ASSERT_TRUE(Shown("RedTresureBoxPanel")) << "nothing was paid";
+    EXPECT_EQ(Offer(0), offers[0]);
+    EXPECT_EQ(Offer(1), offers[1]);
+    EXPECT_EQ(Offer(2), offers[2]);
+    EXPECT_EQ(record().TSUp, std::vector<int>(8, 0));
+    Pick(1);
+    EXPECT_NE(record().TSUp, std::vector<int>(8, 0)) << "the box still pays its pick";
+  }
+  // A save while the panel is open keeps the box; taking the prize spends it.
+  FreshDir();
+  Open(2);
+  Tap(Hub("UpUiBox/RedTresureBoxButton"));
+  Tap(Hub("ConfigButton"));
+  Tap(Overlay("ConfigPanel/ConfigBox/CloseButton"));
+  EXPECT_EQ(Saved().RTBox, 2) << "the open box is not taken yet";
+  Pick(0);
+  Tap(Hub("ConfigButton"));
+  Tap(Overlay("ConfigPanel/ConfigBox/CloseButton"));
+  EXPECT_EQ(Saved().RTBox, 1) << "one taken, the next one drawn but not taken";
+  Pick(0);
+  EXPECT_FALSE(Shown("RedTresureBoxPanel"));
+  Tap(Hub("ConfigButton"));
+  Tap(Overlay("ConfigPanel/ConfigBox/CloseButton"));
+  EXPECT_EQ(Saved().RTBox, 0);
+}
+
 }  // namespace
 }  // namespace kagura
