@@ -92,9 +92,6 @@ class BSamuraiController : public BaseCharacter {
   // The terms the skill routines are written in.
   int Ratio(int skillNo) const;
   float BreakOf(int skillNo) const;
-  // A stat change the skill's table row lists (its evasion, critical, HP entry...).
-  int TableStatus(int skillNo, int stat) const;
-  int LearnedLevel(int skillNo) const;
   // The target's position taken now; he jumps a share f of the way there.
   void Jump(const Ref<GameObject>& target, float f);
   void PointsBonus(int skillNo, int slot);

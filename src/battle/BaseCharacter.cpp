@@ -191,9 +191,17 @@ void BaseCharacter::TurnEndFunk() {
 
 void BaseCharacter::BuffAddFunk(int whichstatus, int changeratio, int changevalue, int remainturn,
                                 const std::string& buffname, std::vector<BuffData>& buffdatalist) {
+  // The same name again: its turns start over and the newest strength holds, so a stance taken
+  // while another stance's guard lasts gives its own guard.
   for (BuffData& b : buffdatalist)
     if (b.BuffName == buffname) {
       b.RemainTurn = remainturn;
+      if (b.WhichStatus == whichstatus && b.ChangeRatio == changeratio && b.ChangeValue == changevalue) return;
+      b.WhichStatus = whichstatus;
+      b.ChangeRatio = changeratio;
+      b.ChangeValue = changevalue;
+      BuffStatusChangeCal();
+      BuffAddStatusCal();
       return;
     }
   buffdatalist.push_back({whichstatus, changeratio, changevalue, remainturn, buffname});

@@ -176,6 +176,8 @@ class BaseCharacter : public Component {
   const SkillItemData::SkillRecord* SkillRow(int skillNo) const;
   // (100 - option 9) x the skill's cost / 100.
   int HeroSkillCost(int skillNo) const;
+  // What the skill's routine adds to a stat at its learned level (the table's value, mostly).
+  int StatusGain(int skillNo, int stat) const;
   // Finds the HP and special bars under the hero's picture in the character panel.
   void HeroPanelSetUp(const char* imageName);
   // Fills or hides each slot's button under the attack box.

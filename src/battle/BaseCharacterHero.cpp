@@ -31,8 +31,13 @@ const SkillItemData::SkillRecord* BaseCharacter::SkillRow(int skillNo) const {
 }
 
 int BaseCharacter::HeroSkillCost(int skillNo) const {
-  const SkillItemData::SkillRecord* row = SkillRow(skillNo);
-  return row ? (100 - OptionSum(9)) * row->ReiCost / 100 : 0;
+  const GameController* gc = gameController();
+  return gc ? gc->SkillCostCal(CharacterIndex(), skillNo) : 0;
+}
+
+int BaseCharacter::StatusGain(int skillNo, int stat) const {
+  const GameController* gc = gameController();
+  return gc ? gc->SkillStatusVal(CharacterIndex(), skillNo, stat) : 0;
 }
 
 void BaseCharacter::HeroPanelSetUp(const char* imageName) {
@@ -67,7 +72,7 @@ void BaseCharacter::SkillButtonsSetUp(GameObject* attackBox, SkillSlots slots) {
     if (!row) continue;
     SetText(button->FindDescendantComponent<Text>("Name"), row->SkillName);
     SetText(button->FindDescendantComponent<Text>("CoolTime"), "再使用 " + std::to_string(row->CoolTime));
-    SetText(button->FindDescendantComponent<Text>("SkillCost"), "技消費 " + std::to_string(row->ReiCost));
+    SetText(button->FindDescendantComponent<Text>("SkillCost"), "技消費 " + std::to_string(HeroSkillCost(EquippedSkill(i))));
   }
 }
 

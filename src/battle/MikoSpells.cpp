@@ -35,11 +35,6 @@ float BMikoController::BreakOf(int skillNo) const {
   return gc ? gc->SkillBreakCal(1, skillNo) : 0.f;
 }
 
-int BMikoController::TableStatus(int skillNo, int stat) const {
-  const SkillItemData::SkillRecord* row = SkillRow(skillNo);
-  return row && stat >= 0 && stat < kStatusCount ? row->Status[size_t(stat)] : 0;
-}
-
 void BMikoController::BuffBothHeroes(int stat, int ratio, int value, const std::string& name) {
   const size_t s = size_t(std::clamp(stat, 0, kStatusCount - 1));
   BuffAddFunk(stat, ratio, value, 2, name, BuffDataList);
@@ -161,8 +156,8 @@ Routine BMikoController::KouBounoZin() {
   StartEffect(EffKouBounoZin);
   PlayCharaSound(24);
   co_await Wait(0.9f);
-  BuffBothHeroes(1, TableStatus(2, 1) + SkillBonus(2, 0), 0, "KoubouATK");
-  BuffBothHeroes(2, TableStatus(2, 2) + SkillBonus(2, 1), 0, "KoubouDEF");
+  BuffBothHeroes(1, StatusGain(2, 1) + SkillBonus(2, 0), 0, "KoubouATK");
+  BuffBothHeroes(2, StatusGain(2, 2) + SkillBonus(2, 1), 0, "KoubouDEF");
   PlayBattleSound(10);
   co_await Wait(0.6f);
   ReturnFunk();
@@ -215,7 +210,7 @@ Routine BMikoController::YuukonRanbu() {
 Routine BMikoController::ExplodeRen() {
   const Ref<GameObject> target = HandleOf(SelectedTarget());
   // A boost for this turn only, in a record with no name of its own.
-  CriticalBoost(30 + SkillBonus(12, 1), BuffData{}.BuffName);
+  CriticalBoost(StatusGain(12, 5) + SkillBonus(12, 1), BuffData{}.BuffName);
   Trigger("NATK");
   BreakDamage = BreakOf(12);
   const int R = Ratio(12) + SkillBonus(12, 0);
@@ -284,7 +279,7 @@ Routine BMikoController::Shuurei() {
   PlayCharaSound(25);
   co_await Wait(1.5f);
   if (auto bc = BattleControllerScript.lock()) {
-    bc->WazaVal += TableStatus(22, 6) + SkillBonus(22, 0) + SkillBonus(22, 1);
+    bc->WazaVal += StatusGain(22, 6) + SkillBonus(22, 0) + SkillBonus(22, 1);
     bc->WazaTxChange();
   }
   PlayBattleSound(10);
@@ -373,8 +368,8 @@ Routine BMikoController::SintakunoGi() {
   StartEffect(EffSintakunoGi);
   PlayCharaSound(26);
   co_await Wait(0.9f);
-  BuffBothHeroes(4, 0, TableStatus(32, 4) + SkillBonus(32, 0), "ShintakuDodge");
-  BuffBothHeroes(5, 0, TableStatus(32, 5) + SkillBonus(32, 1), "ShintakuCri");
+  BuffBothHeroes(4, 0, StatusGain(32, 4) + SkillBonus(32, 0), "ShintakuDodge");
+  BuffBothHeroes(5, 0, StatusGain(32, 5) + SkillBonus(32, 1), "ShintakuCri");
   PlayBattleSound(10);
   co_await Wait(0.6f);
   ReturnFunk();

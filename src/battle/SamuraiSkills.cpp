@@ -6,7 +6,6 @@
 #include "battle/BSamuraiController.h"
 #include "battle/BattleController.h"
 #include "core/GameController.h"
-#include "core/SaveJson.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
 
@@ -28,18 +27,6 @@ int BSamuraiController::Ratio(int skillNo) const {
 float BSamuraiController::BreakOf(int skillNo) const {
   const GameController* gc = gameController();
   return gc ? gc->SkillBreakCal(0, skillNo) : 0.f;
-}
-
-int BSamuraiController::TableStatus(int skillNo, int stat) const {
-  const SkillItemData::SkillRecord* row = SkillRow(skillNo);
-  return row && stat >= 0 && stat < kStatusCount ? row->Status[size_t(stat)] : 0;
-}
-
-int BSamuraiController::LearnedLevel(int skillNo) const {
-  const SaveJson* s = saveJson();
-  if (!s || skillNo < 0) return 0;
-  const std::vector<int>& levels = s->SaveDataClass.SaSkillList;
-  return size_t(skillNo) < levels.size() ? levels[size_t(skillNo)] : 0;
 }
 
 void BSamuraiController::Jump(const Ref<GameObject>& target, float f) {
@@ -122,7 +109,7 @@ Routine BSamuraiController::NATK() {
 Routine BSamuraiController::Senzin() {
   const Ref<GameObject> target = HandleOf(SelectedTarget());
   // 1.
-  CriticalBoost(TableStatus(0, 5) + SkillBonus(0, 1), "Senzin");
+  CriticalBoost(StatusGain(0, 5) + SkillBonus(0, 1), "Senzin");
   // 2.
   Trigger("NATK");
   BreakDamage = BreakOf(0);
@@ -145,8 +132,8 @@ Routine BSamuraiController::Senzin() {
 Routine BSamuraiController::Shuneizin() {
   const Ref<GameObject> target = HandleOf(SelectedTarget());
   // He vanishes, gaining evasion and speed, and reappears at the enemy's side.
-  BuffAddFunk(4, 0, TableStatus(1, 4) + SkillBonus(1, 0), 2, "Shuneizindodge", BuffDataList);
-  BuffAddFunk(3, TableStatus(1, 3), 0, 2, "Shuneizinspeed", BuffDataList);
+  BuffAddFunk(4, 0, StatusGain(1, 4) + SkillBonus(1, 0), 2, "Shuneizindodge", BuffDataList);
+  BuffAddFunk(3, StatusGain(1, 3), 0, 2, "Shuneizinspeed", BuffDataList);
   PlayCharaSound(3);
   StartEffect(EffMikiri);
   SetShown(SamuraiModel, false);
@@ -172,7 +159,7 @@ Routine BSamuraiController::Shuneizin() {
 }
 
 Routine BSamuraiController::Issen() {
-  CriticalBoost(TableStatus(10, 5) + SkillBonus(10, 1), "Issen");
+  CriticalBoost(StatusGain(10, 5) + SkillBonus(10, 1), "Issen");
   Trigger("IaiSlash");
   BreakDamage = BreakOf(10) + float(SkillBonus(10, 0)) / 100.f;
   const int R = Ratio(10);
@@ -192,7 +179,7 @@ Routine BSamuraiController::Mikiri() {
   StartEffect(EffMikiri);
   PlayCharaSound(3);
   co_await Wait(0.2f);
-  BuffAddFunk(4, 0, TableStatus(11, 4) + SkillBonus(11, 0), 2, "Mikiridodge", BuffDataList);
+  BuffAddFunk(4, 0, StatusGain(11, 4) + SkillBonus(11, 0), 2, "Mikiridodge", BuffDataList);
   // A marker: while it lasts, his dodges pay skill points.
   if (SkillBonus(11, 1) > 0) BuffAddFunk(0, 0, 0, 2, "MWR", BuffDataList);
   StatusUp(4);
@@ -206,7 +193,7 @@ Routine BSamuraiController::Meisou() {
   co_await Wait(0.5f);
   StartEffect(EffMeisou);
   PlayBattleSound(11);
-  Heal(int(static_cast<long long>(Status[0]) * (TableStatus(12, 0) + SkillBonus(12, 0)) / 100));
+  Heal(int(static_cast<long long>(Status[0]) * (StatusGain(12, 0) + SkillBonus(12, 0)) / 100));
   PointsBonus(12, 1);
   co_await Wait(0.6f);
   ReturnFunk();
@@ -214,7 +201,7 @@ Routine BSamuraiController::Meisou() {
 
 Routine BSamuraiController::Hituretusen() {
   const Ref<GameObject> target = HandleOf(SelectedTarget());
-  CriticalBoost(TableStatus(20, 5), "Hituretusen");
+  CriticalBoost(StatusGain(20, 5), "Hituretusen");
   Trigger("IaiSlash");
   BreakDamage = BreakOf(20);
   // Its first bonus ("威力+25%") is power, added to the ratio as the other power bonuses are.
@@ -231,7 +218,7 @@ Routine BSamuraiController::Hituretusen() {
 
 Routine BSamuraiController::Roueizin() {
   const Ref<GameObject> target = HandleOf(SelectedTarget());
-  BuffAddFunk(4, 0, TableStatus(21, 4) + SkillBonus(21, 0), 2, "Roueizin", BuffDataList);
+  BuffAddFunk(4, 0, StatusGain(21, 4) + SkillBonus(21, 0), 2, "Roueizin", BuffDataList);
   PlayBattleSound(5);
   StartEffect(EffRoueizinnear);
   SetShown(SamuraiModel, false);
@@ -259,7 +246,7 @@ Routine BSamuraiController::Roueizin() {
 
 Routine BSamuraiController::MidareSenpuzin() {
   const Ref<GameObject> target = HandleOf(SelectedTarget());
-  CriticalBoost(TableStatus(30, 5), "Midaresenpuzin");
+  CriticalBoost(StatusGain(30, 5), "Midaresenpuzin");
   // Its second bonus ("会心威力+50%") strengthens the critical cuts, as option 12 does.
   CriticalFactorBonus = float(SkillBonus(30, 1)) / 100.f;
   Trigger("IaiSlashTame");
@@ -289,7 +276,7 @@ Routine BSamuraiController::MidareSenpuzin() {
 
 Routine BSamuraiController::GeneinoTati() {
   const Ref<GameObject> target = HandleOf(SelectedTarget());
-  BuffAddFunk(4, 0, TableStatus(31, 4), 2, "Geneinotati", BuffDataList);
+  BuffAddFunk(4, 0, StatusGain(31, 4), 2, "Geneinotati", BuffDataList);
   PlayBattleSound(5);
   StartEffect(EffRoueizinnear);
   SetShown(SamuraiModel, false);
@@ -330,7 +317,7 @@ Routine BSamuraiController::GeneinoTati() {
 }
 
 Routine BSamuraiController::Hissenranzan() {
-  CriticalBoost(TableStatus(40, 5), "Hissenranzan");
+  CriticalBoost(StatusGain(40, 5), "Hissenranzan");
   Trigger("IaiSlashTame");
   KatanaHipAppear();
   BackGround(1);
@@ -354,7 +341,7 @@ Routine BSamuraiController::Hissenranzan() {
 
 Routine BSamuraiController::ShinsokunoYaiba() {
   const Ref<GameObject> target = HandleOf(SelectedTarget());
-  BuffAddFunk(3, LearnedLevel(41) * TableStatus(41, 3), 0, 2, "ShinsokunoYaiba", BuffDataList);
+  BuffAddFunk(3, StatusGain(41, 3), 0, 2, "ShinsokunoYaiba", BuffDataList);
   PlayCharaSound(5);
   StartEffect(EffMikiri);
   SetShown(SamuraiModel, false);

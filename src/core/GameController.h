@@ -75,6 +75,11 @@ class GameController : public Component {
   int GetMoneyCal(int Lv) const;
   int SkillDamageCal(int Character, int SkillNo) const;
   float SkillBreakCal(int Character, int SkillNo) const;
+  // What a skill's routine adds to stat `EachStatus` at the skill's learned level: its table value,
+  // which most routines apply flat, scaled by the level for 神速の刃 and fixed by its routine for 誘爆連鎖.
+  int SkillStatusVal(int Character, int SkillNo, int EachStatus) const;
+  // The skill points a use of the skill costs now: the table cost less option 9's share.
+  int SkillCostCal(int Character, int SkillNo) const;
   int EachStatusCal(int EachStatus, int ItemName, int Lv, int Rank) const;
   int OpStatuCal(int EachStatus, int Lv) const;
   void EquipStatusCal(std::array<int, 7>& equipstatus, int Character);

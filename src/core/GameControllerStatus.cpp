@@ -132,6 +132,22 @@ float GameController::SkillBreakCal(int Character, int SkillNo) const {
   return sk->Break * float(O + 100) / 100.f;
 }
 
+int GameController::SkillStatusVal(int Character, int SkillNo, int EachStatus) const {
+  const Skill* sk = HeroSkill(Character, SkillNo);
+  if (!sk || EachStatus < 0 || EachStatus >= 7) return 0;
+  const int S = sk->Status[size_t(EachStatus)];
+  if (Character == 0 && SkillNo == 41) return SkillLevel(save(), Character, SkillNo) * S;
+  // The chain blast's routine boosts the critical rate by 30, not its table's 40.
+  if (Character == 1 && SkillNo == 12 && EachStatus == 5) return 30;
+  return S;
+}
+
+int GameController::SkillCostCal(int Character, int SkillNo) const {
+  const Skill* sk = HeroSkill(Character, SkillNo);
+  if (!sk) return 0;
+  return (100 - At(Character == 0 ? SaEquipOpArray : MiEquipOpArray, 9)) * sk->ReiCost / 100;
+}
+
 // --- equipment totals
 
 int GameController::EachStatusCal(int EachStatus, int ItemName, int Lv, int Rank) const {
@@ -205,27 +221,16 @@ float GameController::RankMoneyChange(int Rank) const {
 std::string GameController::SkillExplainTx(int Character, int SkillNo) const {
   const Skill* sk = HeroSkill(Character, SkillNo);
   if (!sk) return "";
-  const int level = SkillLevel(save(), Character, SkillNo);
   std::string tx = sk->Explanation;
+  // One line per stat the skill changes, with what its routine adds at the level shown: the
+  // rates and the percent buffs in percent, the skill points restored as a count.
   for (int k = 0; k < 7; ++k) {
-    const int S = sk->Status[size_t(k)];
-    if (S < 1) continue;
-    const std::string v = std::to_string((level + 10) * S / 10);
-    const bool percentStat = k == 4 || k == 5;
-    if (Character == 0) {
-      if (SkillNo == 12)
-        tx += "\n体力回復 " + v + "%";
-      else if (SkillNo == 20 || SkillNo == 40)
-        tx += "\n会心率 +100%";
-      else
-        tx += "\n" + StatusName(k) + " +" + v + (percentStat || SkillNo == 41 ? "%" : "");
-    } else if (SkillNo == 12 && k == 5) {
-      tx += "\n会心率 +30%";  // the boost its routine applies, whatever the level
-    } else if (SkillNo == 2 || SkillNo == 32) {
-      tx += "\n" + StatusName(k) + " " + v + "%";
-    } else {
-      tx += "\n" + StatusName(k) + " +" + v + (percentStat ? "%" : "");
-    }
+    if (sk->Status[size_t(k)] < 1) continue;
+    const std::string v = std::to_string(SkillStatusVal(Character, SkillNo, k));
+    if (Character == 0 && SkillNo == 12)
+      tx += "\n体力回復 " + v + "%";
+    else
+      tx += "\n" + StatusName(k) + " +" + v + (k == 6 ? "" : "%");
   }
   return tx;
 }

@@ -66,7 +66,7 @@ void MapController::WriteSkillBox(const SkillDataBoxUi& ui, int Character, int S
   SetText(ui.LvTx, "Lv" + std::to_string(SkillLevel(Character, SkillNo)));
   SetText(ui.DamageTx, "攻撃威力　" + std::to_string(gc->SkillDamageCal(Character, SkillNo)));
   SetText(ui.BreakTx, std::string("崩し　") + breakTx);
-  SetText(ui.CostTx, "消費霊力　" + std::to_string(skill->ReiCost));
+  SetText(ui.CostTx, "消費霊力　" + std::to_string(gc->SkillCostCal(Character, SkillNo)));
   SetText(ui.CoolTx, "再使用　" + std::to_string(skill->CoolTime));
   SetText(ui.ExplainTx, gc->SkillExplainTx(Character, SkillNo));
 }

@@ -63,17 +63,22 @@ TEST_F(Character, PercentBuffsAreSinglePrecision) {
   EXPECT_EQ(mi->BuffValue[1], 7);
 }
 
-TEST_F(Character, ASecondBuffOfTheSameNameOnlyRenewsItsTurns) {
+TEST_F(Character, ASecondBuffOfTheSameNameRenewsItsTurnsAndTheNewestStrengthHolds) {
   mi->EquipStatus[2] = 100;
   mi->BuffAddFunk(2, 10, 0, 2, "KoubouDEF", mi->BuffDataList);
   mi->BuffTurnEndFunk();
   ASSERT_EQ(mi->BuffDataList.size(), 1u);
   EXPECT_EQ(mi->BuffDataList[0].RemainTurn, 1);
   mi->BuffAddFunk(2, 50, 0, 2, "KoubouDEF", mi->BuffDataList);
-  ASSERT_EQ(mi->BuffDataList.size(), 1u);
+  ASSERT_EQ(mi->BuffDataList.size(), 1u) << "not stacked";
   EXPECT_EQ(mi->BuffDataList[0].RemainTurn, 2);
-  EXPECT_EQ(mi->BuffDataList[0].ChangeRatio, 10) << "the first strength stays";
-  EXPECT_EQ(mi->Status[2], 110);
+  EXPECT_EQ(mi->BuffDataList[0].ChangeRatio, 50) << "the newest strength holds";
+  EXPECT_EQ(mi->Status[2], 150);
+  // A weaker one after it holds too: the newest, not the strongest.
+  mi->BuffAddFunk(2, 0, 5, 1, "KoubouDEF", mi->BuffDataList);
+  ASSERT_EQ(mi->BuffDataList.size(), 1u);
+  EXPECT_EQ(mi->BuffDataList[0].RemainTurn, 1);
+  EXPECT_EQ(mi->Status[2], 105);
 }
 
 TEST_F(Character, BuffsRunOutAtTheirLastTurnEndAndTheStatsFollow) {

@@ -50,6 +50,34 @@ TEST_F(Iai, EachStanceGuardsAsItsTableSays) {
   }
 }
 
+// A stance taken while the other's guard lasts gives its own guard, whichever comes first.
+TEST_F(Iai, EachStanceOrderGivesTheNewerStancesGuard) {
+  struct Order {
+    int first, second, guard;
+  };
+  for (const Order& o : {Order{22, 32, 30}, Order{32, 22, 50}, Order{2, 22, 50}, Order{22, 2, 40}}) {
+    SCOPED_TRACE(std::to_string(o.first) + " then " + std::to_string(o.second));
+    sa->BuffDataList.clear();
+    sa->BuffStatusChangeCal();
+    sa->BuffAddStatusCal();
+    // The first stance's guard still lasts (one turn left) when the second is taken.
+    TakeStance(o.first);
+    sa->IaiStance = false;
+    TakeStance(o.second);
+    int guards = 0;
+    for (const BuffData& b : sa->BuffDataList)
+      if (b.BuffName == "Iaiguard") {
+        ++guards;
+        EXPECT_EQ(b.ChangeRatio, o.guard);
+        EXPECT_EQ(b.RemainTurn, 1) << "its turns started over, then this turn's end aged them";
+      }
+    EXPECT_EQ(guards, 1);
+    const int base = sa->EquipStatus[2];
+    EXPECT_EQ(sa->Status[2], int((float(o.guard) / 100.f + 1.f) * float(base)));
+    sa->IaiStance = false;
+  }
+}
+
 TEST_F(Iai, AHitInTheStanceArmsACounterThatIsNoTurnAndKeepsTheStance) {
   BEnemyContoroller* e = PlainEnemy();
   TakeStance(2);

@@ -167,11 +167,11 @@ TEST_F(Skill, WithThreeUsableSkillsEachDrawIsOneInFour) {
 }
 
 TEST_F(Skill, TheCostOptionMakesFifteenPointsThirteen) {
-  Equip(true, 1, 10);  // 一閃, ReiCost 15
   gc().SaEquipOpArray[9] = 10;
+  Equip(true, 1, 10);  // 一閃, ReiCost 15
   EXPECT_EQ(sa->SaSkillCostCal(10), 13);
-  EXPECT_EQ(SkillButton(true, 1)->FindDescendant("SkillCost")->GetComponent<Text>()->text, "技消費 15")
-      << "the button shows the table's cost";
+  EXPECT_EQ(SkillButton(true, 1)->FindDescendant("SkillCost")->GetComponent<Text>()->text, "技消費 13")
+      << "the button shows what a press pays";
 }
 
 TEST_F(Skill, MidareSenpuzinCutsFiveTimesAndLosesTheRemainder) {

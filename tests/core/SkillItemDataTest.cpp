@@ -174,8 +174,8 @@ TEST_F(SkillItemDataTest, ShownTextsAreExact) {
   const Case cases[] = {
       {sa[40].Explanation, "奥義ゲージがたまると使用可能\n必ず会心になる全体攻撃"},
       {sa[42].Explanation,
-       "奥義ゲージがたまると使用可能\n居合の構えを取り攻撃を受けると反撃。居合構え時回避率+50%"},
-      {sa[1].Explanation, "1ターン速さ,回避が上昇"},
+       "奥義ゲージがたまると使用可能\n居合の構えを取り攻撃を受けると反撃。2ターン回避率+50%"},
+      {sa[1].Explanation, "2ターン速さ,回避が上昇"},
       {sa[22].SkillName, "居合い・崩"},
       {sa[31].AddSkillEffect2, "技回復 +10"},
       {sa[1].AddSkillEffect2, "技回復+10"},
