@@ -172,8 +172,9 @@ std::optional<int> ParseArguments(int argc, char** argv, AppOptions& out) {
       ->type_name("Map|Battle")
       ->check(CLI::IsMember({"Map", "Battle"}).description(""));
   app.add_option("--until", until,
-                 "Stop once the ending is through (ending) or story day N is reached (day:N)")
-      ->type_name("ending|day:N");
+                 "Stop once the ending is through (ending), story day N is reached (day:N) or day N of the "
+                 "extreme run (extreme:N)")
+      ->type_name("ending|day:N|extreme:N");
   app.add_option("--report", out.report, "Draw the run at its end: days, levels, money, magatama (.svg)")
       ->type_name("FILE");
   app.add_option("--screenshot", out.screenshot, "Save the last frame as a picture (.png, .jpg or .jpeg)")
@@ -214,7 +215,7 @@ std::optional<int> ParseArguments(int argc, char** argv, AppOptions& out) {
   if (!until.empty()) {
     auto goal = RunGoal::Parse(until);
     if (!goal) {
-      std::cerr << "kagura: --until " << until << ": say ending, or day:N with N from 1 to " << RunGoal::kMaxDay
+      std::cerr << "kagura: --until " << until << ": say ending, day:N or extreme:N with N from 1 to " << RunGoal::kMaxDay
                 << "\n";
       return 2;
     }

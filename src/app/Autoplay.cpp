@@ -171,10 +171,12 @@ GameObject* Autoplay::BattleTap() {
   BattleController* battle = Battle(w);
   if (!ui || !s || !battle) return nullptr;
   if (Visible(ui->Find("DeadAllPanel"))) return nullptr;
-  // After each boss day of the story the party rests in the hub (shop, skills, offerings); other days go on.
+  // After each boss day the party rests in the hub (shop, skills, offerings); other days go on.
+  // A boss's re-fight is one day; the endless hall has boss days of its own.
   GameController* gc = Controller(w);
-  const int day = s->SaveDataClass.NowDay;
-  const bool rests = gc && gc->KiwamiBattleNo < 0 && day % kRestEvery == 0;
+  const int mode = gc ? gc->KiwamiBattleNo : -1;
+  const int day = mode == 3 ? s->SaveDataClass.MNowDay : s->SaveDataClass.NowDay;
+  const bool rests = (mode >= 0 && mode <= 2) || day % kRestEvery == 0;
   if (GameObject* rest = IfVisible(ui->Find("GoRestPanel")))
     return IfVisible(rest->FindDescendant(rests ? "RestButton" : "GoNextDayButton"));
   // A special box is always worth an advertisement: both offers are paid.

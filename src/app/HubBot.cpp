@@ -24,6 +24,8 @@ constexpr int kMaxActionsPerPhase = 400;
 constexpr int kSpareMoneyShare = 2;
 // Purchases stop short of the limit, so that drops in battle still fit.
 constexpr size_t kBuyItemCeiling = 180;
+// The story's last day.
+constexpr int kLastStoryDay = 120;
 // Above this many items the surplus goes whatever its rank.
 constexpr size_t kCrowded = 150;
 
@@ -200,7 +202,7 @@ bool HubBot::Press(World& w, GameObject* element) {
 bool HubBot::CloseAll(World& w, MapController& map) {
   if (GameObject* sel = IfVisible(Hub(w, "ShopPanel/SelectSellPanel"))) return w.input.Tap(sel->Find("CloseButton"));
   if (GameObject* no = IfVisible(Hub(w, "BattlePanel/BattleBox/BattleNoButton"))) return w.input.Tap(no);
-  for (const char* panel : {"ItemBoxPanel", "ShopPanel", "EquipPanel", "SkillPanel", "ReiPanel"})
+  for (const char* panel : {"ItemBoxPanel", "ShopPanel", "EquipPanel", "SkillPanel", "ReiPanel", "KiwamiBattlePanel"})
     if (GameObject* back = IfVisible(Hub(w, std::string(panel) + "/BackButton"))) return w.input.Tap(back);
   (void)map;
   return false;
@@ -458,22 +460,30 @@ bool HubBot::OfferStep(World& w, MapController& map) {
 
 bool HubBot::BattleStep(World& w, MapController& map) {
   SaveData* rec = map.record();
-  if (GameObject* yes = IfVisible(Hub(w, "BattlePanel/BattleBox/BattleYesButton"))) {
-    if (rec && rec->GetItemList.size() > size_t(MapController::kItemLimit)) {
+  const bool crowded = rec && rec->GetItemList.size() > size_t(MapController::kItemLimit);
+  // Once the story is cleared and its days are behind (a rebirth may wake before the last), the
+  // last day would only replay: the extreme battles' door instead.
+  const bool cleared = rec && rec->Event.size() > 19 && rec->Event[19] != 0 && rec->NowDay >= kLastStoryDay;
+  const char* yesPath = cleared ? "KiwamiBattlePanel/KiwamiDecideBox/YesButton" : "BattlePanel/BattleBox/BattleYesButton";
+  if (GameObject* yes = IfVisible(Hub(w, yesPath))) {
+    if (crowded) {
       CloseAll(w, map);
       return false;
     }
     phase_ = Phase::Done;
+    if (cleared) kiwami_ = (kiwami_ + 1) % kKiwamiChoices;
     return w.input.Tap(yes);
   }
+  const std::string choice = "KiwamiBattlePanel/KiwamiSelectList/KiwamiButton" + std::to_string(kiwami_);
+  if (GameObject* b = cleared ? IfVisible(Hub(w, choice)) : nullptr) return w.input.Tap(b), false;
   if (CloseAll(w, map)) return false;
-  if (rec && rec->GetItemList.size() > size_t(MapController::kItemLimit)) {
+  if (crowded) {
     sellHarder_ = true;
     phase_ = Phase::Sell;
     actions_ = 0;
     return false;
   }
-  w.input.Tap(Hub(w, "DownUiBox/BattleButton"));
+  w.input.Tap(Hub(w, cleared ? "DownUiBox/ExBattleButton" : "DownUiBox/BattleButton"));
   return false;
 }
 

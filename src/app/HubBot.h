@@ -5,8 +5,9 @@
 // best item of each slot by total stats, learns and raises skills with the
 // heroes' points and fills their skill slots, sells unequipped surplus by
 // selection, buys rebirth benefits and makes offerings with what the shop will
-// not need, and enters the next battle. Before all that, a wiped-out party is reborn and treasure
-// boxes are opened.
+// not need, and enters the next battle: once the story is cleared, the extreme battles in turn,
+// each boss's re-fight and then the endless hall. Before all that, a wiped-out party is reborn and
+// treasure boxes are opened.
 #include <set>
 #include <string>
 
@@ -40,6 +41,8 @@ class HubBot {
   // A rebirth benefit open to buy and affordable now, in the rebirth's priority, or -1.
   static int AffordableBenefit(const MapController& map, const SaveData& rec);
   static constexpr int kOfferingOrder[5] = {0, 2, 1, 3, 4};
+  // The extreme battles' choices: the three bosses' re-fights (0-2), then the endless hall (3).
+  static constexpr int kKiwamiChoices = 4;
 
  private:
   enum class Phase { Buy, Equip, Skills, SkillSlots, Sell, Benefits, Offer, Battle, Done };
@@ -64,6 +67,7 @@ class HubBot {
   std::set<int> bought_;     // offers bought this visit
   bool sellHarder_ = false;  // over the item limit: sell more
   RewardBot rewards_;        // rebirth and treasure boxes come first
+  int kiwami_ = 0;           // the extreme battle the next visit enters
 };
 
 }  // namespace kagura

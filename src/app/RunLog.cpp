@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/HubBot.h"
+#include "battle/BattleController.h"
 #include "core/GameController.h"
 #include "core/SaveJson.h"
 #include "platform/World.h"
@@ -19,14 +20,16 @@ bool Visible(const GameObject* o) { return o && o->activeInHierarchy() && !o->de
 
 std::optional<RunGoal> RunGoal::Parse(const std::string& text) {
   if (text == "ending") return RunGoal{Kind::Ending, 0};
-  const std::string prefix = "day:";
-  if (text.compare(0, prefix.size(), prefix) != 0 || text.size() == prefix.size()) return std::nullopt;
-  const std::string number = text.substr(prefix.size());
-  if (!std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }) || number.size() > 4)
-    return std::nullopt;
-  const int day = std::atoi(number.c_str());
-  if (day < 1 || day > kMaxDay) return std::nullopt;
-  return RunGoal{Kind::Day, day};
+  for (auto [prefix, kind] : {std::pair{std::string("day:"), Kind::Day}, {std::string("extreme:"), Kind::ExtremeDay}}) {
+    if (text.compare(0, prefix.size(), prefix) != 0 || text.size() == prefix.size()) continue;
+    const std::string number = text.substr(prefix.size());
+    if (!std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }) || number.size() > 4)
+      return std::nullopt;
+    const int day = std::atoi(number.c_str());
+    if (day < 1 || day > kMaxDay) return std::nullopt;
+    return RunGoal{kind, day};
+  }
+  return std::nullopt;
 }
 
 std::string RunGoal::Text() const {
@@ -35,6 +38,8 @@ std::string RunGoal::Text() const {
       return "ending";
     case Kind::Day:
       return "day:" + std::to_string(day);
+    case Kind::ExtremeDay:
+      return "extreme:" + std::to_string(day);
     case Kind::None:
       break;
   }
@@ -50,6 +55,9 @@ std::optional<RunState> ReadRunState(World& w) {
   RunState s;
   s.gameTime = w.time.time;
   s.extreme = gc->KiwamiBattleNo == 3;
+  s.refight = gc->KiwamiBattleNo >= 0 && gc->KiwamiBattleNo <= 2 ? gc->KiwamiBattleNo : -1;
+  if (GameObject* b = w.activeScene() == "Battle" ? w.FindWithTag("BattleController") : nullptr)
+    if (auto* battle = b->GetComponent<BattleController>()) s.battleDaysWon = battle->daysWon();
   s.storyDay = rec.NowDay;
   s.extremeDay = rec.MNowDay;
   s.level[0] = gc->LvCal(0);
@@ -73,15 +81,25 @@ void RunLog::AfterFrame(World& world) {
 void RunLog::Observe(const RunState& s, const std::function<std::string()>& details) {
   if (!last_) totals_.firstStoryDay = s.storyDay;
   totals_.maxStoryDay = std::max(totals_.maxStoryDay, s.storyDay);
+  if (s.extreme) totals_.maxExtremeDay = std::max(totals_.maxExtremeDay, s.extremeDay);
   totals_.gameTime = s.gameTime;
   const int day = s.extreme ? s.extremeDay : s.storyDay;
   if (last_) {
     const int lastDay = last_->extreme ? last_->extremeDay : last_->storyDay;
     // The wake-up day is chosen before the rebirth is confirmed: a pending rebirth wins no day.
-    const bool sameRun = s.extreme == last_->extreme && !s.rebirthPending && !last_->rebirthPending;
+    // Resting after a re-fight raises the story day too; that day was not fought.
+    const bool sameRun = s.extreme == last_->extreme && !s.rebirthPending && !last_->rebirthPending &&
+                         s.refight < 0 && last_->refight < 0;
     if (sameRun && day == lastDay + 1) {
       ++totals_.daysWon;
+      if (s.extreme) ++totals_.extremeDaysWon;
       PrintDay(s, lastDay, "won", details);
+    }
+    // A re-fight leaves the record's days as they were: the battle's own count tells the win.
+    if (s.refight >= 0 && s.refight == last_->refight && s.battleDaysWon == last_->battleDaysWon + 1) {
+      ++totals_.daysWon;
+      ++totals_.refightsWon;
+      PrintDay(s, 0, "won", details);
     }
     if (last_->rebirthPending && !s.rebirthPending) {
       ++totals_.rebirths;
@@ -93,7 +111,8 @@ void RunLog::Observe(const RunState& s, const std::function<std::string()>& deta
   if (s.wipeShown && !(last_ && last_->wipeShown)) {
     ++totals_.daysLost;
     ++totals_.wipes;
-    PrintDay(s, day, "lost", details);
+    // A fall sets the extreme run back to its first day: the line says the day it fell on.
+    PrintDay(s, s.extreme && last_ && last_->extreme ? std::max(day, last_->extremeDay) : day, "lost", details);
   }
   NoteEnding(s);
   Keep(s);
@@ -117,7 +136,12 @@ void RunLog::NoteEnding(const RunState& s) {
 }
 
 void RunLog::PrintDay(const RunState& s, int day, const char* result, const std::function<std::string()>& details) {
-  out_ << (s.extreme ? "extreme day " : "day ") << day << ' ' << result << ": Lv " << s.level[0] << '/' << s.level[1]
+  static const char* const kBosses[] = {"the oni", "the snow woman", "the thunder beast"};
+  if (s.refight >= 0)
+    out_ << "re-fight of " << kBosses[s.refight % 3];
+  else
+    out_ << (s.extreme ? "extreme day " : "day ") << day;
+  out_ << ' ' << result << ": Lv " << s.level[0] << '/' << s.level[1]
        << ", " << (details ? details() : "money " + std::to_string(s.money)) << ", magatama " << s.magatama
        << ", game time " << Clock(s.gameTime) << std::endl;
 }
@@ -147,6 +171,8 @@ bool RunLog::Reached(const RunGoal& goal) const {
       return totals_.hubAfterEnding;
     case RunGoal::Kind::Day:
       return last_ && totals_.maxStoryDay >= goal.day;
+    case RunGoal::Kind::ExtremeDay:
+      return totals_.maxExtremeDay >= goal.day;
     case RunGoal::Kind::None:
       break;
   }
@@ -157,7 +183,8 @@ void RunLog::PrintSummary(double wallSeconds) {
   const RunTotals& t = totals_;
   char wall[32];
   std::snprintf(wall, sizeof wall, "%.1f", wallSeconds);
-  out_ << "run: story day " << t.firstStoryDay << " to " << t.maxStoryDay << ", " << Figures(t)
+  out_ << "run: story day " << t.firstStoryDay << " to " << t.maxStoryDay
+       << (t.maxExtremeDay > 0 ? ", extreme run to day " + std::to_string(t.maxExtremeDay) : "") << ", " << Figures(t)
        << (t.hubAfterEnding ? ", ending seen"
            : t.creditsShown ? ", credits seen"
                             : "")
@@ -165,8 +192,13 @@ void RunLog::PrintSummary(double wallSeconds) {
 }
 
 std::string RunLog::Figures(const RunTotals& t) {
+  // After the story: how many of the days won were re-fights and days of the extreme run.
+  const std::string after = t.refightsWon + t.extremeDaysWon == 0
+                                ? ""
+                                : "; re-fights " + std::to_string(t.refightsWon) + ", extreme days " +
+                                      std::to_string(t.extremeDaysWon);
   return "days fought " + std::to_string(t.daysFought()) + " (won " + std::to_string(t.daysWon) + ", lost " +
-         std::to_string(t.daysLost) + "), wipes " + std::to_string(t.wipes) + ", rebirths " +
+         std::to_string(t.daysLost) + after + "), wipes " + std::to_string(t.wipes) + ", rebirths " +
          std::to_string(t.rebirths) + ", game time " + Clock(t.gameTime);
 }
 

@@ -14,12 +14,13 @@ namespace kagura {
 
 class World;
 
-// Where a run stops by itself: never, once the ending is through, or on reaching a story day.
+// Where a run stops by itself: never, once the ending is through, on reaching a story day or a
+// day of the extreme run.
 struct RunGoal {
-  enum class Kind { None, Ending, Day };
+  enum class Kind { None, Ending, Day, ExtremeDay };
   Kind kind = Kind::None;
   int day = 0;
-  // "ending" or "day:N" with N from 1 to kMaxDay; nullopt for anything else.
+  // "ending", "day:N" or "extreme:N" with N from 1 to kMaxDay; nullopt for anything else.
   static std::optional<RunGoal> Parse(const std::string& text);
   std::string Text() const;
   static constexpr int kMaxDay = 1000;
@@ -29,6 +30,8 @@ struct RunGoal {
 struct RunState {
   double gameTime = 0;
   bool extreme = false;  // the extreme run, whose days are counted apart
+  int refight = -1;      // the boss of a re-fight (0-2), -1 for none
+  int battleDaysWon = 0;  // days the battle scene has won since it started
   int storyDay = 0;      // the record's day of the story
   int extremeDay = 0;
   int level[2] = {0, 0};
@@ -57,6 +60,9 @@ struct RunTotals {
   int daysLost = 0;
   int wipes = 0;
   int rebirths = 0;
+  int refightsWon = 0;   // among daysWon: bosses beaten again after the story
+  int extremeDaysWon = 0;  // among daysWon: days of the extreme run
+  int maxExtremeDay = 0;
   double gameTime = 0;
   bool creditsShown = false;
   bool clearPanelShown = false;

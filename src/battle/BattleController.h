@@ -71,6 +71,8 @@ class BattleController : public Component {
   void CycleTarget();
   // The hero whose turn it is and who waits for the player, or nullptr.
   BaseCharacter* HeroAwaitingInput() const;
+  // Days won since the scene started, in any mode: a boss's re-fight counts no day in the record.
+  int daysWon() const { return daysWon_; }
 
   // --- the battle interface (BattleInterface.cpp)
   void SaNATKButton();
@@ -248,6 +250,7 @@ class BattleController : public Component {
   // The day just won whose counters the continue step still owes (0: none).
   int clearedDay_ = 0;
   bool clearedExtreme_ = false;
+  int daysWon_ = 0;
 };
 
 }  // namespace kagura

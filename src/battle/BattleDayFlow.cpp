@@ -194,6 +194,7 @@ Routine BattleController::OpenGoRestPanel() {
   PlayBattleSound(8);
   PlayEffect(EffVictory);
   Boss = false;
+  ++daysWon_;
   // 2. The counters are owed until the player continues, so a save on this panel cannot count them twice.
   RestPanelTexts();
   // 3.

@@ -30,9 +30,12 @@ class AudioBackend {
   virtual void PlayEffect(const ClipRef& clip, float volume) = 0;
 };
 
-// Records what was asked to play, so tests can assert on it.
+// Records what was asked to play, so tests can assert on it. Only the latest
+// effects are kept: a headless run plays for hours, and a test looks at a few.
 class HeadlessAudio : public AudioBackend {
  public:
+  // Effects kept at least; the oldest half goes once twice as many were played.
+  static constexpr size_t kKeptEffects = 1024;
   struct Played {
     std::string clip;
     float volume;
@@ -44,7 +47,7 @@ class HeadlessAudio : public AudioBackend {
 
   std::string music;  // name of the playing track, empty when silent
   float musicVolume = 0.f;
-  std::vector<Played> effects;
+  std::vector<Played> effects;  // oldest first, at most 2 × kKeptEffects
 };
 
 }  // namespace kagura

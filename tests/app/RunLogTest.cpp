@@ -80,10 +80,45 @@ TEST(RunLog, DayLinesAndCountsFollowTheRecord) {
   EXPECT_NEAR(run.log.rebirthTimes()[0], 14.0 / 30, 1e-9);
 
   run.log.PrintSummary(12.34);
-  EXPECT_NE(run.out.str().find("run: story day 4 to 7, days fought 4 (won 3, lost 1), wipes 1, rebirths 1, "
-                               "game time 0:00:00, wall time 12.3 s\n"),
+  EXPECT_NE(run.out.str().find("run: story day 4 to 7, extreme run to day 2, days fought 4 (won 3, lost 1; "
+                               "re-fights 0, extreme days 1), wipes 1, rebirths 1, game time 0:00:00, wall time 12.3 s\n"),
             std::string::npos)
       << run.out.str();
+}
+
+// After the story: a re-fight moves no day of the record, so the battle's own count tells its wins;
+// resting after it raises the story day, which wins nothing. The extreme run counts its days, and a
+// fall (which sets it back to day 1) is said on the day it happened.
+TEST(RunLog, ReFightsAndTheExtremeRunAreCounted) {
+  ScriptedRun run;
+  run.state.storyDay = 120;
+  run.Frame([](RunState& s) { s.refight = 1; });
+  run.Frame([](RunState& s) { s.battleDaysWon = 1; });
+  run.Frame([](RunState& s) { s.storyDay = 121; });
+  run.Frame([](RunState& s) { s.battleDaysWon = 0, s.refight = -1, s.inHub = true; });
+  const RunGoal extreme3{RunGoal::Kind::ExtremeDay, 3};
+  run.Frame([](RunState& s) { s.inHub = false, s.extreme = true, s.extremeDay = 2; });
+  EXPECT_FALSE(run.log.Reached(extreme3));
+  run.Frame([](RunState& s) { s.extremeDay = 3; });
+  EXPECT_TRUE(run.log.Reached(extreme3));
+  run.Frame([](RunState& s) { s.extremeDay = 1, s.wipeShown = s.rebirthPending = true; });
+
+  const std::vector<std::string> lines = run.Lines();
+  const char* expected[] = {
+      R"(^re-fight of the snow woman won: .*)",
+      R"(^extreme day 2 won: .*)",
+      R"(^extreme day 3 lost: .*)",
+  };
+  ASSERT_EQ(lines.size(), std::size(expected)) << run.out.str();
+  for (size_t i = 0; i < lines.size(); ++i)
+    EXPECT_TRUE(std::regex_match(lines[i], std::regex(expected[i]))) << lines[i];
+  const RunTotals& t = run.log.totals();
+  EXPECT_EQ(t.daysWon, 2);
+  EXPECT_EQ(t.refightsWon, 1);
+  EXPECT_EQ(t.extremeDaysWon, 1);
+  EXPECT_EQ(t.maxExtremeDay, 3);
+  EXPECT_EQ(RunLog::Figures(t).rfind("days fought 3 (won 2, lost 1; re-fights 1, extreme days 1), ", 0), 0u)
+      << RunLog::Figures(t);
 }
 
 TEST(RunLog, TheEndingIsThroughOnlyBackInTheHubAndTheGoalsFollow) {
@@ -118,7 +153,7 @@ TEST(RunLog, TheEndingIsThroughOnlyBackInTheHubAndTheGoalsFollow) {
   }
 }
 
-TEST(RunGoal, ParsesEndingAndDaysOnly) {
+TEST(RunGoal, ParsesEndingAndStoryAndExtremeDaysOnly) {
   struct Case {
     const char* text;
     std::optional<int> day;  // -1: the ending
@@ -131,12 +166,16 @@ TEST(RunGoal, ParsesEndingAndDaysOnly) {
       {"day:3x", std::nullopt}, {"day: 3", std::nullopt},
       {"Ending", std::nullopt}, {"day31", std::nullopt},
       {"", std::nullopt},       {"day:99999999999", std::nullopt},
+      {"extreme:1", 1},         {"extreme:250", 250},
+      {"extreme:0", std::nullopt}, {"extreme:", std::nullopt},
   };
   for (const Case& c : cases) {
     auto goal = RunGoal::Parse(c.text);
     ASSERT_EQ(goal.has_value(), c.day.has_value()) << c.text;
     if (!goal) continue;
-    EXPECT_EQ(goal->kind, *c.day < 0 ? RunGoal::Kind::Ending : RunGoal::Kind::Day) << c.text;
+    const bool extreme = std::string(c.text).rfind("extreme:", 0) == 0;
+    EXPECT_EQ(goal->kind, *c.day < 0 ? RunGoal::Kind::Ending : extreme ? RunGoal::Kind::ExtremeDay : RunGoal::Kind::Day)
+        << c.text;
     if (*c.day > 0) EXPECT_EQ(goal->day, *c.day);
     EXPECT_EQ(goal->Text(), c.text) << "said back as given";
   }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/sdl/SdlAudio.h"
@@ -14,6 +15,24 @@ ClipRef Tone(const char* name, int sampleRate, int count) {
   clip->sampleRate = sampleRate;
   for (int i = 0; i < count; ++i) clip->samples.push_back(int16_t(8000 * std::sin(float(i) * 0.1f)));
   return clip;
+}
+
+// A headless run plays sounds for hours: the recorder keeps the latest, in order.
+TEST(HeadlessAudio, KeepsOnlyTheLatestEffects) {
+  HeadlessAudio audio;
+  auto a = Tone("A", 22050, 10), b = Tone("B", 22050, 10);
+  const size_t played = 10 * HeadlessAudio::kKeptEffects + 3;
+  size_t most = 0;
+  for (size_t i = 0; i < played; ++i) {
+    audio.PlayEffect(i + 1 == played ? b : a, float(i) / float(played));
+    most = std::max(most, audio.effects.size());
+  }
+  EXPECT_LE(most, 2 * HeadlessAudio::kKeptEffects) << "bounded";
+  ASSERT_GE(audio.effects.size(), HeadlessAudio::kKeptEffects) << "the latest are kept";
+  EXPECT_EQ(audio.effects.back().clip, "B");
+  EXPECT_FLOAT_EQ(audio.effects.back().volume, float(played - 1) / float(played));
+  EXPECT_FLOAT_EQ(audio.effects.front().volume, float(played - audio.effects.size()) / float(played))
+      << "no gap: the kept ones are the last played";
 }
 
 TEST(SdlAudio, ConvertsOnceAndPlaysOnTheDevice) {

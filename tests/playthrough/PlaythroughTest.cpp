@@ -10,6 +10,7 @@
 #include <sstream>
 #include <tuple>
 
+#include "LiveHeap.h"
 #include "app/App.h"
 #include "core/SaveData.h"
 #include "support/GameFixture.h"
@@ -27,6 +28,12 @@ constexpr bool kSanitized = false;
 // to day 31), so a slower bot still passes and a stuck one fails in bounded time.
 constexpr int kFramesToTheEnding = 1'200'000;
 constexpr int kFramesToDay31 = 300'000;
+// Past the ending: a few minutes, then half an hour of game time or more (the battles run at twice the pace).
+constexpr int kFramesAFewMinutes = 9'000;
+constexpr int kFramesHalfAnHour = 54'000;
+// What a longer run may hold at its peak beyond a short one from the same save: the items it
+// gathers meanwhile are listed in the hub (about 2 kB each) before the bot sells the surplus.
+constexpr size_t kLongerRunHeap = size_t(1) << 20;
 
 // The hub lists the items sorted as it starts: their order is not the file's to keep.
 SaveData ItemsInOrder(SaveData r) {
@@ -56,12 +63,15 @@ class Playthrough : public GameFixture {
  protected:
   // Plays a fresh save with the bot to the goal; the lines it printed land in `out`.
   RunTotals Play(const std::string& until, int frames) {
+    return Play(RunGoal::Parse(until).value_or(RunGoal{}), frames);
+  }
+  RunTotals Play(const RunGoal& until, int frames) {
     AppOptions o;
     o.headless = true;
     o.autoplay = true;
     o.seed = 1;
     o.frames = frames;
-    o.until = *RunGoal::Parse(until);
+    o.until = until;
     o.dataDir = dirPath();
     o.report = dirPath() + "/run.svg";
     RunTotals totals;
@@ -110,6 +120,35 @@ TEST_F(Playthrough, AFreshSaveIsPlayedToTheEndingAndBackToTheHub) {
   const SaveData s = SavedAndReloaded();
   // Every story scene was seen, the ending's flags (the last day's start, the clear) included.
   ExpectStoryFlags(s, 19);
+}
+
+TEST_F(Playthrough, PastTheEndingTheBotFightsTheExtremeBattlesAndMemoryStaysFlat) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizer build does not reach the ending";
+  ASSERT_TRUE(Play("ending", kFramesToTheEnding).hubAfterEnding);
+  const auto cleared = FileText();
+  ASSERT_TRUE(cleared);
+  // The same save played for a few minutes, then for half an hour: the longer run's peak stays close.
+  liveheap::ResetPeak();
+  const RunTotals brief = Play(RunGoal{}, kFramesAFewMinutes);
+  const size_t briefPeak = liveheap::Peak();
+  WriteFile(SavePath(), *cleared);
+  liveheap::ResetPeak();
+  const RunTotals t = Play(RunGoal{}, kFramesHalfAnHour);
+  const size_t longPeak = liveheap::Peak();
+  std::cout << "heap at its peak: " << briefPeak / 1024 << " kB in " << RunLog::Clock(brief.gameTime) << ", "
+            << longPeak / 1024 << " kB in " << RunLog::Clock(t.gameTime) << std::endl;
+  EXPECT_GE(t.gameTime, 30 * 60.0);
+  EXPECT_LE(longPeak, briefPeak + kLongerRunHeap) << "memory grows with the time played";
+  // The bot beat the bosses again and fought the extreme run, and the log counted those days.
+  EXPECT_GT(t.refightsWon, 0);
+  EXPECT_GT(t.extremeDaysWon, 0);
+  EXPECT_GT(t.maxExtremeDay, 1);
+  EXPECT_GE(t.daysWon, t.refightsWon + t.extremeDaysWon);
+  EXPECT_NE(out.find("re-fight of the "), std::string::npos);
+  EXPECT_NE(out.find("extreme day 1 won: "), std::string::npos);
+  const SaveData s = SavedAndReloaded();
+  EXPECT_EQ(s.Event[19], 1) << "the story stays cleared";
+  EXPECT_GT(s.MMaxDay, 0) << "the extreme run's best is saved";
 }
 
 TEST_F(Playthrough, AFreshSaveIsPlayedThroughItsFirstThirtyDays) {
