@@ -178,7 +178,7 @@ Routine BEventSystem::OpningMikoEvent() {
   s.Play(kMi, "MiStand");
   if (auto b = s.Battle()) SetShown(b->BattleUIBox, false);
   s.ShowPanel(false);
-  s.CameraAt({1.59f, 4.86f, -3.85f});
+  s.Frame();
   s.Music(2);
   co_await Wait(1.f);
   // 2.
@@ -188,7 +188,7 @@ Routine BEventSystem::OpningMikoEvent() {
   s.DropFade();
   co_await Wait(1.f);
   // 4.
-  s.CameraGlide(OpMikoCameraPos, 200);
+  s.CameraGlide(OpMikoCameraPos, s.PositionOf(kMi) + glm::vec3(0.f, 0.9f, 0.f), 200);
   co_await Wait(3.5f);
   // 5.
   s.Trigger(kMi, "Pray");

@@ -184,7 +184,10 @@ void Dialogue::EndScript() {
 void Dialogue::DialogueEvent() {
   if (!IsScript(TxTypeNo)) return;
   const SceneRoutine& routine = SceneRoutines[size_t(TxTypeNo)];
+  const bool framed = NowTxNo <= int(LineCount());
   StartCoroutine(routine);
+  // The camera turns to the actors of the line, where the cue's first step has put them.
+  if (framed && SceneFramingHeld) SceneStage(*this).Frame();
 }
 
 // The buttons reach this engine through the run controller's registration, so

@@ -19,6 +19,8 @@ class BattleController;
 class GameController;
 class GameObject;
 class Text;
+struct SceneFrame;
+using SceneFraming = std::vector<SceneFrame>;
 
 // Scripts are numbered 0..23.
 inline constexpr int kDialogueScriptCount = 24;
@@ -102,6 +104,10 @@ class Dialogue : public Component {
   // routine may outlive the call, so a slot should hand its state to a routine
   // function as arguments rather than be a capturing coroutine lambda.
   std::array<SceneRoutine, kDialogueScriptCount> SceneRoutines;
+  // What the camera frames at each cue of each script, beside its routine.
+  std::array<const SceneFraming*, kDialogueScriptCount> SceneFramings{};
+  // Whether a scene holds the camera: from the load of its script until the stage is given back.
+  bool SceneFramingHeld = false;
   // Which routine belongs in which slot.
   static constexpr std::array<std::string_view, kDialogueScriptCount> kSceneRoutineNames = {
       "OpMiFunction",      "OpSaFuction",      "OpLaFuction",     "OniStartFunktion", "ZizouDangoFunktion",

@@ -131,7 +131,10 @@ void SceneStage::ShowPanel(bool shown) {
 }
 
 void SceneStage::Load(int script) {
-  if (auto d = Talk()) d->DialogueIncert(script);
+  if (auto d = Talk()) {
+    d->DialogueIncert(script);
+    d->SceneFramingHeld = true;
+  }
 }
 
 // --- the screen
@@ -144,6 +147,8 @@ void SceneStage::FadeToBlack() {
 }
 
 void SceneStage::FadeIn() {
+  // What the screen opens on: the actors as they now stand, framed while it is still dark.
+  if (auto d = Talk(); d && d->SceneFramingHeld) Frame();
   if (auto gc = Game()) gc->FadeVanishStart();
 }
 
@@ -318,6 +323,7 @@ void SceneStage::StageReset() {
   auto b = Battle();
   if (!b) return;
   if (auto mover = b->BCameraMoveScript.lock()) mover->CameraReset();
+  if (auto d = Talk()) d->SceneFramingHeld = false;
   // The stage's story glows loop until stopped; a battle or the ending must not inherit them.
   for (StageSlot glow : kStoryGlows) {
     StopParticles(Get(Prop(glow)).get());

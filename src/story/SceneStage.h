@@ -7,6 +7,8 @@
 // the stage is gone every step does nothing.
 #include <initializer_list>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 #include <string>
 
@@ -39,6 +41,18 @@ constexpr StageActor Prop(StageSlot slot) { return {StageActor::Kind::Slot, slot
 
 // The sound manager's one-shot lists.
 enum class SoundList { Hub, Battle, Chara, Enemy };
+
+// What the camera frames from a cue on, until the next row of its scene's table: the
+// actors the cue names (each one whole, inside the stage band of the screen), seen
+// from the position the scene gives, if it gives one. Row 0 is the event's set-up.
+struct SceneFrame {
+  SceneFrame(int from, std::vector<StageActor> named, std::optional<glm::vec3> at = std::nullopt)
+      : fromCue(from), actors(std::move(named)), camera(at) {}
+  int fromCue;
+  std::vector<StageActor> actors;
+  std::optional<glm::vec3> camera;
+};
+using SceneFraming = std::vector<SceneFrame>;
 
 class SceneStage {
  public:
@@ -96,6 +110,14 @@ class SceneStage {
   void CameraAt(glm::vec3 at, glm::vec3 looksAt);
   void CameraGlide(glm::vec3 to, int moveTime);
   void CameraGlide(glm::vec3 to, glm::vec3 looksAt, int moveTime);
+  // The camera on the actors of the current cue's row of the script's framing table: at
+  // once while the screen is dark, else a short glide (moveTime > 0: a glide of that many steps).
+  void Frame(int moveTime = 0);
+  // The row of a table for a cue; nullptr before its first row.
+  static const SceneFrame* FrameFor(const SceneFraming& table, int cue);
+  // Where each actor of a row stands to be framed: its feet and the top of its figure,
+  // at the end of the glide it is on. Hidden and missing actors are left out.
+  std::vector<std::pair<glm::vec3, glm::vec3>> FramedExtents(const SceneFrame& row) const;
   // Out of sight: placed where the scene puts it, and its figure not drawn until it is
   // placed on the stage again.
   void OffStage(StageActor who, glm::vec3 at);

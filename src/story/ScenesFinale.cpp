@@ -57,6 +57,9 @@ void StartEnding(SceneStage& s) {
   s.SetFlag(19);
 }
 
+// What the camera frames, from each cue on.
+const SceneFraming kFraming15 = {{0, {kSa, kMi, kBaku}}};
+
 // Script 15: the baku before the day-80 battle.
 Routine BakuBattleFunk(Dialogue& d) {
   SceneStage s(d);
@@ -67,6 +70,9 @@ Routine BakuBattleFunk(Dialogue& d) {
   co_await s.CloseLight();
   s.BattleStart(14);
 }
+
+// What the camera frames, from each cue on.
+const SceneFraming kFraming16 = {{0, {kSa, kMi, kBaku}}, {2, {kSa, kMi}}, {26, {Prop(&BC::MoonBackSprite)}}};
 
 // Script 16: the beaten baku flees.
 Routine BakuRanAwayFunk(Dialogue& d) {
@@ -134,6 +140,9 @@ Routine BakuRanAwayFunk(Dialogue& d) {
                       {24, kSa, "TalkAction"}});
   }
 }
+
+// What the camera frames, from each cue on.
+const SceneFraming kFraming17 = {{0, {kSa, kMi, kBaku, kTengu}}, {7, {kSa, kMi, kTengu}}};
 
 // Script 17: the tengu seals the baku away and lunges at the shrine maiden.
 Routine TenguBattleFunk(Dialogue& d) {
@@ -205,6 +214,9 @@ void SealLights(SceneStage& s, glm::vec3 at) {
   s.PlayHeroEffect("EffMiBox/EffHuuin");
 }
 
+// What the camera frames, from each cue on.
+const SceneFraming kFraming18 = {{0, {kSa, kMi, kTengu}}, {7, {kSa, kMi}}};
+
 // Script 18: the tengu is sealed and the shrine maiden collapses.
 Routine TenguRampageFunk(Dialogue& d) {
   SceneStage s(d);
@@ -260,6 +272,9 @@ Routine TenguRampageFunk(Dialogue& d) {
   }
 }
 
+// What the camera frames, from each cue on.
+const SceneFraming kFraming19 = {{0, {kSa, kMi}}};
+
 // Script 19: the refusal, and the choice again.
 Routine SaNotCutFunk(Dialogue& d) {
   SceneStage s(d);
@@ -267,6 +282,9 @@ Routine SaNotCutFunk(Dialogue& d) {
   co_await Wait(0.1f);
   OfferChoice(s);
 }
+
+// What the camera frames, from each cue on.
+const SceneFraming kFraming20 = {{0, {kSa, kMi}}};
 
 // Script 20: the cut, read on the darkening screen; then the campfire.
 Routine SaCutFunk(Dialogue& d) {
@@ -308,6 +326,9 @@ Routine SaCutFunk(Dialogue& d) {
   }
 }
 
+// What the camera frames, from each cue on.
+const SceneFraming kFraming21 = {{0, {kSa, kMi, Prop(&BC::Zizou)}}};
+
 // Script 21: the heroes by a campfire with the stone statue.
 Routine MiYumeotiFunk(Dialogue& d) {
   SceneStage s(d);
@@ -347,6 +368,9 @@ Routine MiYumeotiFunk(Dialogue& d) {
               {31, kSa, "TalkYes"},       {33, kSa, "TalkYes"},       {32, kMi, "TalkYes"}});
   }
 }
+
+// What the camera frames, from each cue on.
+const SceneFraming kFraming22 = {{0, {kSa, kMi, kTengu}}, {7, {kSa, kMi}}, {19, {kSa, kTengu}}};
 
 // Script 22: after day 120's battle the samurai faces the final battle alone.
 Routine SaHarakiriFunk(Dialogue& d) {
@@ -451,6 +475,9 @@ Routine SaHarakiriFunk(Dialogue& d) {
     s.Advance();
   }
 }
+
+// What the camera frames, from each cue on.
+const SceneFraming kFraming23 = {{0, {kSa, kTengu}}, {6, {kSa}}, {9, {kSa, Prop(&BC::Zizou)}}, {14, {kSa, kMi}}};
 
 // Script 23: after the final battle; its last line starts the ending.
 Routine SaLastBattleFunk(Dialogue& d) {
@@ -585,6 +612,15 @@ void FillFinaleScenes(Dialogue& d) {
   d.SceneRoutines[21] = MiYumeotiFunk;
   d.SceneRoutines[22] = SaHarakiriFunk;
   d.SceneRoutines[23] = SaLastBattleFunk;
+  d.SceneFramings[15] = &kFraming15;
+  d.SceneFramings[16] = &kFraming16;
+  d.SceneFramings[17] = &kFraming17;
+  d.SceneFramings[18] = &kFraming18;
+  d.SceneFramings[19] = &kFraming19;
+  d.SceneFramings[20] = &kFraming20;
+  d.SceneFramings[21] = &kFraming21;
+  d.SceneFramings[22] = &kFraming22;
+  d.SceneFramings[23] = &kFraming23;
 }
 
 }  // namespace kagura

@@ -17,10 +17,19 @@ const StageActor kRounin = Prop(&BC::Rounin);
 const StageActor kOni = Prop(&BC::Oni);
 const StageActor kNoumin1 = Prop(&BC::Noumin1);
 const StageActor kNoumin2 = Prop(&BC::Noumin2);
+const StageActor kKodomo = Prop(&BC::Kodomo);
+const StageActor kKappa = Prop(&BC::Kappa);
+const StageActor kKappa2 = Prop(&BC::Kappa2);
+const StageActor kZizou = Prop(&BC::Zizou);
+// Where the duel is seen from.
+constexpr glm::vec3 kDuelCamera{4.57f, 1.22f, -8.18f};
 
 void ShowMusou(SceneStage& s, bool shown) {
   if (auto gc = s.Game()) SetShown(gc->MusouImage, shown);
 }
+
+// What the camera frames, from each cue on.
+const SceneFraming kFraming0 = {{0, {kMi}, glm::vec3{1.59f, 4.86f, -3.85f}}, {1, {kMi}, glm::vec3{1.66f, 1.04f, -3.95f}}};
 
 // Script 0: the shrine maiden alone at the shrine at night.
 Routine OpMiFunction(Dialogue& d) {
@@ -55,7 +64,6 @@ Routine OpMiFunction(Dialogue& d) {
     s.Show(Prop(&BC::MoonBackSprite), false);
     s.Show(Prop(&BC::ZinzyaBox), false);
     s.Show(kRounin, true);
-    s.CameraAt({4.57f, 1.22f, -8.18f});
     if (auto b = s.Battle()) s.Place(kSa, b->SamuraiPosition);
     s.Play(kSa, "SaNiouDati");
     s.SamuraiSword(false);
@@ -68,6 +76,10 @@ Routine OpMiFunction(Dialogue& d) {
     s.Advance();
   }
 }
+
+// What the camera frames, from each cue on.
+const SceneFraming kFraming1 = {{1, {kSa, kRounin}, kDuelCamera}, {14, {kSa}, kDuelCamera}, {17, {kSa, kKodomo, kKappa2}, kDuelCamera},
+     {23, {kSa, kKappa, kKappa2}, kDuelCamera}, {30, {kSa}, kDuelCamera}, {35, {kSa, kMi}, kDuelCamera}};
 
 // Script 1: the duel with the stray samurai, the kappa ambush and the rescue.
 Routine OpSaFuction(Dialogue& d) {
@@ -228,6 +240,9 @@ Routine OpSaFuction(Dialogue& d) {
   }
 }
 
+// What the camera frames, from each cue on.
+const SceneFraming kFraming2 = {{0, {kSa, kMi}}};
+
 // Script 2: the two heroes talk after the first battle.
 Routine OpLaFuction(Dialogue& d) {
   SceneStage s(d);
@@ -246,6 +261,9 @@ Routine OpLaFuction(Dialogue& d) {
             {10, kSa, "TalkYes"}, {4, kMi, "TalkAction"}, {8, kMi, "TalkAction"}, {5, kMi, "TalkYes"},
             {7, kMi, "TalkYes"}, {11, kMi, "TalkYes"}, {6, kSa, "TalkThink"}, {9, kSa, "TalkThink"}});
 }
+
+// What the camera frames, from each cue on.
+const SceneFraming kFraming3 = {{0, {kSa, kMi}}};
 
 // Script 3: villagers speak on the dark screen, then the heroes.
 Routine OniStartFunktion(Dialogue& d) {
@@ -271,6 +289,9 @@ Routine OniStartFunktion(Dialogue& d) {
               {14, kSa, "TalkAction"}});
   }
 }
+
+// What the camera frames, from each cue on.
+const SceneFraming kFraming4 = {{0, {kSa, kMi}}, {8, {kSa, kMi}}, {11, {kSa, kMi, kZizou}}};
 
 // Script 4: the stone statue and the dumplings.
 Routine ZizouDangoFunktion(Dialogue& d) {
@@ -367,6 +388,9 @@ Routine ZizouDangoFunktion(Dialogue& d) {
   }
 }
 
+// What the camera frames, from each cue on.
+const SceneFraming kFraming5 = {{0, {kSa, kMi}}, {3, {kSa, kMi, kOni}}};
+
 // Script 5: the oni shows itself before the day-30 battle.
 Routine OniBattleFunktion(Dialogue& d) {
   SceneStage s(d);
@@ -410,6 +434,9 @@ Routine OniBattleFunktion(Dialogue& d) {
     Gestures(s, cue, {{4, kOni, "Tatakituke2"}, {5, kOni, "Tatakituke2"}, {8, kOni, "Tatakituke2"}});
   }
 }
+
+// What the camera frames, from each cue on.
+const SceneFraming kFraming6 = {{0, {kSa, kMi, kOni}}, {9, {kSa, kMi}}, {16, {kSa, kMi, kNoumin1}}};
 
 // Script 6: the beaten oni is sealed, then villagers arrive.
 Routine OniHuuinFunktion(Dialogue& d) {
@@ -479,6 +506,13 @@ void FillOpeningScenes(Dialogue& d) {
   d.SceneRoutines[4] = ZizouDangoFunktion;
   d.SceneRoutines[5] = OniBattleFunktion;
   d.SceneRoutines[6] = OniHuuinFunktion;
+  d.SceneFramings[0] = &kFraming0;
+  d.SceneFramings[1] = &kFraming1;
+  d.SceneFramings[2] = &kFraming2;
+  d.SceneFramings[3] = &kFraming3;
+  d.SceneFramings[4] = &kFraming4;
+  d.SceneFramings[5] = &kFraming5;
+  d.SceneFramings[6] = &kFraming6;
 }
 
 }  // namespace kagura

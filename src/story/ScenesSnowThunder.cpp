@@ -41,6 +41,9 @@ void LearnMikoSkill(SceneStage& s, int skill) {
   if (level <= 0) level = 1;
 }
 
+// What the camera frames, from each cue on.
+const SceneFraming kFraming7 = {{0, {kSa, kMi}}};
+
 // Script 7: a man and a hidden voice on the dark screen.
 Routine YOnnaStartFunk(Dialogue& d) {
   SceneStage s(d);
@@ -62,6 +65,9 @@ Routine YOnnaStartFunk(Dialogue& d) {
     Gestures(s, cue, {{6, kSa, "TalkAction"}, {9, kSa, "TalkAction"}, {7, kMi, "TalkYes"}, {8, kMi, "TalkAction"}});
   }
 }
+
+// What the camera frames, from each cue on.
+const SceneFraming kFraming8 = {{0, {kSa, kMi, kYukinko}}};
 
 // Script 8: the snow child freezes the samurai and the shrine maiden frees him.
 Routine YkoFunk(Dialogue& d) {
@@ -131,6 +137,9 @@ Routine YkoFunk(Dialogue& d) {
   }
 }
 
+// What the camera frames, from each cue on.
+const SceneFraming kFraming9 = {{0, {kSa, kMi, Prop(&BC::Zizou)}}};
+
 // Script 9: the shrine maiden gives the stone statue a hat.
 Routine KZizouFunk(Dialogue& d) {
   SceneStage s(d);
@@ -166,6 +175,9 @@ Routine KZizouFunk(Dialogue& d) {
               {10, kMi, "TalkAction"}, {13, kMi, "TalkAction"}, {8, kMi, "TalkYes"}, {14, kSa, "TalkYes"}});
   }
 }
+
+// What the camera frames, from each cue on.
+const SceneFraming kFraming10 = {{0, {kSa, kMi}}, {3, {kSa, kMi, kNoumin1}}, {9, {kSa, kMi, kNoumin1, kYukiOnna}}};
 
 // Script 10: the villager and the snow woman.
 Routine YOnnaBattleFunk(Dialogue& d) {
@@ -230,6 +242,9 @@ Routine YOnnaBattleFunk(Dialogue& d) {
               {14, kYukiOnna, "NATK"}});
   }
 }
+
+// What the camera frames, from each cue on.
+const SceneFraming kFraming11 = {{0, {kSa, kMi, kYukiOnna, kNoumin1}}};
 
 // Script 11: the beaten snow woman and the villager.
 Routine YOnnaHuuinFunk(Dialogue& d) {
@@ -324,6 +339,9 @@ Routine YOnnaHuuinFunk(Dialogue& d) {
   }
 }
 
+// What the camera frames, from each cue on.
+const SceneFraming kFraming12 = {{0, {kSa, kMi}}};
+
 // Script 12: villagers on the dark screen.
 Routine RaiStartFunk(Dialogue& d) {
   SceneStage s(d);
@@ -342,6 +360,9 @@ Routine RaiStartFunk(Dialogue& d) {
     s.Advance();
   }
 }
+
+// What the camera frames, from each cue on.
+const SceneFraming kFraming13 = {{0, {kSa, kMi}}, {2, {kSa, kMi, kRaizyu}}};
 
 // Script 13: the thunder beast appears.
 Routine RaiBattleFunk(Dialogue& d) {
@@ -362,6 +383,9 @@ Routine RaiBattleFunk(Dialogue& d) {
     s.Advance();
   }
 }
+
+// What the camera frames, from each cue on.
+const SceneFraming kFraming14 = {{0, {kSa, kMi}}, {10, {kSa, kMi, kBaku}}, {21, {kSa, kMi}}};
 
 // Script 14: after the thunder beast, the baku shows itself and is driven off.
 Routine RaiHuuinFunk(Dialogue& d) {
@@ -419,6 +443,14 @@ void FillSnowThunderScenes(Dialogue& d) {
   d.SceneRoutines[12] = RaiStartFunk;
   d.SceneRoutines[13] = RaiBattleFunk;
   d.SceneRoutines[14] = RaiHuuinFunk;
+  d.SceneFramings[7] = &kFraming7;
+  d.SceneFramings[8] = &kFraming8;
+  d.SceneFramings[9] = &kFraming9;
+  d.SceneFramings[10] = &kFraming10;
+  d.SceneFramings[11] = &kFraming11;
+  d.SceneFramings[12] = &kFraming12;
+  d.SceneFramings[13] = &kFraming13;
+  d.SceneFramings[14] = &kFraming14;
 }
 
 }  // namespace kagura

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 
 #include "battle/BEnemyContoroller.h"
@@ -11,10 +12,13 @@
 #include "battle/BCameraMove.h"
 #include "platform/Camera.h"
 #include "platform/Presentation.h"
+#include "platform/sdl/SdlHost.h"
+#include <SDL.h>
 #include "platform/GameObject.h"
 #include "platform/Ui.h"
 #include "story/Dialogue.h"
 #include "story/EndingCredit.h"
+#include "story/SceneStage.h"
 #include "support/GameFixture.h"
 
 namespace kagura {
@@ -86,6 +90,7 @@ class StoryScenesTest : public GameFixture {
         return lines;
       }
       PlaySeconds(0.1f);
+      if (watch) watch();
     }
     ADD_FAILURE() << "the scene never handed back: script " << dlg().TxTypeNo << " cue " << dlg().NowTxNo
                   << " touch " << dlg().DialgueTouchEnable << " panel " << Panel()->activeInHierarchy() << " fade "
@@ -107,6 +112,56 @@ class StoryScenesTest : public GameFixture {
            bc().BattleUIBox.lock()->activeSelf();
   }
   int StageChildren() { return Stage()->childCount(); }
+  // Called after every step of TapThrough.
+  std::function<void()> watch;
+
+  // Watches the framing while a scene is tapped through: once the screen is lit, the line
+  // can be read and the camera has settled on a new row of the script's table, every actor it names is drawn
+  // and stands whole inside the safe area, above the dialogue panel, of both windows.
+  struct FramingWatch {
+    const SceneFrame* row = nullptr;
+    bool pending = false;
+    std::set<int> checkedScripts;
+    int checkedRows = 0;
+  };
+  void WatchFraming(FramingWatch& fw) {
+    watch = [this, &fw] {
+      const SceneFraming* table = dlg().SceneFramings[size_t(dlg().TxTypeNo)];
+      ASSERT_NE(table, nullptr) << "script " << dlg().TxTypeNo;
+      const SceneFrame* row = dlg().NowTxNo > 0 ? SceneStage::FrameFor(*table, dlg().NowTxNo) : nullptr;
+      if (row != fw.row) fw.pending = row != nullptr;
+      fw.row = row;
+      auto cam = bc().BCameraMoveScript.lock();
+      const bool lit = !gc().FadePanelImage.lock()->gameObject().activeInHierarchy() || gc().FadeValue == 0.f;
+      // The line can be read: the cue's locked steps are done.
+      if (!fw.pending || !lit || !Panel()->activeSelf() || !dlg().DialgueTouchEnable || cam->CameraMoveEnable)
+        return;
+      fw.pending = false;
+      fw.checkedScripts.insert(dlg().TxTypeNo);
+      ++fw.checkedRows;
+      SCOPED_TRACE("script " + std::to_string(dlg().TxTypeNo) + " cue " + std::to_string(dlg().NowTxNo));
+      ExpectFramed(*row);
+    };
+  }
+  void ExpectFramed(const SceneFrame& row) {
+    SceneStage s(dlg());
+    const Camera& camera = *cam().MainCamera.lock()->GetComponent<Camera>();
+    for (size_t i = 0; i < row.actors.size(); ++i) {
+      const auto extents = s.FramedExtents(SceneFrame(row.fromCue, {row.actors[i]}));
+      EXPECT_FALSE(extents.empty()) << "actor " << i << " of the row is not drawn";
+      for (auto [w, h] : {std::pair{540, 960}, std::pair{900, 700}})
+        for (auto [feet, top] : extents)
+          for (glm::vec3 p : {feet, top}) {
+            auto at = camera.WorldToScreen(p, w, h);
+            ASSERT_TRUE(at) << "actor " << i << " behind the camera";
+            EXPECT_TRUE(at->x >= 0 && at->x <= float(w) && at->y >= 0 && at->y <= kPanelTop * float(h))
+                << "actor " << i << " at " << at->x << "," << at->y << " of " << w << "x" << h;
+          }
+    }
+  }
+  BCameraMove& cam() { return *bc().BCameraMoveScript.lock(); }
+  // Where the dialogue panel begins, as a share of the window's height, in both shapes.
+  static constexpr float kPanelTop = 0.77f;
   // What a scene must not leave to the battle: the camera away from the battle's pose, or a
   // story glow still playing.
   void ExpectStageGivenBack() {
@@ -145,15 +200,17 @@ struct SceneCase {
   bool toRestPanel;
 };
 
-TEST_F(StoryScenesTest, EveryEventPlaysFromItsDaysSaveAndHandsBackWithItsFlagAndNoPropsLeft) {
-  const SceneCase cases[] = {
+// Every event of a normal run, each from the save of its day.
+constexpr SceneCase kSceneCases[] = {
       {1, 0, 0, 1, false},    {1, 1, 1, 2, true},     {10, 0, 2, 3, false},   {20, 1, 3, 4, true},
       {30, 0, 4, 5, false},   {30, 1, 5, 6, true},    {31, 0, 6, 7, false},   {40, 0, 7, 8, false},
       {50, 1, 8, 9, true},    {60, 0, 9, 10, false},  {60, 1, 10, 11, true},  {61, 0, 11, 12, false},
       {70, 0, 12, 13, false}, {70, 1, 13, 14, true},  {80, 0, 14, 15, false}, {80, 1, 15, 16, true},
       {100, 0, 16, 17, false}, {100, 1, 17, 21, true}, {120, 0, 18, 17, false},
-  };
-  for (const SceneCase& c : cases) {
+};
+
+TEST_F(StoryScenesTest, EveryEventPlaysFromItsDaysSaveAndHandsBackWithItsFlagAndNoPropsLeft) {
+  for (const SceneCase& c : kSceneCases) {
     SCOPED_TRACE("day " + std::to_string(c.day) + " timing " + std::to_string(c.timing));
     BootOnDay(c.day, c.entry, [&](SaveData& r) {
       // The start scene of an end case was seen on this day already.
@@ -188,6 +245,85 @@ TEST_F(StoryScenesTest, EveryEventPlaysFromItsDaysSaveAndHandsBackWithItsFlagAnd
     if (c.day == 60 && c.timing == 1) EXPECT_GE(record().MiSkillList[41], 1);
     if (c.day == 70 && c.timing == 1) EXPECT_GE(record().MiSkillList[42], 1);
   }
+}
+
+// Each of the 24 scripts, played from its day's save by tapping: its framing holds at the
+// first lit moment of every row, and the day is given back with the battle camera.
+TEST_F(StoryScenesTest, EveryScriptFramesTheActorsItsCuesName) {
+  FramingWatch fw;
+  WatchFraming(fw);
+  for (const SceneCase& c : kSceneCases) {
+    SCOPED_TRACE("day " + std::to_string(c.day) + " timing " + std::to_string(c.timing));
+    BootOnDay(c.day, c.entry, [&](SaveData& r) {
+      if (c.timing == 1 && c.entry > 0) r.Event[size_t(c.entry - 1)] = 1;
+    });
+    EnterBattle();
+    if (c.timing == 1) WinTheDay();
+    // The opening's first cues play before the first tap: watch them too.
+    fw.row = nullptr;
+    TapThrough(2);
+    EXPECT_TRUE(cam().AtBattlePose());
+  }
+  BootOnDay(120, 19);
+  EnterBattle();
+  WinTheDay();
+  TapThrough();
+  WinTheDay();
+  TapThrough();
+  for (int script = 0; script < 24; ++script)
+    if (script != 20)  // read on the darkening screen of the cut
+      EXPECT_TRUE(fw.checkedScripts.count(script)) << "script " << script << " was never seen lit";
+  EXPECT_GE(fw.checkedRows, 24);
+}
+
+// A new player's first battle: after the opening, both heroes and the whole first wave
+// stand on screen, and the stage band of a picture of it holds their drawing.
+TEST_F(StoryScenesTest, AFreshSavePlaysTheOpeningIntoADayOneBattleThatShowsItsFigures) {
+  BootOnDay(1, 0, [](SaveData& r) {
+    std::fill(r.Tutorial.begin(), r.Tutorial.end(), 0);
+    r.BAuto = false;
+  });
+  EnterBattle();
+  TapThrough();
+  ASSERT_EQ(record().Event[0], 1);
+  // The battle's first lessons are read, as a new player does.
+  for (int k = 0; k < 50; ++k) {
+    if (GameObject* page = Overlay("TutorialPanel"); page->activeInHierarchy()) world->input.Tap(page);
+    PlaySeconds(0.1f);
+  }
+  std::vector<GameObject*> figures{&bc().BSamuraiControllerScript.lock()->gameObject(),
+                                   &bc().BMikoControllerScript.lock()->gameObject()};
+  for (auto& e : bc().EnemyBox.lock()->children()) figures.push_back(e.get());
+  ASSERT_GE(figures.size(), 3u) << "the wave is on the field";
+  EXPECT_TRUE(cam().AtBattlePose());
+  const Camera& camera = *cam().MainCamera.lock()->GetComponent<Camera>();
+  std::vector<SpriteRenderer*> drawn;
+  for (GameObject* f : figures) {
+    std::vector<SpriteRenderer*> pictures;
+    f->GetComponentsInChildren(pictures);
+    std::erase_if(pictures, [](SpriteRenderer* r) { return !Shown(*r) || !r->sprite || r->size.y < 1.f; });
+    ASSERT_FALSE(pictures.empty()) << f->name << " is drawn";
+    for (SpriteRenderer* r : pictures) {
+      auto p = camera.WorldToScreen(r->transform().position(), 540, 960);
+      ASSERT_TRUE(p) << f->name;
+      EXPECT_TRUE(p->x > 0 && p->x < 540 && p->y > 0 && p->y < 960) << f->name << " at " << p->x << "," << p->y;
+      drawn.push_back(r);
+    }
+  }
+  // The same picture without the figures: the stage band must change where they stand.
+  auto with = RenderToSurface(*world, 540, 960);
+  for (SpriteRenderer* r : drawn) r->enabled = false;
+  auto without = RenderToSurface(*world, 540, 960);
+  for (SpriteRenderer* r : drawn) r->enabled = true;
+  ASSERT_TRUE(with && without);
+  int changed = 0;
+  for (int y = 960 / 10; y < 960 * 3 / 4; ++y)
+    for (int x = 0; x < 540; ++x) {
+      const auto* a = static_cast<const uint32_t*>(with->pixels) + y * with->pitch / 4 + x;
+      const auto* b = static_cast<const uint32_t*>(without->pixels) + y * without->pitch / 4 + x;
+      changed += *a != *b;
+    }
+  EXPECT_GT(changed, 540 * 960 / 50) << "pixels of the stage band drawn by the figures";
 }
 
 TEST_F(StoryScenesTest, TheLastDayRunsTheFinalBattleAndTheEndingWhichReturnsToTheHub) {

@@ -1,0 +1,151 @@
+// The camera of the story scenes: each cue's row of its script's framing table put
+// on screen, every named actor whole inside the stage band of a tall and of a wide window.
+#include <algorithm>
+#include <cmath>
+
+#include "battle/BCameraMove.h"
+#include "battle/BattleController.h"
+#include "battle/ObjectMove.h"
+#include "core/GameController.h"
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/Ui.h"
+#include "story/Dialogue.h"
+#include "story/SceneStage.h"
+
+namespace kagura {
+
+namespace {
+
+// The two window shapes a framing must hold in: the portrait reference and a wide desktop window.
+struct FramedWindow {
+  int w, h;
+};
+constexpr FramedWindow kFramedWindows[] = {{540, 960}, {900, 700}};
+// The stage band: the screen above the dialogue panel, kept clear of the edges.
+constexpr float kBandLeft = 0.05f, kBandRight = 0.95f, kBandTop = 0.05f, kBandBottom = 0.74f;
+// Half a figure's drawn body as a share of its picture's width, with its arms and props.
+constexpr float kFigureHalfWidth = 0.3f;
+// Pictures smaller than this are a figure's parts (a hat, a dumpling), not a figure.
+constexpr float kFigureMinHeight = 0.5f;
+// Without a position from the scene: from in front of the actors, a little above them, as the
+// battle camera looks at the field; backed off in small steps until all of them are in.
+constexpr glm::vec3 kFromActors{0.f, 0.9f, -3.4f};
+constexpr float kBackOffStep = 0.2f;
+constexpr int kBackOffSteps = 80;
+constexpr int kLitGlide = 20;
+
+bool Dark(const GameController& gc) {
+  auto fade = gc.FadePanelImage.lock();
+  return fade && fade->gameObject().activeInHierarchy() && gc.FadeValue >= 0.5f;
+}
+
+struct Pose {
+  glm::vec3 eye, target;
+};
+
+// Whether every extent lies in the stage band of both windows from this pose. The camera is
+// put in the pose only for the measure.
+bool Fits(Camera& cam, const Pose& pose, const std::vector<std::pair<glm::vec3, glm::vec3>>& extents) {
+  Transform& t = cam.gameObject().transform;
+  const glm::vec3 keptAt = t.position();
+  const glm::quat keptTurn = t.localRotation;
+  t.SetPosition(pose.eye);
+  t.LookAt(pose.target);
+  bool fits = true;
+  for (auto [w, h] : kFramedWindows)
+    for (auto [feet, top] : extents)
+      for (glm::vec3 p : {feet, top}) {
+        auto s = cam.WorldToScreen(p, w, h);
+        if (!s) {
+          fits = false;
+          continue;
+        }
+        const float half = glm::length(top - feet) * kFigureHalfWidth * cam.FocalPixels(w, h) / s->z;
+        fits = fits && s->x - half >= kBandLeft * float(w) && s->x + half <= kBandRight * float(w) &&
+               s->y >= kBandTop * float(h) && s->y <= kBandBottom * float(h);
+      }
+  t.SetPosition(keptAt);
+  t.localRotation = keptTurn;
+  return fits;
+}
+
+// The least move back from the given (or chosen) position that shows every extent.
+Pose Framed(Camera& cam, const SceneFrame& row, const std::vector<std::pair<glm::vec3, glm::vec3>>& extents) {
+  glm::vec3 lo(1e9f), hi(-1e9f);
+  for (auto [feet, top] : extents) {
+    lo = glm::min(lo, glm::min(feet, top));
+    hi = glm::max(hi, glm::max(feet, top));
+  }
+  const glm::vec3 target = (lo + hi) * 0.5f;
+  const glm::vec3 start = row.camera ? *row.camera : target + kFromActors;
+  glm::vec3 away = start - target;
+  away = glm::length(away) > 1e-4f ? glm::normalize(away) : glm::normalize(kFromActors);
+  Pose pose{start, target};
+  for (int k = 0; k < kBackOffSteps && !Fits(cam, pose, extents); ++k) pose.eye += away * kBackOffStep;
+  return pose;
+}
+
+}  // namespace
+
+const SceneFrame* SceneStage::FrameFor(const SceneFraming& table, int cue) {
+  const SceneFrame* found = nullptr;
+  for (const SceneFrame& row : table)
+    if (row.fromCue <= cue && (!found || row.fromCue >= found->fromCue)) found = &row;
+  return found;
+}
+
+std::vector<std::pair<glm::vec3, glm::vec3>> SceneStage::FramedExtents(const SceneFrame& row) const {
+  std::vector<std::pair<glm::vec3, glm::vec3>> out;
+  auto b = Battle();
+  auto mover = b ? b->ObjectMoveScript.lock() : nullptr;
+  auto moving = mover && mover->MoveEnable ? mover->MoveObj.lock() : nullptr;
+  for (StageActor who : row.actors) {
+    auto o = Get(who);
+    if (!o || !o->activeInHierarchy()) continue;
+    // Where a glide under way will leave it, as well as where it is.
+    glm::vec3 ahead(0.f);
+    for (GameObject* up = o.get(); moving && up; up = up->parent())
+      if (up == moving.get())
+        ahead = (mover->LastMovePosition - mover->FirstMovePosition) * mover->MoveRatio -
+                (moving->transform.position() - mover->FirstMovePosition);
+    std::vector<SpriteRenderer*> pictures;
+    o->GetComponentsInChildren(pictures);
+    for (SpriteRenderer* r : pictures) {
+      if (!Shown(*r) || !r->sprite || r->size.y < kFigureMinHeight) continue;
+      const glm::vec3 at = r->transform().position();
+      const glm::vec3 feet = at - glm::vec3(0.f, r->size.y * r->pivot.y, 0.f);
+      const glm::vec3 top = feet + glm::vec3(0.f, r->size.y, 0.f);
+      out.emplace_back(feet, top);
+      if (glm::length(ahead) > 1e-4f) out.emplace_back(feet + ahead, top + ahead);
+    }
+  }
+  return out;
+}
+
+void SceneStage::Frame(int moveTime) {
+  auto d = Talk();
+  auto b = Battle();
+  auto gc = Game();
+  if (!d || !b || !gc || d->TxTypeNo < 0 || d->TxTypeNo >= int(d->SceneFramings.size())) return;
+  const SceneFraming* table = d->SceneFramings[size_t(d->TxTypeNo)];
+  const SceneFrame* row = table ? FrameFor(*table, d->NowTxNo) : nullptr;
+  auto mover = b->BCameraMoveScript.lock();
+  auto camObj = mover ? mover->MainCamera.lock() : nullptr;
+  auto* cam = camObj ? camObj->GetComponent<Camera>() : nullptr;
+  if (!row || !cam) return;
+  const auto extents = FramedExtents(*row);
+  if (extents.empty()) return;
+  const Pose pose = Framed(*cam, *row, extents);
+  // A camera already on its way there (or there) is left to arrive: a line read on the same
+  // framing must not start the glide again.
+  const glm::vec3 going = mover->CameraMoveEnable ? mover->LastMoveCameraPosition : camObj->transform.position();
+  const glm::quat turn = mover->CameraMoveEnable ? mover->LastMoveCameraRotation : camObj->transform.localRotation;
+  const glm::vec3 looks = turn * glm::vec3(0.f, 0.f, 1.f);
+  if (glm::length(going - pose.eye) < 1e-3f && glm::dot(looks, glm::normalize(pose.target - pose.eye)) > 0.99999f)
+    return;
+  if (Dark(*gc) && moveTime <= 0) CameraAt(pose.eye, pose.target);
+  else CameraGlide(pose.eye, pose.target, moveTime > 0 ? moveTime : kLitGlide);
+}
+
+}  // namespace kagura
