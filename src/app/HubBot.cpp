@@ -377,6 +377,9 @@ bool HubBot::SellStep(World& w, MapController& map) {
   };
   if (map.SellLv != lv) return pick(map.SelectSellLvScroll, "SelectSellLvButton", 0, lv);
   if (map.SellRank != rank) return pick(map.SelectSellRankScroll, "SelectSellRankButton", 1, rank);
+  // The shop asks with the count and the money; the bot has chosen, so it agrees.
+  if (GameObject* yes = IfVisible(Hub(w, "ShopPanel/SelectSellPanel/SelectSellAskBox/YesButton")))
+    return w.input.Tap(yes);
   return w.input.Tap(Hub(w, "ShopPanel/SelectSellPanel/SelectSellButton"));
 }
 

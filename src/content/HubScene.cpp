@@ -190,6 +190,11 @@ void BuildInterface(World& w, const Map& map) {
   BuildItemBoxPanel(w, root, map);
   BuildBattlePanel(w, root, map);
   BuildHubSpecialBoxPanel(w, root);
+  // Why an action was refused, over everything for a moment; it never takes a tap.
+  auto* notice = Panel(w, root, "NoticeBox", 90, kListY + kListH - 150, 900, 130, {0.12f, 0.05f, 0.06f, 0.95f});
+  notice->GetComponent<Image>()->raycastTarget = false;
+  Tx(w, notice, "NoticeTx", "", 38, 20, 0, 860, 130, TextAnchor::MiddleCenter)->raycastTarget = false;
+  notice->SetActive(false);
 }
 
 // --- list entry templates

@@ -81,6 +81,12 @@ void BuildSelectSellPanel(World& w, GameObject* shop, const Map& map) {
   List(w, lvList, "LvList", 20, 20, 936, 720, Scroll::kSelectSellLv, {280, 110});
   auto* rankList = Panel(w, sel, "SelectSellRankScroll", 40, 440, 976, 420, {0.1f, 0.08f, 0.12f, 0.98f});
   List(w, rankList, "RankList", 20, 20, 936, 380, Scroll::kSelectSellRank, {420, 150});
+  // The question before selling, with the count and the money.
+  auto* ask = Panel(w, sel, "SelectSellAskBox", 78, 640, 900, 560);
+  Tx(w, ask, "SelectSellAskTx", "", 42, 40, 40, 820, 300, TextAnchor::MiddleCenter);
+  Btn(w, ask, "YesButton", "はい", 90, 400, 320, 120, Call(map, &MapController::SelectSellYesButton));
+  Btn(w, ask, "NoButton", "いいえ", 490, 400, 320, 120, Call(map, &MapController::SelectSellAskVanish), kQuiet);
+  ask->SetActive(false);
   sel->SetActive(false);
 }
 

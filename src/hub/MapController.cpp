@@ -35,6 +35,8 @@ constexpr int kLastDay = 120;
 constexpr float kSpecialBoxSeconds = 10.f;
 // One list entry, for the arrow keys.
 constexpr float kEntryStep = 160.f;
+// How long a refusal's notice stays, in seconds.
+constexpr float kNoticeSeconds = 2.5f;
 
 }  // namespace
 
@@ -57,6 +59,20 @@ SaveData* MapController::record() const {
 
 void MapController::PlaySE(int index) {
   if (auto sm = SoundManagerScript.lock()) sm->SEAudioOneShot(SoundManager::At(sm->SEMapAudioClip, index));
+}
+
+void MapController::Refuse(const std::string& why) {
+  PlaySE(1);
+  SetText(NoticeTx, why);
+  SetShown(NoticeBox, true);
+  noticeSeconds_ = kNoticeSeconds;
+}
+
+void MapController::NoticeStep() {
+  if (noticeSeconds_ <= 0.f) return;
+  // Real time, so that a notice under the settings (time stopped) still goes.
+  noticeSeconds_ -= world().time.unscaledDeltaTime;
+  if (noticeSeconds_ <= 0.f) SetShown(NoticeBox, false);
 }
 
 void MapController::PlayMusic() {
@@ -185,6 +201,7 @@ void MapController::Update() {
   // 2. The special box.
   SpecialBoxTimerStep();
   KeyboardStep();
+  NoticeStep();
 }
 
 void MapController::SpecialBoxTimerStep() {
@@ -217,6 +234,12 @@ void MapController::LateUpdate() {
   SetShown(PanelShade, AnyPanelOpen());
   // The item box has a frame of its own only when no other panel lies under it.
   SetShown(ItemBoxFrame, Shown(ItemBoxPanel) && !Shown(ShopPanel) && !Shown(EquipPanel) && !Shown(SkillPanel));
+  if (Shown(ShopPanel)) ShopTabsShow();
+  // The skill panel's hint only while no description covers its place.
+  SetShown(SkillHintTx, !Shown(SkillDataBox));
+  // The owned-item count follows every change: a purchase, a sale, an item won from a box.
+  SaveData* rec = record();
+  if (rec && rec->GetItemList.size() != itemCountShown_) SetHaveItemCountTx();
 }
 
 // --- keyboard
@@ -276,7 +299,7 @@ bool MapController::BackOneStep() {
     if (SpecialBox* box = SpecialBoxOfHub()) box->SpecialBoxClose();
     return true;
   }
-  for (const Ref<GameObject>* popup : {&SelectSellLvScroll, &SelectSellRankScroll}) {
+  for (const Ref<GameObject>* popup : {&SelectSellAskBox, &SelectSellLvScroll, &SelectSellRankScroll}) {
     if (!Shown(*popup)) continue;
     SetShown(*popup, false);
     PlaySE(0);
@@ -406,8 +429,10 @@ void MapController::MagatamaTxChange() {
 }
 
 void MapController::SetHaveItemCountTx() {
-  if (SaveData* rec = record())
-    SetText(HaveCountTx, std::to_string(rec->GetItemList.size()) + " / " + std::to_string(kItemLimit));
+  SaveData* rec = record();
+  if (!rec) return;
+  itemCountShown_ = rec->GetItemList.size();
+  SetText(HaveCountTx, std::to_string(itemCountShown_) + " / " + std::to_string(kItemLimit));
 }
 
 void MapController::RedTresureBoxAppearOrVanish() {

@@ -81,7 +81,10 @@ class MapController : public Component {
   void SelectSellLvScrollAppear();
   void SelectSellRankScrollAppear();
   void SelectSellPanelVanish();
+  // Asks whether to sell what the limits pick, with the count and the money.
   void SelectSellFunk();
+  void SelectSellYesButton();
+  void SelectSellAskVanish();
   void ItemSort(int SortNo);
   void ItemBoxPanelAppear();
   // An item entry was pressed: highlight it and show it in the selected-item box.
@@ -138,6 +141,8 @@ class MapController : public Component {
   int RibirthCost(int n) const;
   // Why a benefit cannot be raised now: at its top level, or its requirement unmet.
   bool RibirthBenefitClosed(int n) const;
+  // What a benefit still waits for ("51日目から"), or nothing when it waits for nothing.
+  std::string RibirthRequirement(int n) const;
   // Both heroes' experience after a rebirth with this many starting-level benefit levels.
   int RibirthStartExp(int k) const;
   // The level that experience makes: what the starting-level row shows.
@@ -185,6 +190,8 @@ class MapController : public Component {
   // The colour of an "E" mark for a slot's hero.
   Color EquipMarkColor(int slot) const { return slot < 4 ? SaEquipMarkColor : MiEquipMarkColor; }
   void PlaySE(int index);
+  // A refused action: the refusal sound and a short notice saying why, for a player who hears nothing.
+  void Refuse(const std::string& why);
   void PlayMusic();
   SaveData* record() const;
   GameController* controller() const;
@@ -234,6 +241,9 @@ class MapController : public Component {
   // Shade behind every open panel (shown by the controller, not by the panels).
   Ref<GameObject> PanelShade, ItemBoxFrame;
   Ref<Text> HaveCountTx, BoxCountTx, BattleDayTx, NowDayTx;
+  // The notice of a refusal, over every panel for a moment.
+  Ref<GameObject> NoticeBox;
+  Ref<Text> NoticeTx;
   Ref<GameObject> RedTresureBoxPanel, RibirthPanel, KiwamiBattlePanel, BattlePanel, ShopPanel, EquipPanel, SkillPanel,
       ReiPanel, ItemBoxPanel, SpecialBoxPanel;
   Ref<GameObject> ItemBox, SkillBox, EquipSelectDataBox, SkillNowDataBox, SkillSelectDataBox, EquipNowDataBox;
@@ -241,7 +251,10 @@ class MapController : public Component {
   // Shop.
   Ref<GameObject> BuyBox, MigiWaku, SelectSellPanel, SelectSellLvScroll, SelectSellRankScroll;
   Ref<GameObject> BuyButtonObj, SellButtonObj, EquipButtonObj;
-  Ref<Text> PriceTx, SelectSellLvTx, SelectSellRankTx;
+  Ref<Text> PriceTx, SelectSellLvTx, SelectSellRankTx, SelectSellAskTx;
+  Ref<GameObject> SelectSellAskBox;
+  // The buy, sell and selection-selling tabs, shown in the touch colour while their mode is on.
+  std::array<Ref<Image>, 3> ShopTabs{};
   ItemDataBoxUi SelectItemUi, NowItemUi;
   // Equipment.
   Ref<GameObject> SaEquipBox, MiEquipBox, EquipSaButton, EquipMiButton;
@@ -250,6 +263,7 @@ class MapController : public Component {
   Ref<GameObject> SaSkillTree, MiSkillTree, SkillDataBox, SkillLvUpButtonObj, SkillResetButtonObj, SkillResetPanel,
       EquipSkillButtonObj;
   Ref<Text> SkillPointTx, SkillLvUpTx, SkillResetTx;
+  Ref<GameObject> SkillHintTx;
   SkillDataBoxUi NowSkillUi, SelectSkillUi, TreeSkillUi;
   // Rebirth.
   Ref<GameObject> RibirthResultBox, AdDoubleButton, RibirthBenefitUpBox, RibirthDaySelectBox, RibirthDayScrollBox,
@@ -309,6 +323,10 @@ class MapController : public Component {
   int ribirthDayBefore_ = -1;
   // A red box opened whose prize is not taken yet: it is spent only when it is.
   bool redBoxDrawn_ = false;
+  // Seconds of real time the notice stays; the owned-item count last written.
+  float noticeSeconds_ = 0.f;
+  size_t itemCountShown_ = 0;
+  void NoticeStep();
   // What a save must not write yet: the wake day and the red box above.
   void UndoUnconfirmed(SaveData& d) const;
   void RedTresureBoxPanelBack();
@@ -325,6 +343,8 @@ class MapController : public Component {
   void WriteItemBox(const ItemDataBoxUi& ui, const GetItemData* item);
   void AddMoney(int amount);
   bool SelectSellTest(const GetItemData& item) const;
+  void ShopTabsShow();
+  std::array<Color, 3> shopTabColor_{};
   // Equipment.
   void WriteSkillBox(const SkillDataBoxUi& ui, int Character, int SkillNo);
   void RefreshEquipStatus();

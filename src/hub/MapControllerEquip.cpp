@@ -199,8 +199,14 @@ void MapController::EquipChangeButton() {
   // nothing touched the highlight is -1, and a slot must never point at nothing.
   const int no = ItemZenTouchNo;
   const GetItemData* item = no >= 0 ? rec->FindItem(no) : nullptr;
-  if (!item || ItemType(item->Name) != SlotType(slot) || IsEquipped(no)) {
-    PlaySE(1);
+  if (!item || ItemType(item->Name) != SlotType(slot)) {
+    Refuse("装備する品を選んでください");
+    return;
+  }
+  if (const int worn = EquippedSlot(no); worn >= 0) {
+    GameController* gc = controller();
+    const std::string hero = gc ? (worn < 4 ? gc->SaName : gc->MiName) : "";
+    Refuse(worn == slot ? "いま装備している品です" : hero + "が装備している品です");
     return;
   }
   if (auto* leaving = OwnedEntry(rec->EquipItemNo[size_t(slot)])) leaving->SetEquipMark(-1);
@@ -295,8 +301,12 @@ void MapController::EquipSkillChangeButton() {
   // Only a learned skill of this hero that fits the slot and is not in a slot already.
   const int no = SkillZenTouchNo;
   const bool fits = no >= 0 && SkillLevel(c, no) > 0 && IsUltimateSkill(no) == (slot == kUltimateSlot);
-  if (!fits || std::find(slots->begin(), slots->end(), no) != slots->end()) {
-    PlaySE(1);
+  if (!fits) {
+    Refuse("装備する技を選んでください");
+    return;
+  }
+  if (std::find(slots->begin(), slots->end(), no) != slots->end()) {
+    Refuse("その技はもう装備しています");
     return;
   }
   if (auto* leaving = SkillEntry(c, (*slots)[size_t(slot)])) leaving->SetEquipMark(false);

@@ -20,6 +20,11 @@ namespace {
 // The box's buttons by mode: 0 buy, 1 sell, 2 equip; any other mode shows none.
 constexpr int kBuyMode = 0, kSellMode = 1, kEquipMode = 2, kViewMode = 3;
 
+bool Shown(const Ref<GameObject>& o) {
+  auto p = o.lock();
+  return p && p->activeInHierarchy();
+}
+
 }  // namespace
 
 // --- prices and shared rules
@@ -207,7 +212,7 @@ void MapController::BuyButtonFunk() {
   if (!offer || !rec || !save || !gc) return;
   const int price = BuyPrice(offer->Rank, offer->Lv);
   if (rec->Money < price) {
-    PlaySE(1);
+    Refuse("銭が足りません");
     return;
   }
   // The offer stays for another purchase; the copy gets the next item number.
@@ -215,7 +220,9 @@ void MapController::BuyButtonFunk() {
   rec->Money -= price;
   MoneyTxChange();
   gc->HaveItemScrollReStart = true;
+  // The box empties with the highlight, so no button stands there for an offer no longer chosen.
   BuyButtonBlack();
+  ItemDataVanishOrAppear(false);
   PlaySE(3);
 }
 
@@ -234,8 +241,16 @@ void MapController::SellButtonFunk() {
   const int no = ItemZenTouchNo;
   auto it = std::find_if(items.rbegin(), items.rend(), [&](const GetItemData& i) { return i.No == no; });
   // Nothing highlighted, worn, locked, or already sold: a second press pays nothing.
-  if (no < 0 || IsEquipped(no) || it == items.rend() || it->Lock != 0) {
-    PlaySE(1);
+  if (no < 0 || it == items.rend()) {
+    Refuse("売る品を選んでください");
+    return;
+  }
+  if (IsEquipped(no)) {
+    Refuse("装備中の品は売れません");
+    return;
+  }
+  if (it->Lock != 0) {
+    Refuse("ロック中の品は売れません\n（長押しで外せます）");
     return;
   }
   SellMoneyAdd(no);
@@ -248,6 +263,9 @@ void MapController::SellButtonFunk() {
     SkillItemButtonDataList.erase(SkillItemButtonDataList.begin() + std::ptrdiff_t(i));
     break;
   }
+  // The sold item leaves the box too.
+  ItemZenTouchNo = -1;
+  ItemDataVanishOrAppear(false);
   MoneyTxChange();
 }
 
@@ -273,6 +291,7 @@ void MapController::EquipButtonBlack() {
 
 void MapController::SelectSellPanelAppear() {
   SetShown(SelectSellPanel, true);
+  SetShown(SelectSellAskBox, false);
   SetShown(SelectSellLvScroll, false);
   SetShown(SelectSellRankScroll, false);
   SetShown(ItemBoxPanel, false);
@@ -307,6 +326,33 @@ bool MapController::SelectSellTest(const GetItemData& item) const {
 void MapController::SelectSellFunk() {
   SaveData* rec = record();
   if (!rec) return;
+  // How many go and what they bring, asked before anything is sold.
+  int count = 0;
+  long long money = 0;
+  for (const GetItemData& item : rec->GetItemList)
+    if (SelectSellTest(item)) {
+      ++count;
+      money += SellPrice(item.Rank, item.Lv);
+    }
+  if (count == 0) {
+    Refuse("条件に合う品がありません");
+    return;
+  }
+  SetText(SelectSellAskTx,
+          std::to_string(count) + "個の品を売り、\n" + std::to_string(money) + "銭を得ます。\nよろしいですか？");
+  SetShown(SelectSellAskBox, true);
+  PlaySE(0);
+}
+
+void MapController::SelectSellAskVanish() {
+  SetShown(SelectSellAskBox, false);
+  PlaySE(0);
+}
+
+void MapController::SelectSellYesButton() {
+  SaveData* rec = record();
+  if (!rec || !Shown(SelectSellAskBox)) return;
+  SetShown(SelectSellAskBox, false);
   PlaySE(3);
   auto& items = rec->GetItemList;
   for (size_t i = items.size(); i-- > 0;) {
@@ -322,6 +368,16 @@ void MapController::SelectSellFunk() {
   }
   MoneyTxChange();
   ScrollOwnedListToTop();
+  // A highlighted item may have gone with the others.
+  EquipButtonBlack();
+  ItemDataVanishOrAppear(false);
+}
+
+void MapController::ShopTabsShow() {
+  // The tab of the mode on: buying, selling one by one, or selling by selection.
+  const int on = Shown(SelectSellPanel) ? 2 : BuySellEquipWhichNo == kSellMode ? 1 : 0;
+  for (size_t i = 0; i < ShopTabs.size(); ++i)
+    if (auto img = ShopTabs[i].lock()) img->color = int(i) == on ? ButtonTouchColor : shopTabColor_[i];
 }
 
 // --- sorting and the item box
@@ -332,6 +388,7 @@ void MapController::ItemSort(int SortNo) {
   if (!rec || !gc) return;
   PlaySE(0);
   EquipButtonBlack();
+  ItemDataVanishOrAppear(false);
   // Entries are rewritten in place, so they must stand for the items they are put over.
   if (gc->HaveItemScrollReStart || SkillItemButtonDataList.size() != rec->GetItemList.size())
     if (auto s = HaveItemScroll.lock()) s->HaveItemScrollStart();

@@ -156,9 +156,16 @@ void MapController::SkillLvUpButton() {
   std::vector<int>& levels = c == 0 ? rec->SaSkillList : rec->MiSkillList;
   const size_t sc = size_t(c);
   // Refused without 3 points, at level 10, or for a skill the tree does not offer yet.
-  if (!SkillShownInTree(c, n) || !SkillPrerequisiteMet(c, n) || size_t(n) >= levels.size() || sc >= rec->SP.size() ||
-      rec->SP[sc] < kSkillPointCost || levels[size_t(n)] >= kMaxSkillLv) {
-    PlaySE(1);
+  if (!SkillShownInTree(c, n) || !SkillPrerequisiteMet(c, n) || size_t(n) >= levels.size() || sc >= rec->SP.size()) {
+    Refuse("先に下の技を覚えてください");
+    return;
+  }
+  if (levels[size_t(n)] >= kMaxSkillLv) {
+    Refuse("これ以上は強くできません");
+    return;
+  }
+  if (rec->SP[sc] < kSkillPointCost) {
+    Refuse("技能ポイントが足りません");
     return;
   }
   const bool first = levels[size_t(n)] == 0;

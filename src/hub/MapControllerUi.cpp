@@ -80,6 +80,8 @@ void MapController::LookUpUi() {
   BoxCountTx = Comp<Text>(root, "BoxCountTx");
   BattleDayTx = Comp<Text>(root, "BattleDayTx");
   NowDayTx = Comp<Text>(root, "NowDayTx");
+  NoticeBox = Obj(root, "NoticeBox");
+  NoticeTx = Comp<Text>(root, "NoticeTx");
   MoneyTx.clear();
   MagaTx.clear();
   CollectLabels(root, "MoneyTx", MoneyTx);
@@ -113,6 +115,13 @@ void MapController::LookUpUi() {
   PriceTx = Comp<Text>(root, "PriceTx");
   SelectSellLvTx = Comp<Text>(root, "SelectSellLvTx");
   SelectSellRankTx = Comp<Text>(root, "SelectSellRankTx");
+  SelectSellAskBox = Obj(root, "SelectSellAskBox");
+  SelectSellAskTx = Comp<Text>(root, "SelectSellAskTx");
+  const char* tabs[] = {"BuyTab", "SellTab", "SelectSellTab"};
+  for (size_t i = 0; i < ShopTabs.size(); ++i) {
+    ShopTabs[i] = Comp<Image>(ShopPanel.lock().get(), tabs[i]);
+    if (auto img = ShopTabs[i].lock()) shopTabColor_[i] = img->color;
+  }
   SelectItemUi = ItemBoxAt(root, "EquipSelectDataBox");
   NowItemUi = ItemBoxAt(root, "EquipNowDataBox");
   // Equipment.
@@ -133,6 +142,7 @@ void MapController::LookUpUi() {
   SkillResetTx = Comp<Text>(root, "SkillResetTx");
   EquipSkillButtonObj = Obj(root, "EquipSkillButton");
   SkillPointTx = Comp<Text>(root, "SkillPointTx");
+  SkillHintTx = Obj(root, "SkillHintTx");
   NowSkillUi = SkillBoxAt(root, "SkillNowDataBox");
   SelectSkillUi = SkillBoxAt(root, "SkillSelectDataBox");
   TreeSkillUi = SkillBoxAt(root, "SkillDataBox");

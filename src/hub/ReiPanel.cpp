@@ -67,8 +67,12 @@ void MapController::ReiIncMoneyButton(int ButtonNo) {
   bool ok = false;
   const int level = rec ? LevelAt(rec->RBarEffI, ButtonNo, ok) : 0;
   const int price = row ? Price(level, row->IncMoneyVal) : 0;
-  if (!ok || !row || level >= row->MaxLv || rec->Money < price) {
-    PlaySE(1);
+  if (!ok || !row || level >= row->MaxLv) {
+    Refuse("これ以上は上げられません");
+    return;
+  }
+  if (rec->Money < price) {
+    Refuse("銭が足りません");
     return;
   }
   rec->Money -= price;
@@ -84,8 +88,12 @@ void MapController::ReiIncMagatamaButton(int ButtonNo) {
   bool ok = false;
   const int level = rec ? LevelAt(rec->RBarEffM, ButtonNo, ok) : 0;
   const int price = row ? Price(level, row->IncMagatamaVal) : 0;
-  if (!ok || !row || level >= row->MaxLv || rec->Maga < price) {
-    PlaySE(1);
+  if (!ok || !row || level >= row->MaxLv) {
+    Refuse("これ以上は上げられません");
+    return;
+  }
+  if (rec->Maga < price) {
+    Refuse("勾玉が足りません");
     return;
   }
   rec->Maga -= price;

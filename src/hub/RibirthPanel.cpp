@@ -51,6 +51,18 @@ bool MapController::RibirthBenefitClosed(int n) const {
   return false;
 }
 
+std::string MapController::RibirthRequirement(int n) const {
+  const Benefit* row = SkillItemData::Benefit(n);
+  SaveData* rec = record();
+  GameController* gc = controller();
+  if (!row || !rec || !gc || size_t(n) >= rec->RiUp.size() || rec->RiUp[size_t(n)] >= row->MaxLv ||
+      !RibirthBenefitClosed(n))
+    return "";
+  const long long level = rec->RiUp[size_t(n)];
+  if (n == kWakeDayBenefit) return std::to_string(level * 10 + 21) + "日目から";
+  return gc->SaName + "Lv" + std::to_string(level * 5 + 6) + "から";
+}
+
 int MapController::RibirthStartExp(int k) const {
   GameController* gc = controller();
   if (!gc || k <= 0) return 1;
@@ -163,12 +175,13 @@ void MapController::RewardRibirthMagaGetDoubleFunk() {
 void MapController::RibirthMagatamaUpButton(int ButtonNo) {
   SaveData* rec = record();
   if (!rec || RibirthBenefitClosed(ButtonNo)) {
-    PlaySE(1);
+    const std::string waits = RibirthRequirement(ButtonNo);
+    Refuse(waits.empty() ? "これ以上は上げられません" : waits + "上げられます");
     return;
   }
   const int cost = RibirthCost(ButtonNo);
   if (rec->Maga < cost) {
-    PlaySE(1);
+    Refuse("勾玉が足りません");
     return;
   }
   rec->Maga -= cost;
@@ -199,7 +212,12 @@ void MapController::SelectRibirthDay(int Ribirthday) {
   SaveData* rec = record();
   if (!rec) return;
   rec->NowDay = Ribirthday;
-  SetText(DaySelectTx, std::to_string(Ribirthday) + "日目に目覚めてもよろしいですか？");
+  // The question says what the heroes wake as: the benefit's level, lower than they are now.
+  GameController* gc = controller();
+  const int lv = RibirthStartLv(At(rec->RiUp, kStartLevelBenefit));
+  const bool drops = gc && gc->LvCal(0) > lv && gc->LvCal(1) > lv;
+  SetText(DaySelectTx, std::to_string(Ribirthday) + "日目に目覚めてもよろしいですか？\n二人のレベルはLv" +
+                           std::to_string(lv) + (drops ? "に下がります。" : "になります。"));
   SetShown(RibirthDayScrollBox, false);
   SetShown(RibirthDayDecideBox, true);
   PlaySE(0);

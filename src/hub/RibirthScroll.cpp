@@ -28,6 +28,13 @@ std::string BenefitValue(int n, long long v) {
   return std::to_string(v);
 }
 
+// A sibling of a row's label shown or hidden: the arrow before the next value, the magatama by the price.
+void ShowChild(const Ref<Text>& label, const char* name, bool show) {
+  auto t = label.lock();
+  GameObject* parent = t ? t->gameObject().parent() : nullptr;
+  if (GameObject* o = parent ? parent->Find(name) : nullptr) o->SetActive(show);
+}
+
 Text* Label(GameObject* o, const char* path) {
   GameObject* child = o ? o->Find(path) : nullptr;
   return child ? child->GetComponent<Text>() : nullptr;
@@ -78,12 +85,21 @@ void Scroll::RiThreeTxChange(int ButtonNo) {
     return BenefitValue(ButtonNo, lv * row->IncStatusVal);
   };
   SetText(map->RiNowValTxArrow[n], value(level));
-  if (map->RibirthBenefitClosed(ButtonNo)) {
+  // At its top level nothing follows the arrow; a level that waits for a requirement says for
+  // what; only a price has the magatama beside it.
+  const bool top = level >= row->MaxLv, waits = !top && map->RibirthBenefitClosed(ButtonNo);
+  ShowChild(map->RiUpValTxArrow[n], "Arrow", !top);
+  ShowChild(map->RiMagaValTxArrow[n], "MagaIcon", !top && !waits);
+  if (top) {
     SetText(map->RiUpValTxArrow[n], "");
     SetText(map->RiMagaValTxArrow[n], "最大");
     return;
   }
   SetText(map->RiUpValTxArrow[n], value(level + 1));
+  if (waits) {
+    SetText(map->RiMagaValTxArrow[n], "<size=28>" + map->RibirthRequirement(ButtonNo) + "</size>");
+    return;
+  }
   SetText(map->RiMagaValTxArrow[n], std::to_string(map->RibirthCost(ButtonNo)));
 }
 

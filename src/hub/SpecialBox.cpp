@@ -115,10 +115,10 @@ void SpecialBox::DecideOffer(int i) {
     // Offered only with both heroes' levels on the record (SpecialBoxDecide).
     const int hero = world().random.Range(0, 2);
     MoneyVal = int(std::clamp<long long>((long long)rec.MLv[size_t(hero)] * 60, INT_MIN, INT_MAX));
-    text = std::to_string(MoneyVal);
+    text = std::to_string(MoneyVal) + "銭";
   } else if (entry == kMagatama) {
     MagatamaVal = int(std::clamp<long long>((long long)rec.MaxDay * 8, INT_MIN, INT_MAX));
-    text = std::to_string(MagatamaVal);
+    text = std::to_string(MagatamaVal) + "勾玉";
   } else if (size_t(entry) < SkillItemData::SpecialBox::SpecialBoxs.size()) {
     text = SkillItemData::SpecialBox::SpecialBoxs[size_t(entry)].Explanation;
   }

@@ -92,6 +92,8 @@ TEST_F(EquipTest, EquipIsRefusedWithoutAValidHighlight) {
     map().EquipChangeButton();
     EXPECT_EQ(Effects(1), 1);
     EXPECT_EQ(record().EquipItemNo[0], 0);
+    world->StepFrames(1);
+    EXPECT_TRUE(Shown("NoticeBox")) << "the refusal says why";
   }
   for (int no : record().EquipItemNo) EXPECT_NE(record().FindItem(no), nullptr) << "no slot points at nothing";
 }

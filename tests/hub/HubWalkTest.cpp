@@ -62,6 +62,7 @@ TEST_F(HubWalkTest, BuyEquipLearnSellAndGoToBattleByTaps) {
   Tap(map().SelectSellLvList.lock()->gameObject().GetChild(0));
   const int before = record().Money;
   Tap(Hub("ShopPanel/SelectSellPanel/SelectSellButton"));
+  Tap(Hub("ShopPanel/SelectSellPanel/SelectSellAskBox/YesButton"));
   for (int no : junk) EXPECT_EQ(record().FindItem(no), nullptr) << no;
   EXPECT_EQ(record().FindItem(wornBefore), nullptr) << "no longer worn, so sold";
   for (int no : record().EquipItemNo) EXPECT_NE(record().FindItem(no), nullptr) << "worn items stay";

@@ -154,9 +154,10 @@ TEST_F(RebirthTest, BenefitPricesValuesAndLimits) {
   EXPECT_EQ(Row(10, 2), "最大") << "at its one level";
   EXPECT_EQ(Row(10, 1), "");
   EXPECT_EQ(Row(11, 0), "1");
-  EXPECT_EQ(Row(11, 2), "最大") << "the samurai has not had level 6";
+  EXPECT_EQ(Row(11, 2), "<size=28>" + gc().SaName + "Lv6から</size>") << "the samurai has not had level 6";
+  EXPECT_EQ(Row(11, 1), "6") << "what it would give";
   EXPECT_EQ(Row(12, 0), "21");
-  EXPECT_EQ(Row(12, 2), "最大") << "a third wake-up day needs day 41";
+  EXPECT_EQ(Row(12, 2), "<size=28>41日目から</size>") << "a third wake-up day needs day 41";
   struct Refusal {
     int n;
   } refused[] = {{10}, {11}, {12}};
@@ -186,7 +187,7 @@ TEST_F(RebirthTest, BenefitPricesValuesAndLimits) {
   TapEntry(UpButton(12));
   EXPECT_EQ(record().RiUp[11], 1);
   EXPECT_EQ(record().RiUp[12], 3);
-  EXPECT_EQ(Row(11, 2), "最大") << "level 2 needs the samurai at 11";
+  EXPECT_EQ(Row(11, 2), "<size=28>" + gc().SaName + "Lv11から</size>") << "level 2 needs the samurai at 11";
   record().MLv[0] = 11;
   TapEntry(UpButton(11));
   EXPECT_EQ(record().RiUp[11], 2);
@@ -205,7 +206,7 @@ TEST_F(RebirthTest, TheDayListFollowsTheWakeUpBenefitAndNoKeepsTheTappedDay) {
     TapDay(11);
     EXPECT_EQ(record().NowDay, 11);
     EXPECT_EQ(Label("RibirthPanel/RibirthDaySelectBox/RibirthDayDecideBox/DaySelectTx"),
-              "11日目に目覚めてもよろしいですか？");
+              "11日目に目覚めてもよろしいですか？\n二人のレベルはLv1になります。");
     EXPECT_FALSE(Shown("RibirthPanel/RibirthDaySelectBox/RibirthDayScrollBox"));
     Tap(Hub("RibirthPanel/RibirthDaySelectBox/RibirthDayDecideBox/NoButton"));
     EXPECT_TRUE(Shown("RibirthPanel/RibirthDaySelectBox/RibirthDayScrollBox"));

@@ -31,6 +31,37 @@ class ShopTest : public HubFixture {
   }
 };
 
+TEST_F(ShopTest, APurchaseASaleOrASortLeavesNoStaleItemInTheBoxAndTheCountFollows) {
+  enum Step { kBuy, kSell, kSort };
+  for (Step step : {kBuy, kSell, kSort}) {
+    SCOPED_TRACE(int(step));
+    FreshDir();
+    int spare = 0;
+    OpenHub([&](SaveData& d) {
+      d.Money = 100000;
+      spare = AddItemTo(d, MakeItem(0, 9, 10, 0));
+    });
+    const size_t held = record().GetItemList.size();
+    OpenShop();
+    if (step == kBuy) {
+      TapEntry(&Offer(0)->gameObject());
+    } else {
+      SellTab();
+      TapEntry(&OwnedEntry(spare)->gameObject());
+    }
+    ASSERT_TRUE(Shown("ItemBoxPanel/EquipSelectDataBox/Fields"));
+    if (step == kBuy) Tap(BuyButton());
+    if (step == kSell) Tap(SellButton());
+    if (step == kSort) Tap(Hub("ItemBoxPanel/ItemBox/SortButton1"));
+    EXPECT_FALSE(Shown("ItemBoxPanel/EquipSelectDataBox/Fields")) << "no item stands there unchosen";
+    EXPECT_FALSE(BuyButton()->activeInHierarchy());
+    EXPECT_FALSE(SellButton()->activeInHierarchy());
+    const size_t now = held + (step == kBuy) - (step == kSell);
+    ASSERT_EQ(record().GetItemList.size(), now);
+    EXPECT_EQ(Label("DownUiBox/HaveCountBox/HaveCountTx"), std::to_string(now) + " / 200") << "at once";
+  }
+}
+
 TEST_F(ShopTest, PricesAreRankFactorTimesLevelTimesTheShopsFactorTruncated) {
   OpenHub();
   struct Case {
@@ -129,6 +160,9 @@ TEST_F(ShopTest, SellingOneByOnePaysOnceAndKeepsWornAndLockedItems) {
     TapEntry(&OwnedEntry(no)->gameObject());
     Tap(SellButton());
     EXPECT_NE(record().FindItem(no), nullptr);
+    EXPECT_TRUE(Shown("NoticeBox")) << "the refusal says why";
+    PlaySeconds(3.f);
+    EXPECT_FALSE(Shown("NoticeBox")) << "for a moment";
   }
   EXPECT_EQ(Effects(1), 2);
   EXPECT_EQ(record().Money, 10);
@@ -141,9 +175,10 @@ TEST_F(ShopTest, SellingOneByOnePaysOnceAndKeepsWornAndLockedItems) {
   EXPECT_EQ(record().FindItem(spare), nullptr);
   EXPECT_EQ(OwnedEntry(spare), nullptr);
   for (auto& t : map().MoneyTx) EXPECT_EQ(t.lock()->text, "22");
-  // The highlight still names the sold item: pressing again must not pay again.
-  EXPECT_EQ(map().ItemZenTouchNo, spare);
-  Tap(SellButton());
+  // The sold item leaves the box with its button; a press that still came pays nothing again.
+  EXPECT_EQ(map().ItemZenTouchNo, -1);
+  EXPECT_FALSE(SellButton()->activeInHierarchy());
+  map().SellButtonFunk();
   EXPECT_EQ(record().Money, 22);
   EXPECT_EQ(Effects(1), 1);
 }
@@ -165,11 +200,13 @@ TEST_F(ShopTest, SellingBySelectionKeepsTheLimitsLockedAndWornItems) {
   OpenShop();
   Tap(Hub("ShopPanel/SelectSellTab"));
   EXPECT_FALSE(Shown("ItemBoxPanel"));
-  // With the limits as they start, nothing is below level 0.
+  // With the limits as they start, nothing is below level 0: refused, with the reason.
   ClearEffects();
   const size_t held = record().GetItemList.size();
   Tap(Hub("ShopPanel/SelectSellPanel/SelectSellButton"));
-  EXPECT_EQ(Effects(3), 1);
+  EXPECT_EQ(Effects(1), 1);
+  EXPECT_TRUE(Shown("NoticeBox"));
+  EXPECT_FALSE(Shown("ShopPanel/SelectSellPanel/SelectSellAskBox"));
   EXPECT_EQ(record().GetItemList.size(), held);
   // Level 30, rank 優.
   Tap(Hub("ShopPanel/SelectSellPanel/SelectSellLvButton"));
@@ -181,14 +218,25 @@ TEST_F(ShopTest, SellingBySelectionKeepsTheLimitsLockedAndWornItems) {
   Tap(map().SelectSellRankList.lock()->gameObject().GetChild(1));
   EXPECT_EQ(map().SellRank, 1);
   EXPECT_EQ(Label("ShopPanel/SelectSellPanel/SelectSellRankButton/SelectSellRankTx"), "優");
+  const int paid = map().SellPrice(1, 29) + map().SellPrice(0, 1);
+  // Asked first, with the count and the money; No sells nothing.
   Tap(Hub("ShopPanel/SelectSellPanel/SelectSellButton"));
-  int paid = 0;
+  ASSERT_TRUE(Shown("ShopPanel/SelectSellPanel/SelectSellAskBox"));
+  EXPECT_NE(Label("ShopPanel/SelectSellPanel/SelectSellAskBox/SelectSellAskTx").find("2個"), std::string::npos);
+  EXPECT_NE(Label("ShopPanel/SelectSellPanel/SelectSellAskBox/SelectSellAskTx").find(std::to_string(paid) + "銭"),
+            std::string::npos);
+  Tap(Hub("ShopPanel/SelectSellPanel/SelectSellAskBox/NoButton"));
+  EXPECT_EQ(record().GetItemList.size(), held);
+  Tap(Hub("ShopPanel/SelectSellPanel/SelectSellButton"));
+  ClearEffects();
+  Tap(Hub("ShopPanel/SelectSellPanel/SelectSellAskBox/YesButton"));
+  EXPECT_EQ(Effects(3), 1);
+  EXPECT_FALSE(Shown("ShopPanel/SelectSellPanel/SelectSellAskBox"));
   for (const Kept& k : items) {
     SCOPED_TRACE(k.no);
     EXPECT_EQ(record().FindItem(k.no) == nullptr, k.sold);
     EXPECT_EQ(OwnedEntry(k.no) == nullptr, k.sold) << "the entries follow";
   }
-  paid = map().SellPrice(1, 29) + map().SellPrice(0, 1);
   EXPECT_EQ(record().Money, paid);
   for (auto& t : map().MoneyTx) EXPECT_EQ(t.lock()->text, std::to_string(paid));
   Tap(Hub("ShopPanel/SelectSellPanel/CloseButton"));

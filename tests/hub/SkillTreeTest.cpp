@@ -206,6 +206,18 @@ TEST_F(SkillTreeTest, TheResetActsOnTheHeroTheQuestionNamedWhateverTabIsTappedAf
   EXPECT_EQ(record().MiEqipSkill[0], 0) << "and her slots";
 }
 
+TEST_F(SkillTreeTest, TheHintGivesWayToADescription) {
+  OpenHub();
+  OpenSkills();
+  EXPECT_TRUE(Shown("SkillPanel/SkillHintTx"));
+  Tap(TreeNode(0, 0));
+  ASSERT_TRUE(Shown("SkillPanel/SkillDataBox"));
+  EXPECT_FALSE(Shown("SkillPanel/SkillHintTx")) << "nothing shows through the description";
+  Tap(Hub("SkillPanel/SkillMiButton"));
+  EXPECT_FALSE(Shown("SkillPanel/SkillDataBox"));
+  EXPECT_TRUE(Shown("SkillPanel/SkillHintTx"));
+}
+
 TEST_F(SkillTreeTest, ResetWithoutALoadedAdvertisementOpensTheRetryBoxAndResetsNothing) {
   OpenHub([](SaveData& d) { d.SaSkillList[0] = 4; });
   ad().RewardedAdLoaded = false;

@@ -82,8 +82,8 @@ TEST_F(SpecialBoxTest, MoneyAndMagatamaOffersFollowTheLevelsAndTheFurthestDay) {
     world->random.ScriptInts({3, 2, hero});
     map().SpecialBoxPanelAppear();
     EXPECT_EQ(box().SelectNo, (std::array<int, 2>{3, 2}));
-    EXPECT_EQ(OfferTx(0), "320");
-    EXPECT_EQ(OfferTx(1), std::to_string(money));
+    EXPECT_EQ(OfferTx(0), "320勾玉");
+    EXPECT_EQ(OfferTx(1), std::to_string(money) + "銭");
     box().SpecialBoxClose();
   }
 }
@@ -119,6 +119,8 @@ TEST_F(SpecialBoxTest, TheRewardPaysBothOffersNumbersTheItemWhenStoredAndWaitsTh
   EXPECT_EQ(gc().SpecialBoxAppearTime, 300.f);
   EXPECT_TRUE(gc().SpecialBoxTimerStart);
   EXPECT_EQ(Saved().GetItemList.size(), record().GetItemList.size());
+  EXPECT_EQ(Label("DownUiBox/HaveCountBox/HaveCountTx"), std::to_string(record().GetItemList.size()) + " / 200")
+      << "the count follows the prize";
 }
 
 TEST_F(SpecialBoxTest, AnUnpaidBoxComesBackAfterSixtySecondsInTheHub) {
