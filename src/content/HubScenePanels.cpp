@@ -82,7 +82,7 @@ void BuildSelectSellPanel(World& w, GameObject* shop, const Map& map) {
   auto* rankList = Panel(w, sel, "SelectSellRankScroll", 40, 440, 976, 420, {0.1f, 0.08f, 0.12f, 0.98f});
   List(w, rankList, "RankList", 20, 20, 936, 380, Scroll::kSelectSellRank, {420, 150});
   // The question before selling, with the count and the money.
-  auto* ask = Panel(w, sel, "SelectSellAskBox", 78, 640, 900, 560);
+  auto* ask = Panel(w, sel, "SelectSellAskBox", 78, 640, 900, 560, kOpaquePanel);
   Tx(w, ask, "SelectSellAskTx", "", 42, 40, 40, 820, 300, TextAnchor::MiddleCenter);
   Btn(w, ask, "YesButton", "はい", 90, 400, 320, 120, Call(map, &MapController::SelectSellYesButton));
   Btn(w, ask, "NoButton", "いいえ", 490, 400, 320, 120, Call(map, &MapController::SelectSellAskVanish), kQuiet);
@@ -193,10 +193,19 @@ void BuildShopPanel(World& w, GameObject* root, const Map& map) {
   Counter(w, head, "MoneyTx", "銭", 570, 4, 440, "Money");
   Tx(w, head, "NoteTx", "品ぞろえは拠点に戻るたびに変わります。\n持ち物が200個を超えると出陣できません。", 28, 30, 104,
      980, 96, TextAnchor::UpperLeft, kHint);
-  Btn(w, shop, "BuyTab", "買う", 36, kTabsY, 300, 96, Call(map, &MapController::BuyBoxOpen), kTab);
-  Btn(w, shop, "SellTab", "売る", 356, kTabsY, 300, 96, Call(map, &MapController::SellBoxOpen), kTab);
-  Btn(w, shop, "SelectSellTab", "まとめて売る", 676, kTabsY, 368, 96, Call(map, &MapController::SelectSellPanelAppear),
-      kTab);
+  Button* tabs[] = {
+      Btn(w, shop, "BuyTab", "買う", 36, kTabsY, 300, 96, Call(map, &MapController::BuyBoxOpen), kTab),
+      Btn(w, shop, "SellTab", "売る", 356, kTabsY, 300, 96, Call(map, &MapController::SellBoxOpen), kTab),
+      Btn(w, shop, "SelectSellTab", "まとめて売る", 676, kTabsY, 368, 96,
+          Call(map, &MapController::SelectSellPanelAppear), kTab)};
+  // Each tab's face while its mode is on, under its caption.
+  for (Button* tab : tabs) {
+    auto* on = Stretched(w, &tab->gameObject(), "On");
+    on->AddComponent<Image>()->sprite = RoundPanel(Color::Rgb255(154, 103, 33), kGold);
+    on->GetComponent<Image>()->raycastTarget = false;
+    on->SetAsFirstSibling();
+    on->SetActive(false);
+  }
   List(w, shop, "BuyBox", 24, kListY, 1032, kListH, Scroll::kBuyItem);
   auto* price = Panel(w, shop, "MigiWaku", 24, kDataY, 505, kDataH);
   Tx(w, price, "PriceCaption", "値段", 34, 30, 30, 300, 60, TextAnchor::MiddleLeft, kGold);

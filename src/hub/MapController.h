@@ -253,8 +253,8 @@ class MapController : public Component {
   Ref<GameObject> BuyButtonObj, SellButtonObj, EquipButtonObj;
   Ref<Text> PriceTx, SelectSellLvTx, SelectSellRankTx, SelectSellAskTx;
   Ref<GameObject> SelectSellAskBox;
-  // The buy, sell and selection-selling tabs, shown in the touch colour while their mode is on.
-  std::array<Ref<Image>, 3> ShopTabs{};
+  // The faces of the buy, sell and selection-selling tabs shown while their mode is on.
+  std::array<Ref<GameObject>, 3> ShopTabs{};
   ItemDataBoxUi SelectItemUi, NowItemUi;
   // Equipment.
   Ref<GameObject> SaEquipBox, MiEquipBox, EquipSaButton, EquipMiButton;
@@ -344,7 +344,6 @@ class MapController : public Component {
   void AddMoney(int amount);
   bool SelectSellTest(const GetItemData& item) const;
   void ShopTabsShow();
-  std::array<Color, 3> shopTabColor_{};
   // Equipment.
   void WriteSkillBox(const SkillDataBoxUi& ui, int Character, int SkillNo);
   void RefreshEquipStatus();

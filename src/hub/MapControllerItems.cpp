@@ -376,8 +376,7 @@ void MapController::SelectSellYesButton() {
 void MapController::ShopTabsShow() {
   // The tab of the mode on: buying, selling one by one, or selling by selection.
   const int on = Shown(SelectSellPanel) ? 2 : BuySellEquipWhichNo == kSellMode ? 1 : 0;
-  for (size_t i = 0; i < ShopTabs.size(); ++i)
-    if (auto img = ShopTabs[i].lock()) img->color = int(i) == on ? ButtonTouchColor : shopTabColor_[i];
+  for (size_t i = 0; i < ShopTabs.size(); ++i) SetShown(ShopTabs[i], int(i) == on);
 }
 
 // --- sorting and the item box

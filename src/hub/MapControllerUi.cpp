@@ -119,8 +119,8 @@ void MapController::LookUpUi() {
   SelectSellAskTx = Comp<Text>(root, "SelectSellAskTx");
   const char* tabs[] = {"BuyTab", "SellTab", "SelectSellTab"};
   for (size_t i = 0; i < ShopTabs.size(); ++i) {
-    ShopTabs[i] = Comp<Image>(ShopPanel.lock().get(), tabs[i]);
-    if (auto img = ShopTabs[i].lock()) shopTabColor_[i] = img->color;
+    GameObject* tab = ShopPanel.lock() ? ShopPanel.lock()->FindDescendant(tabs[i]) : nullptr;
+    ShopTabs[i] = Obj(tab, "On");
   }
   SelectItemUi = ItemBoxAt(root, "EquipSelectDataBox");
   NowItemUi = ItemBoxAt(root, "EquipNowDataBox");

@@ -49,6 +49,8 @@ TEST_F(ShopTest, APurchaseASaleOrASortLeavesNoStaleItemInTheBoxAndTheCountFollow
       SellTab();
       TapEntry(&OwnedEntry(spare)->gameObject());
     }
+    EXPECT_EQ(Shown("ShopPanel/BuyTab/On"), step == kBuy) << "the tab of the mode on";
+    EXPECT_EQ(Shown("ShopPanel/SellTab/On"), step != kBuy);
     ASSERT_TRUE(Shown("ItemBoxPanel/EquipSelectDataBox/Fields"));
     if (step == kBuy) Tap(BuyButton());
     if (step == kSell) Tap(SellButton());
