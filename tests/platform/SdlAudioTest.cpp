@@ -62,6 +62,11 @@ TEST(SdlAudio, ConvertsOnceAndPlaysOnTheDevice) {
   audio.StopMusic();
   EXPECT_EQ(Mix_Playing(0), 0);
   EXPECT_EQ(audio.ChunkFor(std::make_shared<AudioClip>()), nullptr) << "an empty clip plays nothing";
+  // Tracks are long: a new one lets the last one's conversion go.
+  EXPECT_EQ(audio.converted(), 2u);
+  for (const char* name : {"Bgm1", "Bgm2", "Bgm3"}) audio.PlayMusic(Tone(name, 22050, 4410), 0.5f);
+  EXPECT_EQ(audio.converted(), 2u) << "the effect and the playing track";
+  EXPECT_EQ(Mix_Playing(0), 1);
 }
 
 TEST(SdlAudio, NoDeviceRunsSilent) {

@@ -28,6 +28,31 @@ struct SdlTextLayoutTest : ::testing::Test {
   }
 };
 
+// A text that grows on screen asks for a size a frame: the sizes kept stay bounded, the least
+// used go first, and those the frame used stay until it ends.
+TEST_F(SdlTextLayoutTest, OpenSizesAreBoundedAndTheLeastUsedClose) {
+  const size_t cap = FontCache::kMaxFonts;
+  ASSERT_TRUE(fonts.Get(kSize));
+  for (int frame = 0; frame < 3 * int(cap); ++frame) {
+    ASSERT_TRUE(fonts.Get(kSize + 1 + frame)) << "a growing label";
+    ASSERT_TRUE(fonts.Get(kSize)) << "a label that stays";
+    fonts.EndFrame();
+    ASSERT_LE(fonts.size(), cap);
+  }
+  const long long opens = fonts.opens();
+  fonts.Get(kSize);
+  EXPECT_EQ(fonts.opens(), opens) << "the size used every frame stayed open";
+  fonts.Get(kSize + 1);
+  EXPECT_EQ(fonts.opens(), opens + 1) << "the size used longest ago was closed";
+  // Within one frame nothing closes, however many sizes it asks for.
+  std::vector<TTF_Font*> held;
+  for (int s = 0; s < int(cap) + 8; ++s) held.push_back(fonts.Get(200 + s));
+  EXPECT_EQ(fonts.size(), cap + 1 + cap + 8);
+  for (TTF_Font* f : held) EXPECT_GT(TTF_FontHeight(f), 0) << "still open";
+  fonts.EndFrame();
+  EXPECT_EQ(fonts.size(), 2 + cap + 8) << "the frame's sizes stay, the others over the bound go";
+}
+
 TEST_F(SdlTextLayoutTest, LineBreakRules) {
   struct Case {
     const char* text;

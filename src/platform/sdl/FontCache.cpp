@@ -94,8 +94,8 @@ FontCache::FontCache() {
 }
 
 FontCache::~FontCache() {
-  for (auto& [key, font] : fonts_)
-    if (font) TTF_CloseFont(font);
+  for (auto& [key, open] : fonts_)
+    if (open.font) TTF_CloseFont(open.font);
 #if KAGURA_MAP_FONT
   if (mapped_) munmap(mapped_, mappedSize_);
 #endif
@@ -106,7 +106,10 @@ FontCache::~FontCache() {
 TTF_Font* FontCache::Get(int pixelSize, bool bold) {
   if (!file_ || pixelSize <= 0) return nullptr;
   auto key = std::make_pair(pixelSize, bold);
-  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  if (auto it = fonts_.find(key); it != fonts_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.font;
+  }
   TTF_Font* font = nullptr;
   if (Map()) {
     SDL_RWops* rw = SDL_RWFromConstMem(mapped_, int(mappedSize_));
@@ -114,8 +117,21 @@ TTF_Font* FontCache::Get(int pixelSize, bool bold) {
   }
   if (!font) font = TTF_OpenFontIndex(file_->path.c_str(), pixelSize, file_->index);
   if (font && bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
-  fonts_[key] = font;
+  ++opens_;
+  fonts_[key] = {font, frame_};
   return font;
+}
+
+void FontCache::EndFrame() {
+  while (fonts_.size() > kMaxFonts) {
+    auto oldest = std::min_element(fonts_.begin(), fonts_.end(),
+                                   [](auto& a, auto& b) { return a.second.lastUsed < b.second.lastUsed; });
+    // Sizes this frame used stay, however many.
+    if (oldest->second.lastUsed == frame_) break;
+    if (oldest->second.font) TTF_CloseFont(oldest->second.font);
+    fonts_.erase(oldest);
+  }
+  ++frame_;
 }
 
 bool FontCache::Map() {

@@ -56,6 +56,7 @@ SdlAudio::~SdlAudio() {
   if (open_) {
     Mix_HaltChannel(-1);
     for (auto& [clip, e] : chunks_) Mix_FreeChunk(e.chunk);
+    if (music_.chunk) Mix_FreeChunk(music_.chunk);
     Mix_CloseAudio();
   }
   if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -87,11 +88,21 @@ Mix_Chunk* SdlAudio::ChunkFor(const ClipRef& clip) {
 }
 
 void SdlAudio::PlayMusic(const ClipRef& clip, float volume) {
-  Mix_Chunk* chunk = ChunkFor(clip);
-  if (!chunk) return;
+  if (!open_ || !clip) return;
+  // Only the playing track is kept converted: tracks are long, and one plays at a time.
+  if (music_.clip != clip) {
+    Mix_HaltChannel(kMusicChannel);
+    if (music_.chunk) Mix_FreeChunk(music_.chunk);
+    music_ = Entry{};
+    music_.clip = clip;
+    if (!Convert(*clip, music_)) {
+      music_ = Entry{};
+      return;
+    }
+  }
   Mix_HaltChannel(kMusicChannel);
   Mix_Volume(kMusicChannel, MixVolume(volume));
-  Mix_PlayChannel(kMusicChannel, chunk, -1);
+  Mix_PlayChannel(kMusicChannel, music_.chunk, -1);
 }
 
 void SdlAudio::StopMusic() {

@@ -1,7 +1,7 @@
 #pragma once
-// Plays the game's sound through SDL_mixer. Each clip is converted once to the
+// Plays the game's sound through SDL_mixer. Each effect is converted once to the
 // device's format and kept as a chunk; music loops on a reserved channel and a
-// new track replaces the old; effects take free channels, the oldest giving way
+// new track replaces the old, only the playing one kept converted; effects take free channels, the oldest giving way
 // when all are busy. When no audio device opens, everything is silent, and the
 // player is told so in one line.
 #include <SDL.h>
@@ -43,8 +43,10 @@ class SdlAudio : public AudioBackend {
   void PlayEffect(const ClipRef& clip, float volume) override;
 
   bool open() const { return open_; }
-  // The clip in the device's format, converted on first use; nullptr when silent.
+  // The effect in the device's format, converted on first use; nullptr when silent.
   Mix_Chunk* ChunkFor(const ClipRef& clip);
+  // Converted clips kept: the effects played so far and the playing track.
+  size_t converted() const { return chunks_.size() + (music_.chunk ? 1 : 0); }
 
  private:
   struct Entry {
@@ -59,6 +61,7 @@ class SdlAudio : public AudioBackend {
   int frequency_ = 0, channels_ = 0;
   Uint16 format_ = 0;
   std::map<const AudioClip*, Entry> chunks_;
+  Entry music_;
 };
 
 }  // namespace kagura
