@@ -25,21 +25,6 @@ GameObject* Overlay(World& w, const std::string& path) {
   return w.Find("GameController/FadeCanvas/ResolutionChangePanelObj/" + path);
 }
 
-GameController* Controller(World& w) {
-  GameObject* o = w.FindWithTag("GameController");
-  return o ? o->GetComponent<GameController>() : nullptr;
-}
-
-BattleController* Battle(World& w) {
-  GameObject* o = w.FindWithTag("BattleController");
-  return o ? o->GetComponent<BattleController>() : nullptr;
-}
-
-BPowerUpSlider* Bar(World& w) {
-  BattleController* battle = w.activeScene() == "Battle" ? Battle(w) : nullptr;
-  return battle ? battle->BPowerUpSliderScript.lock().get() : nullptr;
-}
-
 bool Carries(const BaseCharacter& hero, const char* buffname) {
   for (const BuffData& b : hero.BuffDataList)
     if (b.BuffName == buffname) return true;
@@ -67,6 +52,11 @@ int StoreTarget(BattleController& battle, int store) {
 
 Autoplay::Autoplay(World& world) : world_(world) {}
 
+BPowerUpSlider* Autoplay::Bar() {
+  BattleController* battle = world_.activeScene() == "Battle" ? battle_.Get(world_) : nullptr;
+  return battle ? battle->BPowerUpSliderScript.lock().get() : nullptr;
+}
+
 void Autoplay::AfterFrame() {
   // The catch zone passes in a few frames at the higher speeds: the catch does not wait its turn.
   if (GameObject* stop = BarCatchTap()) {
@@ -90,8 +80,8 @@ void Autoplay::AfterFrame() {
 }
 
 GameObject* Autoplay::BarCatchTap() {
-  BPowerUpSlider* bar = Bar(world_);
-  GameController* gc = Controller(world_);
+  BPowerUpSlider* bar = Bar();
+  GameController* gc = gc_.Get(world_);
   if (!bar || !gc || !gc->PowerUpSliderMove) return nullptr;
   // The tap lands in the next frame, after that frame's fixed steps: no step may find the bar full first.
   const Time& t = world_.time;
@@ -103,8 +93,8 @@ GameObject* Autoplay::BarCatchTap() {
 }
 
 bool Autoplay::SwipeFullStore() {
-  BPowerUpSlider* bar = Bar(world_);
-  BattleController* battle = Battle(world_);
+  BPowerUpSlider* bar = Bar();
+  BattleController* battle = battle_.Get(world_);
   if (!bar || !battle) return false;
   for (int store = 0; store < BPowerUpSlider::kStores; ++store) {
     const int cap = bar->StoreCap(store);
@@ -168,12 +158,12 @@ GameObject* Autoplay::BattleTap() {
   World& w = world_;
   GameObject* ui = w.Find("Canvas/ResolutionChangePanelObj/BattleUIBox");
   SaveJson* s = SaveJson::Of(w);
-  BattleController* battle = Battle(w);
+  BattleController* battle = battle_.Get(w);
   if (!ui || !s || !battle) return nullptr;
   if (Visible(ui->Find("DeadAllPanel"))) return nullptr;
   // After each boss day the party rests in the hub (shop, skills, offerings); other days go on.
   // A boss's re-fight is one day; the endless hall has boss days of its own.
-  GameController* gc = Controller(w);
+  GameController* gc = gc_.Get(w);
   const int mode = gc ? gc->KiwamiBattleNo : -1;
   const int day = mode == 3 ? s->SaveDataClass.MNowDay : s->SaveDataClass.NowDay;
   const bool rests = (mode >= 0 && mode <= 2) || day % kRestEvery == 0;
@@ -198,8 +188,7 @@ GameObject* Autoplay::BattleTap() {
 GameObject* Autoplay::HubTap() {
   GameObject* canvas = world_.Find("Canvas");
   if (!canvas) return nullptr;
-  GameObject* mapObj = world_.FindWithTag("MapController");
-  if (auto* map = mapObj ? mapObj->GetComponent<MapController>() : nullptr) {
+  if (MapController* map = map_.Get(world_)) {
     if (GameObject* reward = rewards_.NextTap(world_, *map)) return reward;
     if (Visible(map->RibirthPanel.lock().get())) return nullptr;
   }

@@ -11,10 +11,15 @@
 
 #include "app/HubBot.h"
 #include "app/RewardBot.h"
+#include "app/TaggedRef.h"
 
 namespace kagura {
 
+class BattleController;
+class BPowerUpSlider;
+class GameController;
 class GameObject;
+class MapController;
 class World;
 
 class Autoplay {
@@ -42,8 +47,13 @@ class Autoplay {
   GameObject* BarCatchTap();
   // Swipes a full store onto a hero it helps; false when there is none to swipe.
   bool SwipeFullStore();
+  // The battle's power-up bar, or nullptr outside a battle.
+  BPowerUpSlider* Bar();
 
   World& world_;
+  TaggedRef<GameController> gc_{"GameController"};
+  TaggedRef<BattleController> battle_{"BattleController"};
+  TaggedRef<MapController> map_{"MapController"};
   int wait_ = 0;
   RewardBot rewards_;
   // The hub between battles: shop, equipment, skills, selling, then the next battle.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/HubBot.h"
+#include "app/TaggedRef.h"
 #include "battle/BattleController.h"
 #include "core/GameController.h"
 #include "core/SaveJson.h"
@@ -46,18 +47,24 @@ std::string RunGoal::Text() const {
   return "";
 }
 
-std::optional<RunState> ReadRunState(World& w) {
+struct RunLog::Lookups {
+  TaggedRef<GameController> gc{"GameController"};
+  TaggedRef<BattleController> battle{"BattleController"};
+};
+
+RunLog::RunLog(std::ostream& out) : out_(out), finds_(std::make_shared<Lookups>()) {}
+
+std::optional<RunState> RunLog::Read(World& w) {
   SaveJson* save = SaveJson::Of(w);
-  GameObject* owner = w.FindWithTag("GameController");
-  GameController* gc = owner ? owner->GetComponent<GameController>() : nullptr;
+  GameController* gc = finds_->gc.Get(w);
   if (!save || !gc) return std::nullopt;
   const SaveData& rec = save->SaveDataClass;
   RunState s;
   s.gameTime = w.time.time;
   s.extreme = gc->KiwamiBattleNo == 3;
   s.refight = gc->KiwamiBattleNo >= 0 && gc->KiwamiBattleNo <= 2 ? gc->KiwamiBattleNo : -1;
-  if (GameObject* b = w.activeScene() == "Battle" ? w.FindWithTag("BattleController") : nullptr)
-    if (auto* battle = b->GetComponent<BattleController>()) s.battleDaysWon = battle->daysWon();
+  if (BattleController* battle = w.activeScene() == "Battle" ? finds_->battle.Get(w) : nullptr)
+    s.battleDaysWon = battle->daysWon();
   s.storyDay = rec.NowDay;
   s.extremeDay = rec.MNowDay;
   s.level[0] = gc->LvCal(0);
@@ -75,7 +82,7 @@ std::optional<RunState> ReadRunState(World& w) {
 }
 
 void RunLog::AfterFrame(World& world) {
-  if (auto state = ReadRunState(world)) Observe(*state, [&world] { return HubBot::Summary(world); });
+  if (auto state = Read(world)) Observe(*state, [&world] { return HubBot::Summary(world); });
 }
 
 void RunLog::Observe(const RunState& s, const std::function<std::string()>& details) {

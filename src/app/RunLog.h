@@ -5,6 +5,7 @@
 // picture, and ends with a summary. It also answers whether the run has reached
 // the goal it was given (--until).
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -72,7 +73,7 @@ struct RunTotals {
 
 class RunLog {
  public:
-  explicit RunLog(std::ostream& out) : out_(out) {}
+  explicit RunLog(std::ostream& out);
   // Reads the frame's state from the world and takes it in.
   void AfterFrame(World& world);
   // Takes in one frame's state. `details` adds to a day's line (items, equipment).
@@ -94,11 +95,15 @@ class RunLog {
   static std::string Figures(const RunTotals& totals);
 
  private:
+  // Reads the state of a run from the world; nothing before the game controller is up.
+  std::optional<RunState> Read(World& world);
   void PrintDay(const RunState& s, int day, const char* result, const std::function<std::string()>& details);
   void NoteEnding(const RunState& s);
   void Keep(const RunState& s);
 
   std::ostream& out_;
+  struct Lookups;  // the controllers, found once
+  std::shared_ptr<Lookups> finds_;
   std::optional<RunState> last_;
   RunTotals totals_;
   std::vector<RunSample> samples_;
@@ -107,8 +112,5 @@ class RunLog {
   long long stride_ = 1;  // frames between two kept samples
   std::vector<double> rebirthTimes_;
 };
-
-// Reads the state of a run from the world; nothing before the game controller is up.
-std::optional<RunState> ReadRunState(World& world);
 
 }  // namespace kagura

@@ -28,10 +28,14 @@ class Component : public std::enable_shared_from_this<Component> {
   bool isActiveAndEnabled() const;
   bool started() const { return started_; }
 
+  // The phases a class does nothing in tell so on their first call, and the world then
+  // passes the component by: most components (transforms, images, labels) have none.
+  enum Phase : unsigned char { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4 };
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void FixedUpdate() {}
-  virtual void LateUpdate() {}
+  virtual void Update() { idle_ |= kUpdate; }
+  virtual void FixedUpdate() { idle_ |= kFixedUpdate; }
+  virtual void LateUpdate() { idle_ |= kLateUpdate; }
+  bool idleIn(Phase phase) const { return (idle_ & phase) != 0; }
   virtual void OnDestroy() {}
   // The object became shown in the hierarchy again (or hidden), after having been the other.
   virtual void OnEnable() {}
@@ -78,6 +82,7 @@ class Component : public std::enable_shared_from_this<Component> {
   friend class World;
   GameObject* owner_ = nullptr;
   bool started_ = false;
+  unsigned char idle_ = 0;  // Phase bits
 };
 
 // A weak handle to a component, empty when c is null.

@@ -105,9 +105,9 @@ void World::CollectLive() {
 
 // Calls f on every started, shown and enabled component of this frame's list.
 // Nothing is freed before the end of the frame, so the list stays valid.
-void World::ForEachLive(const std::function<void(Component&)>& f) {
+void World::ForEachLive(Component::Phase phase, const std::function<void(Component&)>& f) {
   for (Component* c : frameLive_)
-    if (c->started_ && c->isActiveAndEnabled() && !c->owner_->destroying()) f(*c);
+    if (!c->idleIn(phase) && c->started_ && c->isActiveAndEnabled() && !c->owner_->destroying()) f(*c);
 }
 
 // A component waiting on a hidden object can start only once the tree changes,
@@ -158,7 +158,7 @@ void World::RunFixedSteps() {
     float frameDelta = time.deltaTime;
     time.deltaTime = time.fixedDeltaTime;
     time.inFixedStep = true;
-    ForEachLive([](Component& c) { c.FixedUpdate(); });
+    ForEachLive(Component::kFixedUpdate, [](Component& c) { c.FixedUpdate(); });
     time.inFixedStep = false;
     time.deltaTime = frameDelta;
   }
@@ -178,9 +178,9 @@ void World::Step(float realDelta) {
   RunFixedSteps();
   input.Dispatch();
   services.ads->Tick(time.unscaledDeltaTime);
-  ForEachLive([](Component& c) { c.Update(); });
+  ForEachLive(Component::kUpdate, [](Component& c) { c.Update(); });
   ResumeRoutines();
-  ForEachLive([](Component& c) { c.LateUpdate(); });
+  ForEachLive(Component::kLateUpdate, [](Component& c) { c.LateUpdate(); });
   EndOfFrame();
 }
 

@@ -110,7 +110,7 @@ class World {
   friend class Component;
   void StartRoutine(Component& owner, Routine routine);
   void StartPending();
-  void ForEachLive(const std::function<void(Component&)>& f);
+  void ForEachLive(Component::Phase phase, const std::function<void(Component&)>& f);
   void RunFixedSteps();
   void ResumeRoutines();
   void EndOfFrame();
