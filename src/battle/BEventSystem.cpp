@@ -20,6 +20,9 @@ using Event = Routine (BEventSystem::*)();
 
 constexpr int kNoEntry = -1;
 constexpr int kReviewFromDay = 20;
+// Script 9's statue: a step ahead of the shrine maiden at her talk spot as she faces (0, -56, 0).
+constexpr glm::vec3 kZizouBesideMiko{3.1f, 0.f, -5.5f};
+constexpr float kZizouFacesMiko = 124.f;
 
 // The events by day and moment: the story flag that must still be 0, the routine and the review request.
 struct EventRow {
@@ -284,6 +287,8 @@ Routine BEventSystem::KZizouEvent() {
   s.Show(Prop(&BC::kasa), false);
   s.TalkPositions();
   s.Face(kMi, -56.f);
+  // The statue stands where she turns to give it the hat: a step ahead of her.
+  s.Place(Prop(&BC::Zizou), kZizouBesideMiko, kZizouFacesMiko);
   co_await Wait(1.f);
   co_await Reveal(Lighting::FadeIn, 8, 0.f);
 }

@@ -199,7 +199,7 @@ void BattleController::FindStage() {
   for (const char* name : {"Light0", "Light1"}) {
     GameObject* l = world().Find(name);
     (name[5] == '0' ? Light0 : Light1) = HandleOf(l);
-    if (auto* light = l ? l->GetComponent<Light>() : nullptr) light->color = LightBlue;
+    if (auto* light = l ? l->GetComponent<Light>() : nullptr) light->color = light->neutral = LightBlue;
   }
   GameObject* back = world().Find("BackGroundBox");
   BackGroundBox = HandleOf(back);

@@ -144,6 +144,15 @@ void RegisterStoryResources(World& w, BattleController* battle) {
       }
     }
   }
+  // Field 3's bridge spans the river behind the youkai, not the middle of the stage.
+  if (GameObject* bridge = w.Find("BackGroundBox/Bridge")) {
+    bridge->transform.localPosition = {0.f, -0.2f, 11.f};
+    if (auto* r = bridge->GetComponent<SpriteRenderer>()) {
+      r->sprite = PropSprite("Bridge");
+      r->size = {7.f, 7.f};
+      r->sortingOrder = -6;
+    }
+  }
   if (!battle) return;
   battle->EventMaterial.clear();
   for (size_t i = 0; i < kEventTints.size(); ++i) {

@@ -13,6 +13,8 @@
 
 namespace kagura {
 
+class World;
+
 class Material {
  public:
   explicit Material(std::string n = {}) : name(std::move(n)) {}
@@ -53,7 +55,14 @@ class Light : public Component {
  public:
   Color color{1, 1, 1, 1};
   float intensity = 1.f;
+  // The light under which the pictures show as drawn: the scene's usual one. Another
+  // colour tints them by how it differs from this one.
+  Color neutral{1, 1, 1, 1};
 };
+
+// The tint the shown lights lay on the world's pictures: their colours against their
+// neutral ones, averaged, each channel at most 1; white without a light.
+Color LightTint(World& world);
 
 // The post-processing volume of a scene; on only while both it and the world switch are on.
 class PostProcessVolume : public Component {

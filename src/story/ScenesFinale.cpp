@@ -525,6 +525,8 @@ Routine SaLastBattleFunk(Dialogue& d) {
     s.Sound(SoundList::Battle, 6);
     s.DestroyProp(&BC::Tengu);
     s.Field(3);
+    // The field comes back lit, but the bridge stays gone as cue 3 left it.
+    s.Show(Prop(&BC::Bridge), false);
     co_await Wait(1.f);
     s.Trigger(kSa, "SwordPutAway");
     co_await Wait(0.65f);

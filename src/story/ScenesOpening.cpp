@@ -59,6 +59,8 @@ Routine OpMiFunction(Dialogue& d) {
     co_await Wait(1.f);
     s.Load(1);
     d.NowTxNo = 0;
+    // Loading opens taps again; the scripted advance below shows line 1.
+    s.Lock();
     s.Show(Prop(&BC::Circle1), true);
     s.Show(Prop(&BC::Circle2), true);
     s.Show(Prop(&BC::MoonBackSprite), false);

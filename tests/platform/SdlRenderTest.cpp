@@ -156,6 +156,25 @@ TEST_F(SdlRenderTest, NearerBillboardCoversFartherOne) {
   EXPECT_EQ(At(*s, int(p->x), int(p->y)), Of({1, 0, 1, 1}));
 }
 
+// The stage's lights tint its pictures by how they differ from their usual colour: the
+// usual light shows the art as drawn, an orange one warms it, no light leaves it alone.
+TEST_F(SdlRenderTest, LightsTintThePicturesAgainstTheirUsualColour) {
+  Billboard({0, 0, 5}, 1.f, {1, 1, 1, 1});
+  EXPECT_EQ(At(*Render(), 135, 240), Of({1, 1, 1, 1})) << "no light";
+  const Color usual{0.69f, 0.73f, 1.f, 1.f}, orange{1.f, 0.71f, 0.54f, 1.f};
+  Light* lights[2];
+  for (Light*& l : lights) {
+    l = w.CreateObject("Light")->AddComponent<Light>();
+    l->color = l->neutral = usual;
+  }
+  EXPECT_EQ(At(*Render(), 135, 240), Of({1, 1, 1, 1})) << "the usual light";
+  for (Light* l : lights) l->color = orange;
+  const Rgb warm = At(*Render(), 135, 240);
+  EXPECT_EQ(warm.r, 255);
+  EXPECT_LT(warm.b, 150) << "orange light takes the blue out";
+  EXPECT_GT(warm.g, warm.b);
+}
+
 // Colours of the pixels inside a rectangle that are neither of two given ones.
 int Between(const SDL_Surface& s, SDL_Rect r, Rgb a, Rgb b) {
   int n = 0;

@@ -423,6 +423,46 @@ TEST_F(StoryScenesTest, TheOpeningSwitchesScriptsInsideOneCueAndReadsItsFirstLin
   EXPECT_FALSE(gc().MusouImage.lock()->activeSelf());
 }
 
+// A tap in the half second between script 1's load and its scripted first line is not
+// taken: every line of the duel is shown, the first one as cue 1.
+TEST_F(StoryScenesTest, ATapWhileTheOpeningSwitchesScriptsLosesNoLine) {
+  BootOnDay(1, 0);
+  EnterBattle();
+  PlaySeconds(8.f);
+  for (int k = 2; k < 8; ++k) {  // lines 2 to 7
+    world->input.Tap(Panel());
+    PlaySeconds(2.f);
+  }
+  ASSERT_EQ(dlg().TxTypeNo, 0);
+  ASSERT_EQ(dlg().NowTxNo, 7);
+  world->input.Tap(Panel());  // line 8: the switch
+  PlaySeconds(1.2f);          // black, and script 1 loaded
+  ASSERT_EQ(dlg().TxTypeNo, 1);
+  world->input.Tap(Panel());
+  PlaySeconds(0.5f);
+  EXPECT_EQ(dlg().NowTxNo, 1) << "line 1 came by the scripted advance, the tap showed nothing";
+}
+
+// By the campfire both heroes sit through every line, her fall before it and their
+// talk gestures notwithstanding.
+TEST_F(StoryScenesTest, TheCampfireShowsBothHeroesSitting) {
+  BootOnDay(100, 17, [](SaveData& r) { r.Event[16] = 1; });
+  EnterBattle();
+  WinTheDay();
+  int seen = 0;
+  watch = [&] {
+    if (dlg().TxTypeNo != 21 || !Panel()->activeSelf() || gc().FadeValue > 0.f) return;
+    ++seen;
+    for (BaseCharacter* hero : {static_cast<BaseCharacter*>(bc().BSamuraiControllerScript.lock().get()),
+                                static_cast<BaseCharacter*>(bc().BMikoControllerScript.lock().get())})
+      EXPECT_EQ(hero->MyAnimator.lock()->currentState(), "Sit") << hero->gameObject().name << " line "
+                                                                << dlg().NowTxNo;
+  };
+  TapThrough(1);
+  EXPECT_GE(seen, 20) << "the campfire's lines were seen";
+  EXPECT_EQ(record().Event[17], 1);
+}
+
 TEST_F(StoryScenesTest, ScriptEightLearnsTheFireSkillButEquipsItOnlyIntoAnEmptyGaugeSlot) {
   struct Case {
     int level, slot;

@@ -73,6 +73,7 @@ std::vector<WorldPainter::Item> WorldPainter::Collect(World& world, const Camera
 
 std::vector<GlowSpot> WorldPainter::Draw(World& world, const Camera& camera, int w, int h) {
   std::vector<GlowSpot> glow;
+  light_ = LightTint(world);
   for (const Item& item : Collect(world, camera, w, h)) {
     if (item.sprite) DrawSprite(item, glow);
     if (item.particles) DrawParticles(item, glow);
@@ -92,7 +93,7 @@ void WorldPainter::DrawSprite(const Item& item, std::vector<GlowSpot>& glow) {
   float w = pw * pose.scale.x, h = ph * pose.scale.y;
   SDL_FRect rect{feet.x - w * 0.5f, feet.y - h, w, h};
   float angle = pose.lean * item.facing;
-  Color tint = Multiply(s.color, pose.tint);
+  Color tint = Multiply(Multiply(s.color, pose.tint), light_);
   if (!s.sprite->svg.empty()) {
     // Turned about the feet, a figure's near side would sink into the ground: it rests on its side.
     SDL_FRect lifted = rect;

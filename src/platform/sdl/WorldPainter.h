@@ -45,6 +45,7 @@ class WorldPainter {
   void DrawParticles(const Item& item, std::vector<GlowSpot>& glow);
 
   ShapePainter& shapes_;
+  Color light_{1, 1, 1, 1};  // the stage's light on its pictures, for this frame
 };
 
 }  // namespace kagura
