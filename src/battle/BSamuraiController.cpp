@@ -96,6 +96,10 @@ void BSamuraiController::SamuraiStart() {
   };
   KatanaRightArm = find("KatanaRightArm");
   KatanaHip = find("KatanaHip");
+  if (auto figure = MyAnimator.lock()) {
+    auto* sword = figure->gameObject().GetComponent<SwordCarry>();
+    Sword = RefTo(sword ? sword : figure->gameObject().AddComponent<SwordCarry>());
+  }
   FireSword = find("FireSword");
   IceSword = find("IceSword");
   LightningSword = find("LightningSword");
@@ -186,9 +190,15 @@ void BSamuraiController::SaNATKGetRedy() {
   ATKMovePosition = ATKPosition::Target;
 }
 
+bool BSamuraiController::SwordDrawn() const {
+  auto sword = Sword.lock();
+  return !sword || sword->drawn;
+}
+
 void BSamuraiController::KatanaRightArmAppear() {
   SetShown(KatanaRightArm, true);
   SetShown(KatanaHip, false);
+  if (auto sword = Sword.lock()) sword->drawn = true;
   SwordGlowStart(SwordElement);
 }
 
@@ -203,6 +213,7 @@ void BSamuraiController::SwordGlowStart(int element) {
 void BSamuraiController::KatanaHipAppear() {
   SetShown(KatanaRightArm, false);
   SetShown(KatanaHip, true);
+  if (auto sword = Sword.lock()) sword->drawn = false;
 }
 
 void BSamuraiController::KatanaEffectAllFalse() {

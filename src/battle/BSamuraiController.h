@@ -10,6 +10,8 @@
 
 namespace kagura {
 
+class SwordCarry;
+
 class BEnemyContoroller;
 
 class BSamuraiController : public BaseCharacter {
@@ -80,6 +82,9 @@ class BSamuraiController : public BaseCharacter {
   std::array<Ref<GameObject>, 7> EffStatuUp{};
   Ref<GameObject> SamuraiModel, SmokeTrailObj;
   Ref<GameObject> KatanaRightArm, KatanaHip;
+  // Whether his sword is drawn or sheathed, on his figure, where the renderer reads it.
+  Ref<SwordCarry> Sword;
+  bool SwordDrawn() const;
   Ref<GameObject> FireSword, IceSword, LightningSword, HolySword;
 
  protected:

@@ -51,6 +51,13 @@ class ParticleSystem : public Component {
   float size = 1.f;
 };
 
+// How a figure carries its sword: drawn in hand, or sheathed at the hip. The figure's
+// owner keeps it; the renderer draws the figure's art to match.
+class SwordCarry : public Component {
+ public:
+  bool drawn = true;
+};
+
 class Light : public Component {
  public:
   Color color{1, 1, 1, 1};

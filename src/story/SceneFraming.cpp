@@ -7,6 +7,7 @@
 #include "battle/BattleController.h"
 #include "battle/ObjectMove.h"
 #include "core/GameController.h"
+#include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Ui.h"
@@ -26,6 +27,8 @@ constexpr FramedWindow kFramedWindows[] = {{540, 960}, {900, 700}};
 constexpr float kBandLeft = 0.05f, kBandRight = 0.95f, kBandTop = 0.05f, kBandBottom = 0.74f;
 // Half a figure's drawn body as a share of its picture's width, with its arms and props.
 constexpr float kFigureHalfWidth = 0.3f;
+// How high a fallen figure still reaches, as a share of its standing height.
+constexpr float kLyingHeight = 0.4f;
 // Pictures smaller than this are a figure's parts (a hat, a dumpling), not a figure.
 constexpr float kFigureMinHeight = 0.5f;
 // Without a position from the scene: from in front of the actors, a little above them, as the
@@ -46,7 +49,7 @@ struct Pose {
 
 // Whether every extent lies in the stage band of both windows from this pose. The camera is
 // put in the pose only for the measure.
-bool Fits(Camera& cam, const Pose& pose, const std::vector<std::pair<glm::vec3, glm::vec3>>& extents) {
+bool Fits(Camera& cam, const Pose& pose, const std::vector<FramedExtent>& extents) {
   Transform& t = cam.gameObject().transform;
   const glm::vec3 keptAt = t.position();
   const glm::quat keptTurn = t.localRotation;
@@ -54,14 +57,14 @@ bool Fits(Camera& cam, const Pose& pose, const std::vector<std::pair<glm::vec3, 
   t.LookAt(pose.target);
   bool fits = true;
   for (auto [w, h] : kFramedWindows)
-    for (auto [feet, top] : extents)
-      for (glm::vec3 p : {feet, top}) {
+    for (const FramedExtent& e : extents)
+      for (glm::vec3 p : {e.feet, e.top}) {
         auto s = cam.WorldToScreen(p, w, h);
         if (!s) {
           fits = false;
           continue;
         }
-        const float half = glm::length(top - feet) * kFigureHalfWidth * cam.FocalPixels(w, h) / s->z;
+        const float half = e.halfWidth * cam.FocalPixels(w, h) / s->z;
         fits = fits && s->x - half >= kBandLeft * float(w) && s->x + half <= kBandRight * float(w) &&
                s->y >= kBandTop * float(h) && s->y <= kBandBottom * float(h);
       }
@@ -71,11 +74,11 @@ bool Fits(Camera& cam, const Pose& pose, const std::vector<std::pair<glm::vec3, 
 }
 
 // The least move back from the given (or chosen) position that shows every extent.
-Pose Framed(Camera& cam, const SceneFrame& row, const std::vector<std::pair<glm::vec3, glm::vec3>>& extents) {
+Pose Framed(Camera& cam, const SceneFrame& row, const std::vector<FramedExtent>& extents) {
   glm::vec3 lo(1e9f), hi(-1e9f);
-  for (auto [feet, top] : extents) {
-    lo = glm::min(lo, glm::min(feet, top));
-    hi = glm::max(hi, glm::max(feet, top));
+  for (const FramedExtent& e : extents) {
+    lo = glm::min(lo, glm::min(e.feet, e.top));
+    hi = glm::max(hi, glm::max(e.feet, e.top));
   }
   const glm::vec3 target = (lo + hi) * 0.5f;
   const glm::vec3 start = row.camera ? *row.camera : target + kFromActors;
@@ -95,8 +98,8 @@ const SceneFrame* SceneStage::FrameFor(const SceneFraming& table, int cue) {
   return found;
 }
 
-std::vector<std::pair<glm::vec3, glm::vec3>> SceneStage::FramedExtents(const SceneFrame& row) const {
-  std::vector<std::pair<glm::vec3, glm::vec3>> out;
+std::vector<FramedExtent> SceneStage::FramedExtents(const SceneFrame& row) const {
+  std::vector<FramedExtent> out;
   auto b = Battle();
   auto mover = b ? b->ObjectMoveScript.lock() : nullptr;
   auto moving = mover && mover->MoveEnable ? mover->MoveObj.lock() : nullptr;
@@ -113,11 +116,14 @@ std::vector<std::pair<glm::vec3, glm::vec3>> SceneStage::FramedExtents(const Sce
     o->GetComponentsInChildren(pictures);
     for (SpriteRenderer* r : pictures) {
       if (!Shown(*r) || !r->sprite || r->size.y < kFigureMinHeight) continue;
-      const glm::vec3 at = r->transform().position();
-      const glm::vec3 feet = at - glm::vec3(0.f, r->size.y * r->pivot.y, 0.f);
-      const glm::vec3 top = feet + glm::vec3(0.f, r->size.y, 0.f);
-      out.emplace_back(feet, top);
-      if (glm::length(ahead) > 1e-4f) out.emplace_back(feet + ahead, top + ahead);
+      const glm::vec3 feet = r->transform().position() - glm::vec3(0.f, r->size.y * r->pivot.y, 0.f);
+      // A fallen figure lies along the ground, as long to one side as it stood tall.
+      auto* pose = r->gameObject().GetComponent<Animator>();
+      const bool lying = pose && pose->currentStateInfo().motion == FigureMotion::Fall;
+      const FramedExtent e{feet, feet + glm::vec3(0.f, r->size.y * (lying ? kLyingHeight : 1.f), 0.f),
+                           r->size.y * (lying ? 1.f : kFigureHalfWidth)};
+      out.push_back(e);
+      if (glm::length(ahead) > 1e-4f) out.push_back({e.feet + ahead, e.top + ahead, e.halfWidth});
     }
   }
   return out;

@@ -53,6 +53,11 @@ struct SceneFrame {
   std::optional<glm::vec3> camera;
 };
 using SceneFraming = std::vector<SceneFrame>;
+// The room a framed figure takes: its feet, the top of it, and half its width, in world units.
+struct FramedExtent {
+  glm::vec3 feet, top;
+  float halfWidth;
+};
 
 class SceneStage {
  public:
@@ -117,7 +122,7 @@ class SceneStage {
   static const SceneFrame* FrameFor(const SceneFraming& table, int cue);
   // Where each actor of a row stands to be framed: its feet and the top of its figure,
   // at the end of the glide it is on. Hidden and missing actors are left out.
-  std::vector<std::pair<glm::vec3, glm::vec3>> FramedExtents(const SceneFrame& row) const;
+  std::vector<FramedExtent> FramedExtents(const SceneFrame& row) const;
   // Out of sight: placed where the scene puts it, and its figure not drawn until it is
   // placed on the stage again.
   void OffStage(StageActor who, glm::vec3 at);

@@ -150,11 +150,12 @@ class StoryScenesTest : public GameFixture {
       const auto extents = s.FramedExtents(SceneFrame(row.fromCue, {row.actors[i]}));
       EXPECT_FALSE(extents.empty()) << "actor " << i << " of the row is not drawn";
       for (auto [w, h] : {std::pair{540, 960}, std::pair{900, 700}})
-        for (auto [feet, top] : extents)
-          for (glm::vec3 p : {feet, top}) {
+        for (const FramedExtent& e : extents)
+          for (glm::vec3 p : {e.feet, e.top}) {
             auto at = camera.WorldToScreen(p, w, h);
             ASSERT_TRUE(at) << "actor " << i << " behind the camera";
-            EXPECT_TRUE(at->x >= 0 && at->x <= float(w) && at->y >= 0 && at->y <= kPanelTop * float(h))
+            const float half = e.halfWidth * camera.FocalPixels(w, h) / at->z;
+            EXPECT_TRUE(at->x - half >= 0 && at->x + half <= float(w) && at->y >= 0 && at->y <= kPanelTop * float(h))
                 << "actor " << i << " at " << at->x << "," << at->y << " of " << w << "x" << h;
           }
     }
@@ -324,6 +325,32 @@ TEST_F(StoryScenesTest, AFreshSavePlaysTheOpeningIntoADayOneBattleThatShowsItsFi
       changed += *a != *b;
     }
   EXPECT_GT(changed, 540 * 960 / 50) << "pixels of the stage band drawn by the figures";
+}
+
+// The samurai's sword: sheathed while the heroes talk, drawn again for the battle, and
+// his figure drawn each way (the blade in hand, or the scabbard's hilt at the hip).
+TEST_F(StoryScenesTest, TheSwordIsSheathedToTalkAndDrawnToFightAndHisFigureShowsWhich) {
+  BootOnDay(20, 3, [](SaveData& r) { r.BAuto = false; });
+  EnterBattle();
+  BSamuraiController& sa = *bc().BSamuraiControllerScript.lock();
+  EXPECT_TRUE(sa.SwordDrawn()) << "in battle";
+  WinTheDay();
+  PlaySeconds(4.f);
+  ASSERT_TRUE(bc().EventNow);
+  EXPECT_FALSE(sa.SwordDrawn()) << "at the talk positions";
+  auto sheathed = RenderToSurface(*world, 270, 480);
+  sa.KatanaRightArmAppear();
+  auto drawn = RenderToSurface(*world, 270, 480);
+  ASSERT_TRUE(sheathed && drawn);
+  int changed = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 270; ++x)
+      changed += static_cast<const uint32_t*>(sheathed->pixels)[y * sheathed->pitch / 4 + x] !=
+                 static_cast<const uint32_t*>(drawn->pixels)[y * drawn->pitch / 4 + x];
+  EXPECT_GT(changed, 20) << "the figure shows which";
+  sa.KatanaHipAppear();
+  TapThrough();
+  EXPECT_TRUE(sa.SwordDrawn()) << "lined up for the battle";
 }
 
 TEST_F(StoryScenesTest, TheLastDayRunsTheFinalBattleAndTheEndingWhichReturnsToTheHub) {
