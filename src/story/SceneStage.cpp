@@ -516,6 +516,20 @@ Routine SceneStage::CloseLight(float beforeDrop) {
   DropFade();
 }
 
+Routine SceneStage::Closing(std::vector<StageSlot> destroyed, std::vector<StageSlot> hidden, float beforeDrop) {
+  co_await CloseDark();
+  for (StageSlot slot : destroyed) DestroyProp(slot);
+  for (StageSlot slot : hidden) Show(Prop(slot), false);
+  LineUp();
+  co_await CloseLight(beforeDrop);
+}
+
+Routine RunCue(SceneStage& s, std::span<const CueStep> table) {
+  const int cue = s.Cue();
+  for (const CueStep& row : table)
+    if (row.cue == cue) co_await row.steps(s);
+}
+
 void Gestures(SceneStage& s, int cue, std::initializer_list<Gesture> rows) {
   for (const Gesture& g : rows)
     if (g.cue == cue) s.Trigger(g.who, g.trigger);

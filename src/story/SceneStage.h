@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 #include <string>
@@ -179,6 +180,9 @@ class SceneStage {
   // The two ends of a closing: lock, black, wait 1 / wait 1, fade in, wait, drop fade.
   Routine CloseDark();
   Routine CloseLight(float beforeDrop = 1.f);
+  // The whole closing before the hand-back: dark, the scene's props destroyed and its
+  // scenery hidden, the line-up, and light again.
+  Routine Closing(std::vector<StageSlot> destroyed = {}, std::vector<StageSlot> hidden = {}, float beforeDrop = 1.f);
 
  private:
   Animator* AnimatorOf(GameObject* o) const;
@@ -195,6 +199,14 @@ struct Gesture {
 };
 // Sets the triggers of the rows of this cue.
 void Gestures(SceneStage& s, int cue, std::initializer_list<Gesture> rows);
+
+// The steps of one cue of a scene routine, as a row of its cue table.
+struct CueStep {
+  int cue;
+  Routine (*steps)(SceneStage&);
+};
+// Runs the row of the current cue, if the table has one.
+Routine RunCue(SceneStage& s, std::span<const CueStep> table);
 
 // The scene routines of each chapter, into the dialogue's slots.
 void FillOpeningScenes(Dialogue& d);

@@ -64,10 +64,7 @@ const SceneFraming kFraming15 = {{0, {kSa, kMi, kBaku}}};
 Routine BakuBattleFunk(Dialogue& d) {
   SceneStage s(d);
   if (!s.EndCue()) co_return;
-  co_await s.CloseDark();
-  s.DestroyProp(&BC::Baku);
-  s.LineUp();
-  co_await s.CloseLight();
+  co_await s.Closing({&BC::Baku});
   s.BattleStart(14);
 }
 
@@ -149,11 +146,7 @@ Routine TenguBattleFunk(Dialogue& d) {
   SceneStage s(d);
   const int cue = s.Cue();
   if (s.EndCue()) {
-    co_await s.CloseDark();
-    s.DestroyProp(&BC::Baku);
-    s.DestroyProp(&BC::Tengu);
-    s.LineUp();
-    co_await s.CloseLight();
+    co_await s.Closing({&BC::Baku, &BC::Tengu});
     s.SetFlag(16);
     if (NowDay(s) == kLastDay) s.SetFlag(18);
     s.BattleStart(-1);
@@ -334,11 +327,7 @@ Routine MiYumeotiFunk(Dialogue& d) {
   SceneStage s(d);
   const int cue = s.Cue();
   if (s.EndCue()) {
-    co_await s.CloseDark();
-    s.DestroyProp(&BC::TakibiBox);
-    s.Show(Prop(&BC::Zizou), false);
-    s.LineUp();
-    co_await s.CloseLight();
+    co_await s.Closing({&BC::TakibiBox}, {&BC::Zizou});
     s.RestPanel(17);
   } else if (cue == 4) {
     s.Lock();

@@ -37,9 +37,7 @@ Routine OpMiFunction(Dialogue& d) {
   const int cue = s.Cue();
   if (s.EndCue()) {
     // Only an unreadable script ends here; the day goes on as if it had been read.
-    co_await s.CloseDark();
-    s.LineUp();
-    co_await s.CloseLight();
+    co_await s.Closing();
     s.BattleStart(-1);
   } else if (cue == 6) {
     s.Lock();
@@ -83,10 +81,180 @@ Routine OpMiFunction(Dialogue& d) {
 const SceneFraming kFraming1 = {{1, {kSa, kRounin}, kDuelCamera}, {14, {kSa}, kDuelCamera}, {17, {kSa, kKodomo, kKappa2}, kDuelCamera},
      {23, {kSa, kKappa, kKappa2}, kDuelCamera}, {30, {kSa}, kDuelCamera}, {35, {kSa, kMi}, kDuelCamera}};
 
+// Script 1's cues: the duel, the ambush, the rescue.
+Routine DuelLightsUp(SceneStage& s) {
+  s.Lock();
+  co_await Wait(1.f);
+  s.FadeIn();
+  ShowMusou(s, false);
+  co_await Wait(1.f);
+  s.DropFade();
+  s.Music(2);
+  s.Advance();
+}
+
+Routine DuelStrayStrikes(SceneStage& s) {
+  s.Lock();
+  const Ref<GameObject> katana = s.Child(kRounin, "Katana");
+  s.Trigger(kRounin, "Move");
+  if (auto b = s.Battle()) s.Move(kRounin, b->SamuraiPosition, 15, 0.5f);
+  co_await Wait(0.2f);
+  s.Trigger(kRounin, "NATK");
+  co_await Wait(0.2f);
+  s.AllBlack(true);
+  s.Place(kSa, {0.22f, 0.f, -0.14f});
+  s.SamuraiSword(true);
+  s.Trigger(kSa, "GeneinoTati");
+  s.Sound(SoundList::Chara, 4);
+  s.Show(Prop(&BC::RKatanaRightArm), false);
+  s.PlayChild(kRounin, "EffHibana");
+  co_await Wait(0.8f);
+  s.MoveObject(katana, {-0.3f, 0.606f, -5.4f}, 20, 1.f, true);
+  co_await Wait(0.8f);
+  s.AllBlack(false);
+  s.Show(kRounin, true);
+  s.Advance();
+}
+
+Routine DuelStrayFlees(SceneStage& s) {
+  s.Lock();
+  // The struck blade lies on the stage, no longer his.
+  const Ref<GameObject> katana = s.Child(kRounin, "Katana");
+  if (auto k = katana.lock(); k && s.Battle())
+    if (auto root = s.Battle()->BackGroundBox.lock()) k->SetParent(root.get());
+  s.Play(kRounin, "Run");
+  s.Move(kRounin, {-0.3f, 0.f, -5.4f}, 15);
+  co_await Wait(0.4f);
+  SetShown(katana, false);
+  s.Move(kRounin, {-1.1f, 0.f, -11.8f}, 30);
+  co_await Wait(0.4f);
+  s.Advance();
+}
+
+Routine DuelToTheChild(SceneStage& s) {
+  s.Lock();
+  s.Play(kSa, "Run");
+  co_await Wait(0.2f);
+  s.FadeToBlack();
+  co_await Wait(1.f);
+  s.StopMusic();
+  s.Show(kRounin, false);
+  s.Show(Prop(&BC::Kodomo), true);
+  s.Show(Prop(&BC::Kappa2), true);
+  s.Place(kSa, {0.01f, 0.f, -5.64f});
+  s.Play(kSa, "SaWait");
+  co_await Wait(1.f);
+  s.FadeIn();
+  co_await Wait(0.5f);
+  s.DropFade();
+  s.Music(3);
+  s.Advance();
+}
+
+Routine DuelBackToHisPlace(SceneStage& s) {
+  s.Lock();
+  s.Play(kSa, "Run");
+  if (auto b = s.Battle()) s.Move(kSa, b->SamuraiPosition, 10);
+  co_await Wait(0.3f);
+  s.Play(kSa, "SaWait");
+  co_await Wait(0.5f);
+  s.Advance();
+}
+
+Routine DuelKappaAmbush(SceneStage& s) {
+  s.Lock();
+  s.SmokeAt(Prop(&BC::Kodomo));
+  s.Show(Prop(&BC::Kodomo), false);
+  s.Face(Prop(&BC::Kappa), 61.f);
+  s.Show(Prop(&BC::Kappa), true);
+  co_await Wait(0.6f);
+  s.Trigger(Prop(&BC::Kappa), "NATK");
+  co_await Wait(0.5f);
+  s.Sound(SoundList::Enemy, 1);
+  s.PoolAt(&BC::EffDamageArray, 0, kSa, 1.f);
+  s.Trigger(kSa, "Down");
+  co_await Wait(0.5f);
+  s.Advance();
+}
+
+Routine DuelCutsBothKappa(SceneStage& s) {
+  s.Lock();
+  s.Face(kSa, -141.f);
+  s.Trigger(kSa, "GeneinoTati");
+  if (auto sa = s.Sa()) {
+    auto effect = sa->EffRoueizin.lock();
+    auto kappa = s.Get(Prop(&BC::Kappa));
+    if (effect && kappa) effect->transform.SetPosition(kappa->transform.position() + glm::vec3(0.f, 1.f, 0.f));
+    if (auto b = s.Battle()) b->PlayEffect(sa->EffRoueizin);
+  }
+  s.Sound(SoundList::Chara, 4);
+  co_await Wait(0.2f);
+  s.Face(kSa, 0.f);
+  s.EffectAt(Prop(&BC::EffRoueizin2), s.PositionOf(Prop(&BC::Kappa2)) + glm::vec3(0.f, 1.f, 0.f));
+  s.PlayEffect(Prop(&BC::EffRoueizin2));
+  s.Sound(SoundList::Chara, 4);
+  co_await Wait(0.8f);
+  s.Advance();
+  // He falls while the next line is read.
+  co_await Wait(1.f);
+  s.Trigger(kSa, "Down");
+}
+
+Routine DuelKappaVanish(SceneStage& s) {
+  s.Lock();
+  s.PoolAt(&BC::EffDeathArray, 0, Prop(&BC::Kappa), 1.25f);
+  s.PoolAt(&BC::EffDeathArray, 1, Prop(&BC::Kappa2), 1.25f);
+  s.Sound(SoundList::Battle, 6);
+  s.Show(Prop(&BC::Kappa), false);
+  s.Show(Prop(&BC::Kappa2), false);
+  co_await Wait(1.f);
+  s.Advance();
+}
+
+Routine DuelBlackout(SceneStage& s) {
+  s.AllBlack(true);
+  co_return;
+}
+
+Routine DuelSheArrives(SceneStage& s) {
+  s.Lock();
+  s.Music(4);
+  co_await Wait(3.f);
+  s.Place(kMi, {5.28f, 0.f, -6.23f}, -66.f);
+  s.Show(kMi, true);
+  s.Play(kMi, "Walk");
+  s.Move(kMi, {1.74f, 0.f, -4.67f}, 80);
+  co_await Wait(1.f);
+  s.Advance();
+  co_await Wait(0.8f);
+  s.Play(kMi, "MiWait");
+}
+
+Routine DuelSheHeals(SceneStage& s) {
+  s.Lock();
+  s.Trigger(kMi, "NATK");
+  co_await Wait(0.8f);
+  s.EffectAt(Prop(&BC::EffHeal), s.PositionOf(kSa));
+  s.PlayEffect(Prop(&BC::EffHeal));
+  co_await Wait(0.2f);
+  s.Sound(SoundList::Chara, 24);
+  co_await Wait(1.1f);
+  s.Sound(SoundList::Battle, 11);
+  co_await Wait(0.5f);
+  s.Trigger(kSa, "Revive");
+  s.AllBlack(false);
+  co_await Wait(1.f);
+  s.Advance();
+}
+
+const CueStep kDuelSteps[] = {
+    {4, DuelLightsUp},       {10, DuelStrayStrikes},   {14, DuelStrayFlees},  {17, DuelToTheChild},
+    {21, DuelBackToHisPlace}, {23, DuelKappaAmbush},   {28, DuelCutsBothKappa}, {30, DuelKappaVanish},
+    {33, DuelBlackout},      {35, DuelSheArrives},     {45, DuelSheHeals}};
+
 // Script 1: the duel with the stray samurai, the kappa ambush and the rescue.
 Routine OpSaFuction(Dialogue& d) {
   SceneStage s(d);
-  const int cue = s.Cue();
   if (s.EndCue()) {
     co_await s.CloseDark();
     // The opening's props go with it.
@@ -97,149 +265,9 @@ Routine OpSaFuction(Dialogue& d) {
     s.LineUp();
     co_await s.CloseLight(0.5f);
     s.BattleStart(0);
-  } else if (cue == 4) {
-    s.Lock();
-    co_await Wait(1.f);
-    s.FadeIn();
-    ShowMusou(s, false);
-    co_await Wait(1.f);
-    s.DropFade();
-    s.Music(2);
-    s.Advance();
-  } else if (cue == 10) {
-    s.Lock();
-    const Ref<GameObject> katana = s.Child(kRounin, "Katana");
-    s.Trigger(kRounin, "Move");
-    if (auto b = s.Battle()) s.Move(kRounin, b->SamuraiPosition, 15, 0.5f);
-    co_await Wait(0.2f);
-    s.Trigger(kRounin, "NATK");
-    co_await Wait(0.2f);
-    s.AllBlack(true);
-    s.Place(kSa, {0.22f, 0.f, -0.14f});
-    s.SamuraiSword(true);
-    s.Trigger(kSa, "GeneinoTati");
-    s.Sound(SoundList::Chara, 4);
-    s.Show(Prop(&BC::RKatanaRightArm), false);
-    s.PlayChild(kRounin, "EffHibana");
-    co_await Wait(0.8f);
-    s.MoveObject(katana, {-0.3f, 0.606f, -5.4f}, 20, 1.f, true);
-    co_await Wait(0.8f);
-    s.AllBlack(false);
-    s.Show(kRounin, true);
-    s.Advance();
-  } else if (cue == 14) {
-    s.Lock();
-    // The struck blade lies on the stage, no longer his.
-    const Ref<GameObject> katana = s.Child(kRounin, "Katana");
-    if (auto k = katana.lock(); k && s.Battle())
-      if (auto root = s.Battle()->BackGroundBox.lock()) k->SetParent(root.get());
-    s.Play(kRounin, "Run");
-    s.Move(kRounin, {-0.3f, 0.f, -5.4f}, 15);
-    co_await Wait(0.4f);
-    SetShown(katana, false);
-    s.Move(kRounin, {-1.1f, 0.f, -11.8f}, 30);
-    co_await Wait(0.4f);
-    s.Advance();
-  } else if (cue == 17) {
-    s.Lock();
-    s.Play(kSa, "Run");
-    co_await Wait(0.2f);
-    s.FadeToBlack();
-    co_await Wait(1.f);
-    s.StopMusic();
-    s.Show(kRounin, false);
-    s.Show(Prop(&BC::Kodomo), true);
-    s.Show(Prop(&BC::Kappa2), true);
-    s.Place(kSa, {0.01f, 0.f, -5.64f});
-    s.Play(kSa, "SaWait");
-    co_await Wait(1.f);
-    s.FadeIn();
-    co_await Wait(0.5f);
-    s.DropFade();
-    s.Music(3);
-    s.Advance();
-  } else if (cue == 21) {
-    s.Lock();
-    s.Play(kSa, "Run");
-    if (auto b = s.Battle()) s.Move(kSa, b->SamuraiPosition, 10);
-    co_await Wait(0.3f);
-    s.Play(kSa, "SaWait");
-    co_await Wait(0.5f);
-    s.Advance();
-  } else if (cue == 23) {
-    s.Lock();
-    s.SmokeAt(Prop(&BC::Kodomo));
-    s.Show(Prop(&BC::Kodomo), false);
-    s.Face(Prop(&BC::Kappa), 61.f);
-    s.Show(Prop(&BC::Kappa), true);
-    co_await Wait(0.6f);
-    s.Trigger(Prop(&BC::Kappa), "NATK");
-    co_await Wait(0.5f);
-    s.Sound(SoundList::Enemy, 1);
-    s.PoolAt(&BC::EffDamageArray, 0, kSa, 1.f);
-    s.Trigger(kSa, "Down");
-    co_await Wait(0.5f);
-    s.Advance();
-  } else if (cue == 28) {
-    s.Lock();
-    s.Face(kSa, -141.f);
-    s.Trigger(kSa, "GeneinoTati");
-    if (auto sa = s.Sa()) {
-      auto effect = sa->EffRoueizin.lock();
-      auto kappa = s.Get(Prop(&BC::Kappa));
-      if (effect && kappa) effect->transform.SetPosition(kappa->transform.position() + glm::vec3(0.f, 1.f, 0.f));
-      if (auto b = s.Battle()) b->PlayEffect(sa->EffRoueizin);
-    }
-    s.Sound(SoundList::Chara, 4);
-    co_await Wait(0.2f);
-    s.Face(kSa, 0.f);
-    s.EffectAt(Prop(&BC::EffRoueizin2), s.PositionOf(Prop(&BC::Kappa2)) + glm::vec3(0.f, 1.f, 0.f));
-    s.PlayEffect(Prop(&BC::EffRoueizin2));
-    s.Sound(SoundList::Chara, 4);
-    co_await Wait(0.8f);
-    s.Advance();
-    // He falls while the next line is read.
-    co_await Wait(1.f);
-    s.Trigger(kSa, "Down");
-  } else if (cue == 30) {
-    s.Lock();
-    s.PoolAt(&BC::EffDeathArray, 0, Prop(&BC::Kappa), 1.25f);
-    s.PoolAt(&BC::EffDeathArray, 1, Prop(&BC::Kappa2), 1.25f);
-    s.Sound(SoundList::Battle, 6);
-    s.Show(Prop(&BC::Kappa), false);
-    s.Show(Prop(&BC::Kappa2), false);
-    co_await Wait(1.f);
-    s.Advance();
-  } else if (cue == 33) {
-    s.AllBlack(true);
-  } else if (cue == 35) {
-    s.Lock();
-    s.Music(4);
-    co_await Wait(3.f);
-    s.Place(kMi, {5.28f, 0.f, -6.23f}, -66.f);
-    s.Show(kMi, true);
-    s.Play(kMi, "Walk");
-    s.Move(kMi, {1.74f, 0.f, -4.67f}, 80);
-    co_await Wait(1.f);
-    s.Advance();
-    co_await Wait(0.8f);
-    s.Play(kMi, "MiWait");
-  } else if (cue == 45) {
-    s.Lock();
-    s.Trigger(kMi, "NATK");
-    co_await Wait(0.8f);
-    s.EffectAt(Prop(&BC::EffHeal), s.PositionOf(kSa));
-    s.PlayEffect(Prop(&BC::EffHeal));
-    co_await Wait(0.2f);
-    s.Sound(SoundList::Chara, 24);
-    co_await Wait(1.1f);
-    s.Sound(SoundList::Battle, 11);
-    co_await Wait(0.5f);
-    s.Trigger(kSa, "Revive");
-    s.AllBlack(false);
-    co_await Wait(1.f);
-    s.Advance();
+    co_return;
   }
+  co_await RunCue(s, kDuelSteps);
 }
 
 // What the camera frames, from each cue on.
@@ -272,9 +300,7 @@ Routine OniStartFunktion(Dialogue& d) {
   SceneStage s(d);
   const int cue = s.Cue();
   if (s.EndCue()) {
-    co_await s.CloseDark();
-    s.LineUp();
-    co_await s.CloseLight();
+    co_await s.Closing();
     s.BattleStart(2);
   } else if (cue == 6) {
     s.Lock();
@@ -398,10 +424,7 @@ Routine OniBattleFunktion(Dialogue& d) {
   SceneStage s(d);
   const int cue = s.Cue();
   if (s.EndCue()) {
-    co_await s.CloseDark();
-    s.DestroyProp(&BC::Oni);
-    s.LineUp();
-    co_await s.CloseLight();
+    co_await s.Closing({&BC::Oni});
     s.BattleStart(4);
   } else if (cue == 3) {
     s.Lock();

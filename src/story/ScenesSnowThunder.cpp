@@ -49,9 +49,7 @@ Routine YOnnaStartFunk(Dialogue& d) {
   SceneStage s(d);
   const int cue = s.Cue();
   if (s.EndCue()) {
-    co_await s.CloseDark();
-    s.LineUp();
-    co_await s.CloseLight();
+    co_await s.Closing();
     s.BattleStart(6);
   } else if (cue == 5) {
     s.Lock();
@@ -74,10 +72,7 @@ Routine YkoFunk(Dialogue& d) {
   SceneStage s(d);
   const int cue = s.Cue();
   if (s.EndCue()) {
-    co_await s.CloseDark();
-    s.DestroyProp(&BC::Yukinko);
-    s.LineUp();
-    co_await s.CloseLight();
+    co_await s.Closing({&BC::Yukinko});
     s.SetFlag(7);
     LearnMikoSkill(s, kOnigouka);
     auto b = s.Battle();
@@ -145,10 +140,7 @@ Routine KZizouFunk(Dialogue& d) {
   SceneStage s(d);
   const int cue = s.Cue();
   if (s.EndCue()) {
-    co_await s.CloseDark();
-    s.Show(Prop(&BC::Zizou), false);
-    s.LineUp();
-    co_await s.CloseLight();
+    co_await s.Closing({}, {&BC::Zizou});
     s.RestPanel(8);
   } else if (cue == 2) {
     s.Lock();
@@ -184,12 +176,7 @@ Routine YOnnaBattleFunk(Dialogue& d) {
   SceneStage s(d);
   const int cue = s.Cue();
   if (s.EndCue()) {
-    co_await s.CloseDark();
-    s.DestroyProp(&BC::YukiOnna);
-    s.DestroyProp(&BC::Noumin1);
-    s.Show(Prop(&BC::OldHouse), false);
-    s.LineUp();
-    co_await s.CloseLight();
+    co_await s.Closing({&BC::YukiOnna, &BC::Noumin1}, {&BC::OldHouse});
     s.BattleStart(9);
   } else if (cue == 3) {
     s.Lock();
@@ -347,9 +334,7 @@ Routine RaiStartFunk(Dialogue& d) {
   SceneStage s(d);
   const int cue = s.Cue();
   if (s.EndCue()) {
-    co_await s.CloseDark();
-    s.LineUp();
-    co_await s.CloseLight();
+    co_await s.Closing();
     s.BattleStart(11);
   } else if (cue == 4) {
     s.Lock();
@@ -369,11 +354,7 @@ Routine RaiBattleFunk(Dialogue& d) {
   SceneStage s(d);
   const int cue = s.Cue();
   if (s.EndCue()) {
-    co_await s.CloseDark();
-    s.DestroyProp(&BC::Raizyu);
-    s.DestroyProp(&BC::Basket);
-    s.LineUp();
-    co_await s.CloseLight();
+    co_await s.Closing({&BC::Raizyu, &BC::Basket});
     s.BattleStart(12);
   } else if (cue == 2) {
     s.Lock();
@@ -392,11 +373,7 @@ Routine RaiHuuinFunk(Dialogue& d) {
   SceneStage s(d);
   const int cue = s.Cue();
   if (s.EndCue()) {
-    co_await s.CloseDark();
-    s.DestroyProp(&BC::Baku);
-    s.DestroyProp(&BC::Basket);
-    s.LineUp();
-    co_await s.CloseLight();
+    co_await s.Closing({&BC::Baku, &BC::Basket});
     s.SetFlag(13);
     LearnMikoSkill(s, kRaisengeki);
     s.RestPanel(-1);
