@@ -3,6 +3,10 @@
 // them and the list entry templates.
 #include "content/HubScene.h"
 
+#include <cmath>
+#include <map>
+#include <memory>
+
 #include "battle/BPowerUpSlider.h"
 #include "battle/UIImageAnimation.h"
 #include "content/HubSceneKit.h"
@@ -13,6 +17,7 @@
 #include "platform/Animator.h"
 #include "platform/AnimatorPose.h"
 #include "platform/Camera.h"
+#include "platform/FigureParts.h"
 #include "platform/Presentation.h"
 #include "services/ResolutionChangePanel.h"
 
@@ -25,26 +30,63 @@ using namespace hubscene;
 
 // --- the stage
 
+// A figure drawing in a held pose, as one picture: its parts set where the pose puts them,
+// to the degree, with the groups `hidden` left out. Kept for the run (the art cache knows a
+// drawing by where its text lies), a few dozen at most; nullptr past that or without parts.
+SpriteRef PosedDrawing(const Sprite& whole, const std::vector<std::string>& hidden, FigurePose pose) {
+  struct Posed {
+    std::string text;
+    SpriteRef sprite;
+  };
+  static std::map<std::string, std::unique_ptr<Posed>> drawings;
+  constexpr size_t kMaxDrawings = 64;
+  std::string key = whole.name;
+  for (const std::string& id : hidden) key += "|" + id;
+  for (PartPose& p : pose.parts) {
+    p.angle = std::round(p.angle), p.squash = std::round(p.squash * 100.f) / 100.f;
+    key += "|" + std::to_string(int(p.angle)) + "," + std::to_string(int(p.squash * 100.f));
+  }
+  if (auto it = drawings.find(key); it != drawings.end()) return it->second->sprite;
+  if (drawings.size() >= kMaxDrawings || whole.svg.empty()) return nullptr;
+  const std::string art = WithoutGroups(whole.svg, hidden);
+  auto layout = ParseFigureLayout(art);
+  if (!layout) return nullptr;
+  auto posed = std::make_unique<Posed>();
+  posed->text = PosedSvg(art, *layout, pose, 1.f);
+  Sprite s = whole;
+  s.svg = posed->text;
+  posed->sprite = MakeSprite(s);
+  return drawings.emplace(key, std::move(posed)).first->second->sprite;
+}
+
 // A hero drawn on the canvas in the pose of its animation state (sitting, here):
-// squashed and shifted about its feet as the stage draws its figures.
+// its parts posed as the stage poses its figures, squashed and shifted about its feet.
 class HubFigure : public Component {
  public:
+  std::vector<std::string> hiddenGroups;  // groups of the drawing left out (the blade of a sheathed sword)
+
   void Start() override {
     if (auto* rt = gameObject().GetComponent<RectTransform>()) base_ = rt->anchoredPosition;
+    if (auto* img = gameObject().GetComponent<Image>()) whole_ = img->sprite;
   }
   void LateUpdate() override {
     auto* animator = gameObject().GetComponent<Animator>();
     auto* rt = gameObject().GetComponent<RectTransform>();
     auto* img = gameObject().GetComponent<Image>();
-    if (!animator || !rt || !img) return;
+    if (!animator || !rt || !img || !whole_) return;
     const FigurePose pose = PoseOf(*animator);
-    transform().localScale = {pose.scale.x, pose.scale.y, 1.f};
+    SpriteRef posed = PosedDrawing(*whole_, hiddenGroups, pose);
+    img->sprite = posed ? posed : whole_;
+    // A drawing without parts folds as a whole.
+    const glm::vec2 scale = posed ? pose.scale : pose.WholeScale();
+    transform().localScale = {scale.x, scale.y, 1.f};
     rt->anchoredPosition = base_ + glm::vec2(pose.offset.x, pose.offset.y) * rt->sizeDelta.y;
     img->color = pose.tint;
   }
 
  private:
   glm::vec2 base_{0.f};
+  SpriteRef whole_;
 };
 
 // The courtyard at dusk fills the interface's own area; beside it, on screens of another
@@ -76,7 +118,9 @@ void BuildStage(World& w, GameObject* canvas, GameObject* root) {
     img->sprite = Art(std::string("art/figures/") + name + ".svg", name[0] == 'S' ? "侍" : "巫");
     img->raycastTarget = false;
     hero->AddComponent<Animator>();
-    hero->AddComponent<HubFigure>();
+    // The sword rests sheathed at his hip.
+    if (name[0] == 'S') hero->AddComponent<HubFigure>()->hiddenGroups = {"blade"};
+    else hero->AddComponent<HubFigure>();
   }
 }
 

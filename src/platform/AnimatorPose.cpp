@@ -20,6 +20,16 @@ float Span(float p, float a, float b) { return std::clamp((p - a) / (b - a), 0.f
 
 float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 
+using P = FigurePart;
+
+// The arms swing against each other and the legs step, twice a cycle.
+void Stride(FigurePose& pose, float p, float reach) {
+  float s = std::sin(kTau * p);
+  pose.part(P::Legs).angle = 9.f * reach * s;
+  pose.part(P::ArmFront).angle = -16.f * reach * s;
+  pose.part(P::ArmBack).angle = 16.f * reach * s;
+}
+
 // The chest rises and falls: the height alone, by about a pixel at a time, so that a
 // standing figure is drawn again only a few times a breath.
 FigurePose Breathe(float p) {
@@ -33,8 +43,10 @@ FigurePose Hop(float p, float forward, float lean) {
   FigurePose pose;
   float hop = std::abs(std::sin(kTau * p));
   pose.offset = {0.f, 0.035f * hop, forward};
-  pose.lean = lean;
+  pose.lean = lean * 0.5f;
   pose.scale = {1.f + 0.02f * (1.f - hop), 1.f - 0.03f * (1.f - hop)};
+  Stride(pose, p, lean > 0.f ? 1.f : 0.6f);
+  pose.part(P::Body).angle = lean * 0.5f;
   return pose;
 }
 
@@ -43,9 +55,15 @@ FigurePose Strike(float p) {
   FigurePose pose;
   float back = Ease(Span(p, 0.f, 0.25f)), lunge = Ease(Span(p, 0.25f, 0.45f)), settle = Ease(Span(p, 0.45f, 1.f));
   float reach = (-0.06f * back + 0.36f * lunge) * (1.f - settle);
+  float k = 1.f - settle;
   pose.offset.z = reach;
-  pose.lean = (-6.f * back + 22.f * lunge) * (1.f - settle);
-  pose.scale = {1.f + 0.06f * lunge * (1.f - settle), 1.f - 0.04f * back * (1.f - lunge)};
+  pose.lean = (-3.f * back + 8.f * lunge) * k;
+  pose.scale = {1.f + 0.06f * lunge * k, 1.f - 0.04f * back * (1.f - lunge)};
+  // The weapon arm is raised back, then brought through the cut; the body follows it from the hips.
+  pose.part(P::ArmFront).angle = (-40.f * back + 110.f * lunge) * k;
+  pose.part(P::ArmBack).angle = (10.f * back - 25.f * lunge) * k;
+  pose.part(P::Body).angle = (-4.f * back + 12.f * lunge) * k;
+  pose.part(P::Head).angle = 4.f * lunge * k;
   return pose;
 }
 
@@ -54,7 +72,12 @@ FigurePose Recoil(float p) {
   FigurePose pose;
   float k = p < 0.15f ? Span(p, 0.f, 0.15f) : 1.f - Ease(Span(p, 0.15f, 1.f));
   pose.offset = {0.02f * std::sin(40.f * p) * k, 0.f, -0.14f * k};
-  pose.lean = -12.f * k;
+  pose.lean = -3.f * k;
+  // Thrown back from the hips up, the arms flung, the legs where they stood.
+  pose.part(P::Body).angle = -14.f * k;
+  pose.part(P::Head).angle = -10.f * k;
+  pose.part(P::ArmFront).angle = -22.f * k;
+  pose.part(P::ArmBack).angle = -28.f * k;
   pose.tint = {1.f, 1.f - 0.45f * k, 1.f - 0.45f * k, 1.f};
   return pose;
 }
@@ -65,6 +88,9 @@ FigurePose Fall(float p) {
   float u = Span(p, 0.f, 1.f);
   u *= u;
   pose.lean = -85.f * u;
+  pose.part(P::ArmFront).angle = -35.f * u;
+  pose.part(P::ArmBack).angle = -45.f * u;
+  pose.part(P::Head).angle = -12.f * u;
   pose.tint = {1.f - 0.25f * u, 1.f - 0.25f * u, 1.f - 0.2f * u, 1.f};
   return pose;
 }
@@ -73,26 +99,39 @@ FigurePose Fall(float p) {
 FigurePose Stagger(float p) {
   FigurePose pose;
   float s = std::sin(kTau * p);
-  pose.lean = 9.f * s;
+  pose.lean = 6.f * s;
   pose.offset.x = 0.04f * s;
+  // The head lolls, the body sways over the legs, the arms hang.
+  pose.part(P::Head).angle = 14.f * std::sin(kTau * p + 0.8f);
+  pose.part(P::Body).angle = 6.f * s;
+  pose.part(P::ArmFront).angle = 12.f - 6.f * s;
+  pose.part(P::ArmBack).angle = -12.f - 6.f * s;
   pose.scale = {1.02f, 0.94f + 0.02f * std::cos(2.f * kTau * p)};
   pose.tint = {0.85f, 0.85f, 1.f, 1.f};
   return pose;
 }
 
+// Kneeling: the legs folded under, the body set down on them, the hands on the knees.
 FigurePose Sit(float p) {
   FigurePose pose;
   // A slow breath, a pixel or so at a time: each step draws the figure again.
-  pose.scale = {1.06f, 0.74f + 0.005f * std::sin(kTau * p)};
+  pose.scale = {1.f, 1.f + 0.005f * std::sin(kTau * p)};
+  pose.part(P::Legs).squash = 0.42f;
+  pose.part(P::ArmFront).angle = 22.f;
+  pose.part(P::ArmBack).angle = -18.f;
+  pose.part(P::Head).angle = 5.f;
   return pose;
 }
 
 // A nod or two as it speaks.
 FigurePose Talk(float p) {
   FigurePose pose;
-  pose.lean = 5.f * std::sin(kTau * p) * (1.f - p);
+  pose.lean = 1.5f * std::sin(kTau * p) * (1.f - p);
   pose.scale = {1.f, 1.f + 0.03f * std::sin(std::numbers::pi_v<float> * p)};
   pose.offset.y = 0.01f * std::abs(std::sin(2.f * kTau * p));
+  // The head turns to the one spoken to and nods; the hand goes with the words.
+  pose.part(P::Head).angle = 6.f + 8.f * std::sin(kTau * p) * (1.f - p);
+  pose.part(P::ArmFront).angle = -18.f * std::sin(std::numbers::pi_v<float> * p);
   return pose;
 }
 
@@ -101,7 +140,12 @@ FigurePose Stance(float p) {
   FigurePose pose;
   pose.scale = {1.04f, 0.9f + 0.01f * std::sin(kTau * p)};
   pose.offset.z = -0.04f;
-  pose.lean = 5.f;
+  pose.lean = 2.f;
+  // Bent over the legs, the hand at the hilt, the other arm forward.
+  pose.part(P::Body).angle = 8.f;
+  pose.part(P::ArmFront).angle = 30.f;
+  pose.part(P::ArmBack).angle = -10.f;
+  pose.part(P::Head).angle = -4.f;
   return pose;
 }
 
@@ -111,8 +155,11 @@ FigurePose Sweep(float p) {
   float wind = Ease(Span(p, 0.f, 0.4f)), swing = Ease(Span(p, 0.4f, 0.62f)), settle = Ease(Span(p, 0.62f, 1.f));
   float k = 1.f - settle;
   pose.offset = {(-0.08f * wind + 0.2f * swing) * k, 0.f, 0.18f * swing * k};
-  pose.lean = (-16.f * wind + 34.f * swing) * k;
+  pose.lean = (-6.f * wind + 12.f * swing) * k;
   pose.scale = {1.f + 0.1f * swing * k, 1.f - 0.03f * wind * (1.f - swing)};
+  pose.part(P::ArmFront).angle = (-55.f * wind + 125.f * swing) * k;
+  pose.part(P::ArmBack).angle = (-20.f * wind + 35.f * swing) * k;
+  pose.part(P::Body).angle = (-10.f * wind + 20.f * swing) * k;
   return pose;
 }
 
@@ -123,8 +170,12 @@ FigurePose Slam(float p) {
   drop *= drop;
   float up = rise * (1.f - drop), squash = drop * (1.f - settle);
   pose.offset = {0.f, 0.22f * up, 0.12f * squash};
-  pose.lean = -8.f * up + 20.f * squash;
+  pose.lean = -3.f * up + 8.f * squash;
   pose.scale = {1.f - 0.04f * up + 0.16f * squash, 1.f + 0.1f * up - 0.2f * squash};
+  // Both arms raised high, then brought down with the blow.
+  pose.part(P::ArmFront).angle = -70.f * up + 60.f * squash;
+  pose.part(P::ArmBack).angle = -50.f * up + 40.f * squash;
+  pose.part(P::Body).angle = -6.f * up + 14.f * squash;
   return pose;
 }
 
@@ -134,8 +185,13 @@ FigurePose Charged(float p) {
   float gather = Ease(Span(p, 0.f, 0.3f)), lunge = Ease(Span(p, 0.75f, 0.85f)), settle = Ease(Span(p, 0.85f, 1.f));
   float hold = gather * (1.f - lunge), k = 1.f - settle;
   pose.offset = {0.025f * std::sin(70.f * p) * hold, 0.f, -0.06f * hold + 0.45f * lunge * k};
-  pose.lean = -5.f * hold + 28.f * lunge * k;
+  pose.lean = -2.f * hold + 10.f * lunge * k;
   pose.scale = {1.f + 0.05f * hold + 0.1f * lunge * k, 1.f - 0.1f * hold + 0.06f * lunge * k};
+  // The weapon held high and shaking while power gathers, then the one great blow.
+  pose.part(P::ArmFront).angle = (-50.f + 3.f * std::sin(70.f * p)) * hold + 110.f * lunge * k;
+  pose.part(P::ArmBack).angle = -20.f * hold - 20.f * lunge * k;
+  pose.part(P::Body).angle = -4.f * hold + 16.f * lunge * k;
+  pose.part(P::Head).angle = -6.f * hold;
   float glow = hold + lunge * k;
   pose.tint = {1.f, 1.f - 0.2f * glow, 1.f - 0.35f * glow, 1.f};
   return pose;
@@ -168,6 +224,17 @@ FigurePose MotionPose(FigureMotion motion, float p) {
   return Breathe(p);
 }
 
+bool FigurePose::PartsAtRest() const {
+  for (const PartPose& p : parts)
+    if (p.angle != 0.f || p.squash != 1.f) return false;
+  return true;
+}
+
+glm::vec2 FigurePose::WholeScale() const {
+  constexpr float kLegsShare = 0.45f;
+  return {scale.x, scale.y * (1.f - (1.f - part(P::Legs).squash) * kLegsShare)};
+}
+
 FigurePose Mix(const FigurePose& a, const FigurePose& b, float t) {
   t = std::clamp(t, 0.f, 1.f);
   FigurePose out;
@@ -176,6 +243,8 @@ FigurePose Mix(const FigurePose& a, const FigurePose& b, float t) {
   out.scale = a.scale + (b.scale - a.scale) * t;
   out.tint = {Lerp(a.tint.r, b.tint.r, t), Lerp(a.tint.g, b.tint.g, t), Lerp(a.tint.b, b.tint.b, t),
               Lerp(a.tint.a, b.tint.a, t)};
+  for (size_t i = 0; i < kFigureParts; ++i)
+    out.parts[i] = {Lerp(a.parts[i].angle, b.parts[i].angle, t), Lerp(a.parts[i].squash, b.parts[i].squash, t)};
   return out;
 }
 

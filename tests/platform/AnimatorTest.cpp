@@ -188,7 +188,7 @@ TEST(FigurePose, EachMotionShowsItsOwnMovement) {
       {FigureMotion::Fall, 1.f, [](const FigurePose& p) { return p.lean < -80.f; }, "lies on its back"},
       {FigureMotion::Stagger, 0.25f, [](const FigurePose& p) { return std::abs(p.lean) > 5.f; }, "reels"},
       {FigureMotion::Retreat, 0.3f, [](const FigurePose& p) { return p.offset.z < 0.f; }, "draws back"},
-      {FigureMotion::Sit, 0.5f, [](const FigurePose& p) { return p.scale.y < 0.8f; }, "sits low"},
+      {FigureMotion::Sit, 0.5f, [](const FigurePose& p) { return p.WholeScale().y < 0.8f; }, "sits low"},
       {FigureMotion::Stance, 0.5f, [](const FigurePose& p) { return p.scale.y < 0.95f; }, "crouches"},
       {FigureMotion::Idle, 0.25f, [](const FigurePose& p) { return Deviation(p) < 0.05f && p.scale.y > 1.f; },
        "breathes in, nothing more"},

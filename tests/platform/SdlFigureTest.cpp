@@ -10,6 +10,7 @@
 #include "platform/Presentation.h"
 #include "platform/World.h"
 #include "platform/sdl/SdlHost.h"
+#include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SvgCache.h"
 #include "support/TempDir.h"
 
@@ -46,6 +47,25 @@ Box Where(const SDL_Surface& s, const std::function<bool(int r, int g, int b)>& 
 
 bool Red(int r, int g, int b) { return r > 150 && g < 90 && b < 90; }
 bool Blue(int r, int g, int b) { return b > 150 && r < 90 && g < 90; }
+bool Green(int r, int g, int b) { return g > 150 && r < 90 && b < 90; }
+// The same colours reddened by a hurt figure's tint.
+bool Bluish(int r, int g, int b) { return b > 100 && r < 90 && g < 90; }
+bool Greenish(int r, int g, int b) { return g > 100 && r < 90 && b < 90; }
+
+// A figure in parts: green legs, a blue body (inked, over the legs' top) holding a
+// yellow sheathed hilt, a red weapon arm hanging from its shoulder with a white blade.
+constexpr std::string_view kParts =
+    "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 512 512'>"
+    "<g id=\"legs\" data-pivot=\"256 300\"><rect x='216' y='296' width='80' height='204' fill='#00FF00'/></g>"
+    "<g id=\"body\" data-pivot=\"256 300\"><rect x='206' y='120' width='100' height='190' fill='#0000FF' "
+    "stroke='#1b1420' stroke-width='8'/><g id=\"hilt\"><rect x='190' y='280' width='40' height='14' "
+    "fill='#FFFF00'/></g></g>"
+    "<g id=\"arm_front\" data-pivot=\"300 140\"><rect x='290' y='130' width='24' height='170' fill='#FF0000' "
+    "stroke='#1b1420' stroke-width='6'/><g id=\"blade\"><rect x='300' y='60' width='8' height='230' "
+    "fill='#FFFFFF'/></g></g></svg>";
+
+bool Yellow(int r, int g, int b) { return r > 150 && g > 150 && b < 90; }
+bool White(int r, int g, int b) { return r > 200 && g > 200 && b > 200; }
 
 TEST(SvgArt, RecolorSwapsEveryColourOnceInAnyCase) {
   std::string svg = "<path fill='#B8322A' stroke='#2f4a3a'/><g data-x='#b8322a0' fill='#b8322a'/>";
@@ -199,6 +219,24 @@ struct FigureDrawTest : ::testing::Test {
     EXPECT_TRUE(s);
     return s ? Where(*s, Red) : Box{};
   }
+  // The frame drawn afresh, the figures by their parts even at rest when asked.
+  SurfacePtr Frame(bool partsAlways = false) {
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888));
+    SDL_Renderer* soft = SDL_CreateSoftwareRenderer(surface.get());
+    {
+      SdlRenderer painter(soft);
+      painter.figures().partsAlways = partsAlways;
+      painter.DrawFrame(w, kW, kH);
+      SDL_RenderFlush(soft);
+    }
+    SDL_DestroyRenderer(soft);
+    return surface;
+  }
+  // Plays `state` for a share of its length.
+  void PlayInto(const std::string& state, float share) {
+    animator->Play(state);
+    w.StepFrames(std::max(1, int(share * animator->currentStateInfo().length * 30.f)));
+  }
 };
 
 TEST_F(FigureDrawTest, StandingFigureIsDrawnFromItsFeetAndFallsOverWhenDown) {
@@ -239,6 +277,94 @@ TEST_F(FigureDrawTest, EachStateMovesThePicture) {
   Box seated = RedNow();
   EXPECT_LT(seated.h(), idle.h() * 0.85f);
   EXPECT_NEAR(seated.maxY, idle.maxY, 3) << "sitting on the same spot";
+}
+
+// The weapon arm turns about its shoulder through a cut while the legs keep their shape;
+// hurt, the body is thrown back from the hips over legs that stay.
+TEST_F(FigureDrawTest, APosedFigureMovesItsPartsAgainstEachOther) {
+  UseArt(kParts, {});
+  Face(1.f);
+  PlayOut("Idle");
+  SurfacePtr rest = Frame();
+  const Box arm = Where(*rest, Red), legs = Where(*rest, Green);
+  ASSERT_FALSE(arm.empty() || legs.empty());
+  ASSERT_GT(arm.h(), 4 * arm.w()) << "the arm hangs";
+  PlayInto("NATK", 0.45f);  // the blade at the end of the cut
+  SurfacePtr cut = Frame();
+  const Box armCut = Where(*cut, Red), legsCut = Where(*cut, Green);
+  EXPECT_GT(armCut.w(), armCut.h()) << "the arm has swung about its shoulder";
+  EXPECT_NEAR(legsCut.h(), legs.h(), legs.h() * 0.1f) << "the legs stand as they did";
+  EXPECT_NEAR(legsCut.w(), legs.w(), legs.w() * 0.4f);
+  PlayOut("Idle");
+  PlayInto("Damage", 0.3f);  // past the change from the rest, still well thrown back
+  SurfacePtr hurt = Frame();
+  const Box body = Where(*rest, Blue), bodyHurt = Where(*hurt, Bluish), legsHurt = Where(*hurt, Greenish);
+  ASSERT_FALSE(bodyHurt.empty() || legsHurt.empty());
+  EXPECT_LT(bodyHurt.minX - legsHurt.minX, body.minX - legs.minX - 5) << "the body leans back over the legs";
+  EXPECT_NEAR(legsHurt.h(), legs.h(), legs.h() * 0.1f);
+}
+
+// Laid on each other at rest the parts are the whole drawing, to within a shade at the edges.
+TEST_F(FigureDrawTest, ThePartsAtRestAreTheWholeDrawing) {
+  UseArt(kParts, {});
+  Face(1.f);
+  PlayOut("Idle");
+  SurfacePtr whole = Frame(false), parts = Frame(true);
+  const Box drawn = Where(*whole, [](int r, int g, int b) { return r + g + b > 200; });
+  ASSERT_FALSE(drawn.empty());
+  int off = 0, worst = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      Uint32 p = static_cast<Uint32*>(whole->pixels)[y * (whole->pitch / 4) + x];
+      Uint32 q = static_cast<Uint32*>(parts->pixels)[y * (parts->pitch / 4) + x];
+      int d = 0;
+      for (int shift = 0; shift < 24; shift += 8) d = std::max(d, std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF)));
+      worst = std::max(worst, d);
+      off += d > 16;
+    }
+  EXPECT_LE(off, drawn.w() * drawn.h() / 100) << "pixels off by more than a shade (worst " << worst << ")";
+}
+
+// A drawing without parts (no joints) is drawn whole in every pose: seated, it folds as one.
+TEST_F(FigureDrawTest, ADrawingWithoutPartsIsDrawnWhole) {
+  Face(1.f);
+  PlayOut("Idle");
+  SurfacePtr rest = Frame(true);
+  const Box standing = Where(*rest, Red);
+  ASSERT_FALSE(standing.empty());
+  PlayInto("NATK", 0.25f);
+  SurfacePtr cut = Frame(true);
+  EXPECT_NEAR(float(Where(*cut, Red).w()), float(standing.w()), standing.w() * 0.5f + 4.f)
+      << "one bar, not pieces flung apart";
+  PlayOut("Sit");
+  EXPECT_LT(Where(*Frame(true), Red).h(), standing.h() * 0.8f);
+}
+
+// A sword in hand leaves the hip's hilt out, a sheathed one the blade in the hand, drawn
+// whole or in parts; a figure that carries no sword shows both.
+TEST_F(FigureDrawTest, TheSwordIsDrawnWhereItIsCarried) {
+  UseArt(kParts, {});
+  Face(1.f);
+  auto* sword = figure->AddComponent<SwordCarry>();
+  for (const char* state : {"Idle", "NATK"}) {
+    SCOPED_TRACE(state);
+    PlayInto(state, 0.45f);
+    sword->drawn = true;
+    SurfacePtr drawn = Frame();
+    EXPECT_TRUE(Where(*drawn, Yellow).empty()) << "no hilt at the hip";
+    EXPECT_FALSE(Where(*drawn, White).empty()) << "the blade in hand";
+    EXPECT_FALSE(Where(*drawn, Blue).empty()) << "the rest of the hip's part stays";
+    sword->drawn = false;
+    SurfacePtr sheathed = Frame();
+    EXPECT_FALSE(Where(*sheathed, Yellow).empty());
+    EXPECT_TRUE(Where(*sheathed, White).empty());
+    EXPECT_FALSE(Where(*sheathed, Red).empty()) << "the hand stays";
+    sword->enabled = false;
+    SurfacePtr both = Frame();
+    EXPECT_FALSE(Where(*both, Yellow).empty());
+    EXPECT_FALSE(Where(*both, White).empty());
+    sword->enabled = true;
+  }
 }
 
 TEST_F(FigureDrawTest, ColourVariantRecolorsTheArt) {

@@ -61,6 +61,7 @@ class SdlRenderer {
 
   FontCache& fonts() { return fonts_; }
   TextCache& texts() { return text_; }
+  FigurePainter& figures() { return world_.figures(); }
   const SvgCache& art() { return shapes_.svg(); }
   const UiPainter& ui() const { return ui_; }
   // The stage's steps of the last recording, in the stage's own pixels.

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <numbers>
 #include <string>
-#include <utility>
 
 #include "platform/Presentation.h"
 #include "platform/Ui.h"
@@ -30,26 +28,6 @@ float FacingOnScreen(const Camera& camera, const Transform& t, glm::vec3 at, int
 glm::vec3 PoseShift(const SpriteRenderer& s, const FigurePose& pose) {
   float height = s.size.y * std::abs(s.transform().lossyScale().y);
   return s.transform().rotation() * (pose.offset * height);
-}
-
-}  // namespace
-
-namespace {
-
-// The art with one of its groups left out, kept for as long as the art lives (the art's
-// text is built into the game): the picture caches know it by its text.
-const Sprite& WithoutGroup(const Sprite& art, const std::string& group) {
-  static std::map<std::pair<const char*, std::string>, std::pair<std::string, Sprite>> cache;
-  auto key = std::make_pair(art.svg.data(), group);
-  auto it = cache.find(key);
-  if (it == cache.end()) {
-    std::string text(art.svg);
-    const std::string id = "id=\"" + group + "\"";
-    if (auto at = text.find(id); at != std::string::npos) text.insert(at + id.size(), " display=\"none\"");
-    it = cache.emplace(key, std::make_pair(std::move(text), art)).first;
-    it->second.second.svg = it->second.first;
-  }
-  return it->second.second;
 }
 
 }  // namespace
@@ -118,15 +96,18 @@ void WorldPainter::DrawSprite(const Item& item, std::vector<GlowSpot>& glow) {
   float angle = pose.lean * item.facing;
   Color tint = Multiply(Multiply(s.color, pose.tint), light_);
   if (!s.sprite->svg.empty()) {
-    // A sword in hand leaves the scabbard's hilt empty; a sheathed one leaves the hand empty.
-    const Sprite* art = s.sprite.get();
-    if (auto* sword = s.gameObject().GetComponent<SwordCarry>(); sword && sword->enabled)
-      art = &WithoutGroup(*art, sword->drawn ? "prop" : "blade");
+    // A sword in hand leaves the scabbard at the hip without its hilt; a sheathed one leaves the hand empty.
+    static const std::vector<std::string> kDrawn{"hilt"}, kSheathed{"blade"}, kNone;
+    const auto* sword = s.gameObject().GetComponent<SwordCarry>();
+    const std::vector<std::string>& hidden = sword && sword->enabled ? (sword->drawn ? kDrawn : kSheathed) : kNone;
     // Turned about the feet, a figure's near side would sink into the ground: it rests on its side.
     SDL_FRect lifted = rect;
     lifted.y -= kBodyHalfWidth * w * std::abs(std::sin(angle * std::numbers::pi_v<float> / 180.f));
-    if (shapes_.DrawArt(*art, lifted, tint, angle, {w * 0.5f, h})) return;
+    if (figures_.Draw(*s.sprite, hidden, lifted, tint, angle, pose, item.facing)) return;
   }
+  // A drawn shape has no parts: folded legs lower it as a whole.
+  const float seated = pose.WholeScale().y / pose.scale.y;
+  rect.y += rect.h * (1.f - seated), rect.h *= seated;
   if (std::abs(angle) > 45.f) rect = {angle > 0.f ? feet.x - w * 0.5f : feet.x + w * 0.5f - h, feet.y - w, h, w};
   shapes_.DrawSprite(*s.sprite, rect, tint);
   if (s.sprite->shape != Sprite::Shape::None) glow.push_back({rect, Multiply(s.sprite->fill, tint)});

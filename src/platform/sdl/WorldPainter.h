@@ -5,13 +5,14 @@
 // play time (the same picture for the same time), unless it belongs to the
 // interface, which draws it about its rectangle. A billboard whose object has
 // an animator is a figure: it is drawn in the pose of its animation state,
-// shifted, leaned about its feet and squashed.
+// shifted, leaned about its feet and squashed, its parts turned about their joints.
 #include <SDL.h>
 
 #include <vector>
 
 #include "platform/AnimatorPose.h"
 #include "platform/Camera.h"
+#include "platform/sdl/FigurePainter.h"
 #include "platform/sdl/PostEffect.h"
 
 namespace kagura {
@@ -22,7 +23,7 @@ class World;
 
 class WorldPainter {
  public:
-  explicit WorldPainter(ShapePainter& shapes) : shapes_(shapes) {}
+  explicit WorldPainter(ShapePainter& shapes) : shapes_(shapes), figures_(shapes) {}
 
   // The active camera tagged "MainCamera", else the first active camera.
   static const Camera* MainCamera(World& world);
@@ -46,6 +47,10 @@ class WorldPainter {
 
   ShapePainter& shapes_;
   Color light_{1, 1, 1, 1};  // the stage's light on its pictures, for this frame
+  FigurePainter figures_;
+
+ public:
+  FigurePainter& figures() { return figures_; }
 };
 
 }  // namespace kagura
