@@ -143,6 +143,7 @@ class MapController : public Component {
   bool RibirthBenefitClosed(int n) const;
   // What a benefit still waits for ("51日目から"), or nothing when it waits for nothing.
   std::string RibirthRequirement(int n) const;
+  long long RibirthNeeded(int n) const;
   // Both heroes' experience after a rebirth with this many starting-level benefit levels.
   int RibirthStartExp(int k) const;
   // The level that experience makes: what the starting-level row shows.

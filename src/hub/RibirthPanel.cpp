@@ -39,15 +39,24 @@ int MapController::RibirthCost(int n) const {
   return int(std::clamp<long long>(cost, 0, INT_MAX));
 }
 
+// What the next level of a benefit waits for: the furthest day cleared (wake-up days open as
+// the story reaches them), the samurai's highest level (starting levels as he has had them),
+// or nothing (0).
+long long MapController::RibirthNeeded(int n) const {
+  SaveData* rec = record();
+  const long long level = rec ? At(rec->RiUp, n) : 0;
+  if (n == kWakeDayBenefit) return level * 10 + 21;
+  if (n == kStartLevelBenefit) return level * 5 + 6;
+  return 0;
+}
+
 bool MapController::RibirthBenefitClosed(int n) const {
   const Benefit* row = SkillItemData::Benefit(n);
   SaveData* rec = record();
   if (!row || !rec || size_t(n) >= rec->RiUp.size()) return true;
-  const long long level = rec->RiUp[size_t(n)];
-  if (level >= row->MaxLv) return true;
-  // More wake-up days open as the story reaches them; more levels as the samurai has had them.
-  if (n == kWakeDayBenefit) return rec->MaxDay < level * 10 + 21;
-  if (n == kStartLevelBenefit) return At(rec->MLv, 0) < level * 5 + 6;
+  if (rec->RiUp[size_t(n)] >= row->MaxLv) return true;
+  if (n == kWakeDayBenefit) return rec->MaxDay < RibirthNeeded(n);
+  if (n == kStartLevelBenefit) return At(rec->MLv, 0) < RibirthNeeded(n);
   return false;
 }
 
@@ -55,12 +64,10 @@ std::string MapController::RibirthRequirement(int n) const {
   const Benefit* row = SkillItemData::Benefit(n);
   SaveData* rec = record();
   GameController* gc = controller();
-  if (!row || !rec || !gc || size_t(n) >= rec->RiUp.size() || rec->RiUp[size_t(n)] >= row->MaxLv ||
-      !RibirthBenefitClosed(n))
-    return "";
-  const long long level = rec->RiUp[size_t(n)];
-  if (n == kWakeDayBenefit) return std::to_string(level * 10 + 21) + "日目から";
-  return gc->SaName + "Lv" + std::to_string(level * 5 + 6) + "から";
+  if (!row || !rec || !gc || At(rec->RiUp, n) >= row->MaxLv || !RibirthBenefitClosed(n)) return "";
+  if (n == kWakeDayBenefit) return std::to_string(RibirthNeeded(n)) + "日目から";
+  if (n == kStartLevelBenefit) return gc->SaName + "Lv" + std::to_string(RibirthNeeded(n)) + "から";
+  return "";
 }
 
 int MapController::RibirthStartExp(int k) const {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "core/SaveBounds.h"
 #include "hub/HubFixture.h"
+#include "hub/SpecialBox.h"
 
 namespace kagura {
 namespace {
@@ -149,6 +151,56 @@ TEST_F(HubPanelsTest, KeysCloseWhatIsOpenEnterTheBattleAndScrollTheList) {
   EXPECT_FALSE(map().TouchEnable);
   PlaySeconds(1.1f);
   EXPECT_EQ(world->activeScene(), "Battle");
+}
+
+TEST_F(HubPanelsTest, SalesAndRewardsStopAtTheBoundsTheLoaderHolds) {
+  constexpr int top = SaveBounds::Amount.hi;
+  struct Case {
+    const char* what;
+    std::function<void(SaveData&)> edit;
+    std::function<void()> act;
+  } cases[] = {
+      {"a sale",
+       [](SaveData& d) {
+         d.Money = top - 1;
+         AddItemTo(d, MakeItem(0, 9, 50, 3));
+       },
+       [this] {
+         for (const GetItemData& it : record().GetItemList)
+           if (it.Lv == 50) map().ItemZenTouchNo = it.No;
+         map().SellButtonFunk();
+       }},
+      {"the special box's money and magatama",
+       [](SaveData& d) {
+         d.Money = d.Maga = top - 1;
+         d.MLv = {30, 20};
+         d.MaxDay = 40;
+       },
+       [this] {
+         world->random.ScriptInts({3, 2, 0});
+         map().SpecialBoxPanelAppear();
+         Hub("SpecialBoxPanel")->GetComponent<SpecialBox>()->RewardSpecialBoxGetFunk();
+       }},
+      {"the rebirth's magatama",
+       [](SaveData& d) {
+         d.Maga = top - 1;
+         d.PDead = true;
+         d.ClearDays = 100;
+         d.Tutorial[5] = 1;
+       },
+       [this] { Tap(Hub("RibirthPanel/RibirthResultBox")); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FreshDir();
+    OpenHub(c.edit);
+    c.act();
+    EXPECT_LE(record().Money, top);
+    EXPECT_LE(record().Maga, top);
+    EXPECT_TRUE(record().Money == top || record().Maga == top) << "it reached the bound and stopped there";
+    SaveData again = record();
+    EXPECT_FALSE(SaveJson::Repair(again)) << "nothing for the next start to repair";
+  }
 }
 
 TEST_F(HubPanelsTest, EscapeClosesTheSpecialBoxBeforeThePanelUnderIt) {
