@@ -28,8 +28,10 @@ void Shots::Take(int key) {
   else
     std::snprintf(name, sizeof name, "/%05d-f%06lld.png", taken_, world_.time.frameCount);
   const Screen& s = *world_.services.screen;
-  if (SaveScreenshot(world_, s.width, s.height, folder_ + name)) ++taken_;
-  else std::fprintf(stderr, "kagura: --shots: could not write %s%s\n", folder_.c_str(), name);
+  if (SaveScreenshot(world_, s.width, s.height, folder_ + name))
+    ++taken_;
+  else
+    std::fprintf(stderr, "kagura: --shots: could not write %s%s\n", folder_.c_str(), name);
 }
 
 void Shots::AfterFrame() {

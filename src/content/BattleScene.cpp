@@ -8,6 +8,8 @@
 #include <cmath>
 #include <utility>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "battle/BCameraMove.h"
 #include "battle/BEAppear.h"
 #include "battle/BEventSystem.h"
@@ -112,13 +114,19 @@ void BuildLights(World& w) {
   w.CreateObject("Global Volume")->AddComponent<PostProcessVolume>();
 }
 
-// Places the three copies of the backdrop for a screen of this aspect. The picture is
-// sized for the portrait layout; a narrower screen sees more above and below (the camera
-// keeps the layout's width in view), so the picture grows about its horizon to cover it.
+// Places the three copies of the backdrop for a screen of this aspect, before the camera
+// where it stands and the way it turns (a story scene moves it), at the battle camera's
+// tilt, so that a camera looking level sees more of the sky. The
+// picture is sized for the portrait layout; a narrower screen sees more above and below (the
+// camera keeps the layout's width in view), so the picture grows about its horizon to cover it.
 void FitBackdrops(World& w, GameObject* back, float aspect) {
   const Camera* camera = MainCamera(w);
   if (!back || !camera) return;
-  const glm::vec3 forward = glm::normalize(kCameraLooksAt - kCameraPosition);
+  const glm::vec3 eye = camera->transform().position();
+  const glm::vec3 look = camera->transform().forward(), battle = kCameraLooksAt - kCameraPosition;
+  const float turn = std::atan2(look.x, look.z) - std::atan2(battle.x, battle.z);
+  const glm::vec3 forward = glm::normalize(glm::vec3(glm::rotate(glm::mat4(1.f), turn, glm::vec3(0, 1, 0)) *
+                                                     glm::vec4(battle, 0.f)));
   const glm::vec3 up = glm::normalize(glm::cross(glm::cross(forward, glm::vec3(0, 1, 0)), forward));
   const glm::vec3 right = glm::normalize(glm::cross(forward, up));
   const float view = 2.f * kBackdropDistance * std::tan(glm::radians(kFieldOfView * 0.5f));
@@ -134,24 +142,31 @@ void FitBackdrops(World& w, GameObject* back, float aspect) {
     auto* r = backdrop ? backdrop->GetComponent<SpriteRenderer>() : nullptr;
     if (!r) continue;
     backdrop->transform.localPosition =
-        kCameraPosition + forward * kBackdropDistance + up * top + right * (width * float(side));
+        eye + forward * kBackdropDistance + up * top + right * (width * float(side));
     r->size = {width, height};
   }
 }
 
-// Keeps the backdrop covering the view when the window changes shape.
+// Keeps the backdrop covering the view when the window changes shape or the camera moves.
 class BackdropFit : public Component {
  public:
   void LateUpdate() override {
     const Screen& screen = *world().services.screen;
     const float aspect = screen.height > 0 ? float(screen.width) / float(screen.height) : 0.f;
-    if (aspect == aspect_) return;
+    const Camera* camera = MainCamera(world());
+    const glm::vec3 at = camera ? camera->transform().position() : glm::vec3(0.f);
+    const glm::quat turn = camera ? camera->transform().rotation() : glm::quat(1.f, 0.f, 0.f, 0.f);
+    if (aspect == aspect_ && at == at_ && turn == turn_) return;
     aspect_ = aspect;
+    at_ = at;
+    turn_ = turn;
     FitBackdrops(world(), &gameObject(), aspect);
   }
 
  private:
   float aspect_ = -1.f;
+  glm::vec3 at_{0.f};
+  glm::quat turn_{1.f, 0.f, 0.f, 0.f};
 };
 
 void BuildBackground(World& w) {

@@ -150,8 +150,10 @@ void SceneStage::Frame(int moveTime) {
   const glm::vec3 looks = turn * glm::vec3(0.f, 0.f, 1.f);
   if (glm::length(going - pose.eye) < 1e-3f && glm::dot(looks, glm::normalize(pose.target - pose.eye)) > 0.99999f)
     return;
-  if (Dark(*gc) && moveTime <= 0) CameraAt(pose.eye, pose.target);
-  else CameraGlide(pose.eye, pose.target, moveTime > 0 ? moveTime : kLitGlide);
+  if (Dark(*gc) && moveTime <= 0)
+    CameraAt(pose.eye, pose.target);
+  else
+    CameraGlide(pose.eye, pose.target, moveTime > 0 ? moveTime : kLitGlide);
 }
 
 }  // namespace kagura

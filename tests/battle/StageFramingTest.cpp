@@ -86,28 +86,35 @@ TEST_F(StageFraming, HeroesAndAThreeYoukaiWaveStayOnScreenAndTapsReachTheYoukai)
 }
 
 TEST_F(StageFraming, TheBackdropCoversTheWholeWindow) {
-  for (auto [sw, sh] : kWindows) {
-    SCOPED_TRACE(testing::Message() << sw << "x" << sh);
-    world->services.screen->width = sw;
-    world->services.screen->height = sh;
-    world->StepFrames(1);
-    float left = 1e9f, right = -1e9f;
-    for (const char* name : {"Backdrop", "BackdropLeft", "BackdropRight"}) {
-      GameObject* o = world->Find(std::string("BackGroundBox/") + name);
-      ASSERT_NE(o, nullptr) << name;
-      auto* r = o->GetComponent<SpriteRenderer>();
-      auto p = MainCam().WorldToScreen(o->transform.position(), sw, sh);
-      ASSERT_TRUE(p) << name;
-      const float ppu = MainCam().FocalPixels(sw, sh) / p->z;
-      // Pinned at its top edge's middle.
-      EXPECT_LE(p->y, 0.f) << name << " top";
-      EXPECT_GE(p->y + r->size.y * ppu, float(sh)) << name << " bottom";
-      left = std::min(left, p->x - r->size.x * ppu * 0.5f);
-      right = std::max(right, p->x + r->size.x * ppu * 0.5f);
+  // The battle's camera, then a story scene's, moved and turned to the side.
+  for (bool turned : {false, true})
+    for (auto [sw, sh] : kWindows) {
+      SCOPED_TRACE(testing::Message() << sw << "x" << sh << (turned ? " turned" : ""));
+      if (turned) {
+        Transform& cam = world->FindWithTag("MainCamera")->transform;
+        cam.SetPosition({6.4f, 1.35f, -11.f});
+        cam.LookAt({0.2f, 0.9f, -1.f});
+      }
+      world->services.screen->width = sw;
+      world->services.screen->height = sh;
+      world->StepFrames(1);
+      float left = 1e9f, right = -1e9f;
+      for (const char* name : {"Backdrop", "BackdropLeft", "BackdropRight"}) {
+        GameObject* o = world->Find(std::string("BackGroundBox/") + name);
+        ASSERT_NE(o, nullptr) << name;
+        auto* r = o->GetComponent<SpriteRenderer>();
+        auto p = MainCam().WorldToScreen(o->transform.position(), sw, sh);
+        ASSERT_TRUE(p) << name;
+        const float ppu = MainCam().FocalPixels(sw, sh) / p->z;
+        // Pinned at its top edge's middle.
+        EXPECT_LE(p->y, 0.f) << name << " top";
+        EXPECT_GE(p->y + r->size.y * ppu, float(sh)) << name << " bottom";
+        left = std::min(left, p->x - r->size.x * ppu * 0.5f);
+        right = std::max(right, p->x + r->size.x * ppu * 0.5f);
+      }
+      EXPECT_LE(left, 0.f);
+      EXPECT_GE(right, float(sw));
     }
-    EXPECT_LE(left, 0.f);
-    EXPECT_GE(right, float(sw));
-  }
 }
 
 }  // namespace
