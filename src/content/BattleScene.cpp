@@ -17,6 +17,7 @@
 #include "battle/BVanishFunk.h"
 #include "battle/BattleController.h"
 #include "battle/ObjectMove.h"
+#include "content/BackdropLight.h"
 #include "content/SkillEffects.h"
 #include "content/StoryProps.h"
 #include "content/UiKit.h"
@@ -181,6 +182,7 @@ void BuildBackground(World& w) {
     r->sortingOrder = -10;
   }
   back->AddComponent<BackdropFit>()->LateUpdate();
+  back->AddComponent<BackdropLight>();
   // The ground under the youkai: a broad patch in the ground material.
   auto* ground = w.CreateObject("Ground", back);
   ground->transform.localPosition = {0.f, -0.5f, 1.8f};

@@ -157,6 +157,16 @@ std::optional<FigureLayout> ParseFigureLayout(std::string_view svg) {
   return layout;
 }
 
+std::optional<std::pair<size_t, size_t>> GroupSpan(std::string_view svg, std::string_view id) {
+  for (size_t at = svg.find("<g"); at != std::string_view::npos; at = svg.find("<g", at + 1)) {
+    if (!IsGroupOpen(svg, at)) continue;
+    size_t tagEnd = svg.find('>', at);
+    if (tagEnd == std::string_view::npos) break;
+    if (Attribute(svg.substr(at, tagEnd - at), "id") == id) return std::make_pair(at, GroupEnd(svg, at));
+  }
+  return std::nullopt;
+}
+
 std::string WithoutGroups(std::string_view svg, const std::vector<std::string>& ids) {
   std::vector<std::pair<size_t, size_t>> spans;
   for (size_t at = svg.find("<g"); at != std::string_view::npos; at = svg.find("<g", at + 1)) {

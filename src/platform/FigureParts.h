@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/AnimatorPose.h"
@@ -35,6 +36,8 @@ struct FigureLayout {
 // so anything else is drawn whole.
 std::optional<FigureLayout> ParseFigureLayout(std::string_view svg);
 
+// Where the group of this id lies in the drawing, its closing tag included; nullopt when none does.
+std::optional<std::pair<size_t, size_t>> GroupSpan(std::string_view svg, std::string_view id);
 // The drawing without the groups of these ids anywhere in it (a sheathed sword's blade).
 std::string WithoutGroups(std::string_view svg, const std::vector<std::string>& ids);
 // Only part `index` of the layout, the rest of the drawing (its head, styles) kept.

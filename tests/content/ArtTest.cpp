@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/BackdropLight.h"
 #include "content/EmbeddedData.h"
 #include "story/Tutorial.h"
 #include "support/GameFixture.h"
@@ -49,6 +50,42 @@ TEST_F(ArtTest, EveryFieldBackdropHasItsFourLayersInOrder) {
     }
     EXPECT_NE(svg->find("viewBox=\"0 0 540 960\""), std::string_view::npos);
   }
+}
+
+// Under a scene's light the sky takes it the most and the ground the least: each layer's
+// colours move by the light to its power less one (the world's own tint comes on top).
+TEST(BackdropLight, EachLayerTakesTheLightByItsPower) {
+  constexpr std::string_view kBack =
+      "<svg viewBox='0 0 540 960'><defs><linearGradient id=\"sky\"><stop stop-color=\"#808080\"/>"
+      "</linearGradient></defs><g id=\"sky\"><rect fill=\"#808080\"/></g><g id=\"far\"><rect fill=\"#808080\"/>"
+      "</g><g id=\"near\"><rect fill=\"#808080\"/></g><g id=\"ground\"><rect fill=\"#808080\"/></g></svg>";
+  const std::string lit = TintLayers(kBack, {Color{0.5f, 1, 1, 1}, Color{1, 0.5f, 1, 1}, Color{1, 1, 0.5f, 1},
+                                             Color{2.f, 2.f, 2.f, 1}});
+  const std::string want =
+      "<svg viewBox='0 0 540 960'><defs><linearGradient id=\"sky\"><stop stop-color=\"#408080\"/>"
+      "</linearGradient></defs><g id=\"sky\"><rect fill=\"#408080\"/></g><g id=\"far\"><rect fill=\"#804080\"/>"
+      "</g><g id=\"near\"><rect fill=\"#808040\"/></g><g id=\"ground\"><rect fill=\"#ffffff\"/></g></svg>";
+  EXPECT_EQ(lit, want) << "the sky's gradient too; a channel stops at 255";
+  Sprite base;
+  base.svg = kBack;
+  SpriteRef sprite = MakeSprite(base);
+  EXPECT_EQ(BackdropUnderLight(sprite, {1, 1, 1, 1}), sprite) << "the night it is drawn for";
+  const Color dusk{1.f, 0.75f, 0.5f, 1};
+  SpriteRef under = BackdropUnderLight(sprite, dusk);
+  ASSERT_NE(under, sprite);
+  EXPECT_EQ(BackdropUnderLight(sprite, dusk), under) << "drawn once per light";
+  // Against the world's uniform tint the sky ends darker in blue than the light alone, the ground lighter.
+  const std::string text(under->svg);
+  auto blueOf = [&](const char* layer) {
+    size_t at = text.find(std::string("<g id=\"") + layer + "\"");
+    return std::stoi(text.substr(text.find('#', at) + 5, 2), nullptr, 16);
+  };
+  EXPECT_LT(blueOf("sky"), 0x80);
+  EXPECT_GT(blueOf("ground"), 0x80);
+  Sprite plain;
+  plain.svg = "<svg viewBox='0 0 10 10'><rect fill='#808080'/></svg>";
+  SpriteRef flat = MakeSprite(plain);
+  EXPECT_EQ(BackdropUnderLight(flat, dusk), flat) << "a drawing without layers is left to the world's tint";
 }
 
 }  // namespace
