@@ -78,6 +78,7 @@ Dialogue::Dialogue() {
   FillOpeningScenes(*this);
   FillSnowThunderScenes(*this);
   FillFinaleScenes(*this);
+  FillLastDayScenes(*this);
 }
 
 void Dialogue::Start() {

@@ -456,6 +456,14 @@ void SceneStage::EffectColour(StageActor effect, Color c) {
   for (ParticleSystem* p : systems) p->color = c;
 }
 
+void SceneStage::SealLights(glm::vec3 at) {
+  const StageActor light = Prop(&BattleController::HuuinLight);
+  EffectColour(light, kSealingLightColour);
+  EffectAt(light, at);
+  PlayEffect(light);
+  PlayHeroEffect("EffMiBox/EffHuuin");
+}
+
 // --- sound
 
 void SceneStage::Music(int track) {

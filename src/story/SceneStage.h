@@ -40,6 +40,10 @@ inline constexpr StageActor kMi{StageActor::Kind::Miko};
 using StageSlot = Ref<GameObject> BattleController::*;
 constexpr StageActor Prop(StageSlot slot) { return {StageActor::Kind::Slot, slot}; }
 
+// The seal lights' colours, as particle start colours.
+inline constexpr Color kSealingLightColour{0.5882353f, 0.8156863f, 1.f, 0.1764706f};
+inline constexpr Color kLastLightColour{0.5882353f, 0.8156863f, 1.f, 0.2784314f};
+
 // The sound manager's one-shot lists.
 enum class SoundList { Hub, Battle, Chara, Enemy };
 
@@ -165,6 +169,8 @@ class SceneStage {
   void PlayHeroEffect(const std::string& path);
   void StopHeroEffect(const std::string& path);
   void EffectColour(StageActor effect, Color c);
+  // The sealing light in its colour at a place, played with the shrine maiden's seal.
+  void SealLights(glm::vec3 at);
 
   // --- sound
   void Music(int track);
@@ -212,6 +218,7 @@ Routine RunCue(SceneStage& s, std::span<const CueStep> table);
 void FillOpeningScenes(Dialogue& d);
 void FillSnowThunderScenes(Dialogue& d);
 void FillFinaleScenes(Dialogue& d);
+void FillLastDayScenes(Dialogue& d);
 
 // The shrine maiden's battle set-up run again (a skill was equipped), with the
 // shared speed counting her once.

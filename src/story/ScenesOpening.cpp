@@ -321,6 +321,108 @@ Routine OniStartFunktion(Dialogue& d) {
 // What the camera frames, from each cue on.
 const SceneFraming kFraming4 = {{0, {kSa, kMi}}, {8, {kSa, kMi}}, {11, {kSa, kMi, kZizou}}};
 
+// Script 4's cues: the dumplings and the stone statue.
+Routine DangoSheEats(SceneStage& s) {
+  s.Lock();
+  s.FadeToBlack();
+  co_await Wait(0.5f);
+  s.FadeIn();
+  co_await Wait(0.5f);
+  s.DropFade();
+  s.Music(6);
+  s.Trigger(kMi, "TakeOut");
+  co_await Wait(1.f);
+  if (auto mi = s.Mi()) SetShown(mi->SackObj, true);
+  s.Trigger(kMi, "EatDango");
+  co_await Wait(2.f);
+  s.Advance();
+}
+
+Routine DangoOneFlies(SceneStage& s) {
+  s.Lock();
+  s.Trigger(kMi, "FlyDango");
+  co_await Wait(0.5f);
+  if (auto mi = s.Mi()) {
+    SetShown(mi->DangoObj, true);
+    s.MoveObject(mi->DangoObj, {5.5f, 3.f, -4.8f}, 20);
+  }
+  co_await Wait(1.f);
+  s.Advance();
+}
+
+Routine DangoBeat(SceneStage& s) {
+  s.Lock();
+  co_await Wait(1.f);
+  s.Advance();
+}
+
+Routine DangoSheChases(SceneStage& s) {
+  s.Lock();
+  s.Face(kMi, 49.f);
+  s.Move(kMi, {5.5f, 0.f, -4.8f}, 20);
+  s.Play(kMi, "Run");
+  co_await Wait(1.f);
+  s.Advance();
+}
+
+Routine DangoTheStatue(SceneStage& s) {
+  s.Lock();
+  s.FadeToBlack();
+  co_await Wait(1.f);
+  if (auto mi = s.Mi()) SetShown(mi->SackObj, false);
+  s.Place(kSa, {0.8f, 0.f, -7.6f}, 28.7f);
+  s.Place(Prop(&BC::Zizou), {2.4f, 0.f, -4.4f}, 154.6f);
+  s.Show(Prop(&BC::Zizou), true);
+  co_await Wait(1.f);
+  s.FadeIn();
+  co_await Wait(0.5f);
+  s.DropFade();
+  s.Face(kMi, 290.f);
+  s.Move(kMi, {3.15f, 0.f, -4.55f}, 20);
+  co_await Wait(0.6f);
+  s.Play(kMi, "TalkIdle");
+  s.Advance();
+}
+
+Routine DangoTukkakari(SceneStage& s) {
+  s.Play(kMi, "MiTalkTukkakari");
+  co_return;
+}
+
+Routine DangoHeFollows(SceneStage& s) {
+  s.Lock();
+  s.Play(kSa, "Run");
+  s.Move(kSa, {2.1f, 0.f, -5.25f}, 10);
+  co_await Wait(0.4f);
+  s.Play(kSa, "TalkIdle");
+  s.Advance();
+}
+
+Routine DangoTheSheath(SceneStage& s) {
+  s.Trigger(kMi, "TakeOut");
+  co_await Wait(0.8f);
+  s.Trigger(kMi, "ReturnTalkIdle");
+  if (auto mi = s.Mi()) SetShown(mi->HazyatouSaya, true);
+}
+
+Routine DangoSheTurns(SceneStage& s) {
+  s.Face(kMi, -176.f);
+  s.Trigger(kMi, "TalkAction");
+  co_return;
+}
+
+Routine DangoHeTurns(SceneStage& s) {
+  s.Face(kSa, 111.f);
+  s.Trigger(kSa, "TalkAction");
+  co_return;
+}
+
+const CueStep kDangoSteps[] = {
+    {3, DangoSheEats}, {6, DangoOneFlies}, {7, DangoBeat},
+    {8, DangoSheChases}, {11, DangoTheStatue}, {14, DangoTukkakari},
+    {15, DangoHeFollows}, {21, DangoTheSheath}, {23, DangoSheTurns},
+    {24, DangoHeTurns}};
+
 // Script 4: the stone statue and the dumplings.
 Routine ZizouDangoFunktion(Dialogue& d) {
   SceneStage s(d);
@@ -336,88 +438,57 @@ Routine ZizouDangoFunktion(Dialogue& d) {
     s.LineUp();
     co_await s.CloseLight();
     s.RestPanel(3);
-  } else if (cue == 3) {
-    s.Lock();
-    s.FadeToBlack();
-    co_await Wait(0.5f);
-    s.FadeIn();
-    co_await Wait(0.5f);
-    s.DropFade();
-    s.Music(6);
-    s.Trigger(kMi, "TakeOut");
-    co_await Wait(1.f);
-    if (auto mi = s.Mi()) SetShown(mi->SackObj, true);
-    s.Trigger(kMi, "EatDango");
-    co_await Wait(2.f);
-    s.Advance();
-  } else if (cue == 6) {
-    s.Lock();
-    s.Trigger(kMi, "FlyDango");
-    co_await Wait(0.5f);
-    if (auto mi = s.Mi()) {
-      SetShown(mi->DangoObj, true);
-      s.MoveObject(mi->DangoObj, {5.5f, 3.f, -4.8f}, 20);
-    }
-    co_await Wait(1.f);
-    s.Advance();
-  } else if (cue == 7) {
-    s.Lock();
-    co_await Wait(1.f);
-    s.Advance();
-  } else if (cue == 8) {
-    s.Lock();
-    s.Face(kMi, 49.f);
-    s.Move(kMi, {5.5f, 0.f, -4.8f}, 20);
-    s.Play(kMi, "Run");
-    co_await Wait(1.f);
-    s.Advance();
-  } else if (cue == 11) {
-    s.Lock();
-    s.FadeToBlack();
-    co_await Wait(1.f);
-    if (auto mi = s.Mi()) SetShown(mi->SackObj, false);
-    s.Place(kSa, {0.8f, 0.f, -7.6f}, 28.7f);
-    s.Place(Prop(&BC::Zizou), {2.4f, 0.f, -4.4f}, 154.6f);
-    s.Show(Prop(&BC::Zizou), true);
-    co_await Wait(1.f);
-    s.FadeIn();
-    co_await Wait(0.5f);
-    s.DropFade();
-    s.Face(kMi, 290.f);
-    s.Move(kMi, {3.15f, 0.f, -4.55f}, 20);
-    co_await Wait(0.6f);
-    s.Play(kMi, "TalkIdle");
-    s.Advance();
-  } else if (cue == 14) {
-    s.Play(kMi, "MiTalkTukkakari");
-  } else if (cue == 15) {
-    s.Lock();
-    s.Play(kSa, "Run");
-    s.Move(kSa, {2.1f, 0.f, -5.25f}, 10);
-    co_await Wait(0.4f);
-    s.Play(kSa, "TalkIdle");
-    s.Advance();
-  } else if (cue == 21) {
-    s.Trigger(kMi, "TakeOut");
-    co_await Wait(0.8f);
-    s.Trigger(kMi, "ReturnTalkIdle");
-    if (auto mi = s.Mi()) SetShown(mi->HazyatouSaya, true);
-  } else if (cue == 23) {
-    s.Face(kMi, -176.f);
-    s.Trigger(kMi, "TalkAction");
-  } else if (cue == 24) {
-    s.Face(kSa, 111.f);
-    s.Trigger(kSa, "TalkAction");
-  } else {
-    Gestures(s, cue,
-             {{1, kSa, "TalkAction"}, {2, kMi, "TalkYes"}, {25, kMi, "TalkYes"}, {5, kSa, "TalkAction"},
-              {16, kSa, "TalkAction"}, {12, kMi, "TalkAction"}, {18, kMi, "TalkAction"}, {17, kSa, "TalkYes"},
-              {26, kSa, "TalkYes"}});
+    co_return;
   }
+  // A talk gesture or a cue's steps; no cue has both.
+  Gestures(s, cue,
+           {{1, kSa, "TalkAction"}, {2, kMi, "TalkYes"}, {25, kMi, "TalkYes"}, {5, kSa, "TalkAction"},
+            {16, kSa, "TalkAction"}, {12, kMi, "TalkAction"}, {18, kMi, "TalkAction"}, {17, kSa, "TalkYes"},
+            {26, kSa, "TalkYes"}});
+  co_await RunCue(s, kDangoSteps);
 }
 
 // What the camera frames, from each cue on.
 const SceneFraming kFraming5 = {{0, {kSa, kMi}}, {3, {kSa, kMi, kOni}}};
+
+// Script 5's cues: the oni shows itself, the heroes take their places.
+Routine OniItAppears(SceneStage& s) {
+  s.Lock();
+  co_await Wait(0.2f);
+  s.FadeToBlack();
+  co_await Wait(1.f);
+  s.PropInto("Oni", &BC::Oni);
+  s.Place(kSa, {0.f, 0.f, -8.9f});
+  s.Place(kMi, {1.74f, 0.f, -8.64f});
+  co_await Wait(1.f);
+  s.FadeIn();
+  co_await Wait(1.f);
+  s.DropFade();
+  s.Music(3);
+  s.Advance();
+}
+
+Routine OniSheTakesHerPlace(SceneStage& s) {
+  s.Lock();
+  if (auto b = s.Battle()) s.Move(kMi, b->MikoPosition, 30);
+  s.Play(kMi, "Run");
+  co_await Wait(0.6f);
+  s.Play(kSa, "SaWait");
+  s.Play(kMi, "MiWait");
+  s.Advance();
+}
+
+Routine OniHeTakesHisPlace(SceneStage& s) {
+  s.Lock();
+  if (auto b = s.Battle()) s.Move(kSa, b->SamuraiPosition, 30);
+  s.Play(kSa, "Run");
+  co_await Wait(0.6f);
+  s.Play(kSa, "SaWait");
+  s.Advance();
+}
+
+const CueStep kOniSteps[] = {
+    {3, OniItAppears}, {6, OniSheTakesHerPlace}, {9, OniHeTakesHisPlace}};
 
 // Script 5: the oni shows itself before the day-30 battle.
 Routine OniBattleFunktion(Dialogue& d) {
@@ -426,42 +497,67 @@ Routine OniBattleFunktion(Dialogue& d) {
   if (s.EndCue()) {
     co_await s.Closing({&BC::Oni});
     s.BattleStart(4);
-  } else if (cue == 3) {
-    s.Lock();
-    co_await Wait(0.2f);
-    s.FadeToBlack();
-    co_await Wait(1.f);
-    s.PropInto("Oni", &BC::Oni);
-    s.Place(kSa, {0.f, 0.f, -8.9f});
-    s.Place(kMi, {1.74f, 0.f, -8.64f});
-    co_await Wait(1.f);
-    s.FadeIn();
-    co_await Wait(1.f);
-    s.DropFade();
-    s.Music(3);
-    s.Advance();
-  } else if (cue == 6) {
-    s.Lock();
-    if (auto b = s.Battle()) s.Move(kMi, b->MikoPosition, 30);
-    s.Play(kMi, "Run");
-    co_await Wait(0.6f);
-    s.Play(kSa, "SaWait");
-    s.Play(kMi, "MiWait");
-    s.Advance();
-  } else if (cue == 9) {
-    s.Lock();
-    if (auto b = s.Battle()) s.Move(kSa, b->SamuraiPosition, 30);
-    s.Play(kSa, "Run");
-    co_await Wait(0.6f);
-    s.Play(kSa, "SaWait");
-    s.Advance();
-  } else {
-    Gestures(s, cue, {{4, kOni, "Tatakituke2"}, {5, kOni, "Tatakituke2"}, {8, kOni, "Tatakituke2"}});
+    co_return;
   }
+  // A talk gesture or a cue's steps; no cue has both.
+  Gestures(s, cue, {{4, kOni, "Tatakituke2"}, {5, kOni, "Tatakituke2"}, {8, kOni, "Tatakituke2"}});
+  co_await RunCue(s, kOniSteps);
 }
 
 // What the camera frames, from each cue on.
 const SceneFraming kFraming6 = {{0, {kSa, kMi, kOni}}, {9, {kSa, kMi}}, {16, {kSa, kMi, kNoumin1}}};
+
+// Script 6's cues: the oni sealed, the villagers come.
+Routine OniSealSheSeals(SceneStage& s) {
+  s.Lock();
+  s.Trigger(kMi, "Huuin");
+  co_await Wait(1.f);
+  s.Advance();
+}
+
+Routine OniSealSealLight(SceneStage& s) {
+  s.Lock();
+  s.PlayChild(kOni, "HuuinLight");
+  s.PlayHeroEffect("EffMiBox/EffHuuin");
+  co_await Wait(0.5f);
+  s.Music(7);
+  co_await Wait(1.f);
+  s.Advance();
+}
+
+Routine OniSealTheOniGoes(SceneStage& s) {
+  s.Lock();
+  s.PlayChild(kOni, "LastLight");
+  s.StopChild(kOni, "HuuinLight");
+  s.Sound(SoundList::Battle, 14);
+  s.StopMusic();
+  co_await Wait(0.4f);
+  s.DestroyProp(&BC::Oni);
+  co_await Wait(1.f);
+  s.StopHeroEffect("EffMiBox/EffHuuin");
+  co_await Wait(1.f);
+  s.Trigger(kMi, "ReturnBattleIdle");
+  co_await Wait(0.5f);
+  s.Advance();
+}
+
+Routine OniSealVillagers(SceneStage& s) {
+  s.Lock();
+  s.LoadInto("Event/Noumin", &BC::Noumin1);
+  s.ChildInto(kNoumin1, "Noumin2", &BC::Noumin2);
+  s.Play(kNoumin1, "Run");
+  s.Play(kNoumin2, "Run");
+  s.Place(kNoumin1, {5.38f, 0.f, 9.95f});
+  s.Move(kNoumin1, {-0.14f, 0.f, -1.19f}, 90);
+  co_await Wait(1.9f);
+  s.Play(kNoumin1, "TalkIdle");
+  s.Play(kNoumin2, "TalkIdle");
+  s.Advance();
+}
+
+const CueStep kOniSealSteps[] = {
+    {4, OniSealSheSeals}, {6, OniSealSealLight}, {9, OniSealTheOniGoes},
+    {16, OniSealVillagers}};
 
 // Script 6: the beaten oni is sealed, then villagers arrive.
 Routine OniHuuinFunktion(Dialogue& d) {
@@ -475,50 +571,13 @@ Routine OniHuuinFunktion(Dialogue& d) {
     s.LineUp();
     co_await s.CloseLight();
     s.RestPanel(5);
-  } else if (cue == 4) {
-    s.Lock();
-    s.Trigger(kMi, "Huuin");
-    co_await Wait(1.f);
-    s.Advance();
-  } else if (cue == 6) {
-    s.Lock();
-    s.PlayChild(kOni, "HuuinLight");
-    s.PlayHeroEffect("EffMiBox/EffHuuin");
-    co_await Wait(0.5f);
-    s.Music(7);
-    co_await Wait(1.f);
-    s.Advance();
-  } else if (cue == 9) {
-    s.Lock();
-    s.PlayChild(kOni, "LastLight");
-    s.StopChild(kOni, "HuuinLight");
-    s.Sound(SoundList::Battle, 14);
-    s.StopMusic();
-    co_await Wait(0.4f);
-    s.DestroyProp(&BC::Oni);
-    co_await Wait(1.f);
-    s.StopHeroEffect("EffMiBox/EffHuuin");
-    co_await Wait(1.f);
-    s.Trigger(kMi, "ReturnBattleIdle");
-    co_await Wait(0.5f);
-    s.Advance();
-  } else if (cue == 16) {
-    s.Lock();
-    s.LoadInto("Event/Noumin", &BC::Noumin1);
-    s.ChildInto(kNoumin1, "Noumin2", &BC::Noumin2);
-    s.Play(kNoumin1, "Run");
-    s.Play(kNoumin2, "Run");
-    s.Place(kNoumin1, {5.38f, 0.f, 9.95f});
-    s.Move(kNoumin1, {-0.14f, 0.f, -1.19f}, 90);
-    co_await Wait(1.9f);
-    s.Play(kNoumin1, "TalkIdle");
-    s.Play(kNoumin2, "TalkIdle");
-    s.Advance();
-  } else {
-    Gestures(s, cue,
-             {{17, kNoumin1, "TalkYes"}, {18, kNoumin2, "TalkAction"}, {25, kNoumin2, "TalkAction"},
-              {21, kNoumin1, "TalkAction"}, {22, kNoumin1, "TalkAction"}, {24, kNoumin1, "TalkAction"}});
+    co_return;
   }
+  // A talk gesture or a cue's steps; no cue has both.
+  Gestures(s, cue,
+           {{17, kNoumin1, "TalkYes"}, {18, kNoumin2, "TalkAction"}, {25, kNoumin2, "TalkAction"},
+            {21, kNoumin1, "TalkAction"}, {22, kNoumin1, "TalkAction"}, {24, kNoumin1, "TalkAction"}});
+  co_await RunCue(s, kOniSealSteps);
 }
 
 }  // namespace

@@ -171,6 +171,60 @@ Routine KZizouFunk(Dialogue& d) {
 // What the camera frames, from each cue on.
 const SceneFraming kFraming10 = {{0, {kSa, kMi}}, {3, {kSa, kMi, kNoumin1}}, {9, {kSa, kMi, kNoumin1, kYukiOnna}}};
 
+// Script 10's cues: the villager and the snow woman.
+Routine SnowWomanTheVillage(SceneStage& s) {
+  s.Lock();
+  co_await Wait(0.2f);
+  s.FadeToBlack();
+  co_await Wait(1.f);
+  s.PropInto("Yukionna", &BC::YukiOnna);
+  s.Show(kYukiOnna, false);
+  s.LoadInto("Event/Noumin", &BC::Noumin1);
+  s.Wear(kNoumin1, "Noumin", 0);
+  s.Place(kNoumin1, {2.41f, 0.f, -0.03f}, 204.5f);
+  s.ChildInto(kNoumin1, "Noumin2", &BC::Noumin2);
+  s.Show(Prop(&BC::Noumin2), false);
+  s.Show(Prop(&BC::OldHouse), true);
+  co_await Wait(1.f);
+  s.FadeIn();
+  co_await Wait(1.f);
+  s.DropFade();
+  s.Advance();
+}
+
+Routine SnowWomanSheAppears(SceneStage& s) {
+  s.Lock();
+  s.Wear(kYukiOnna, "Body", 2);
+  s.Place(kYukiOnna, {-1.45f, 0.f, 0.3f}, 150.2f);
+  s.SmokeAt(kYukiOnna);
+  s.Show(kYukiOnna, true);
+  s.Music(3);
+  co_await Wait(1.f);
+  s.Face(kNoumin1, 289.1f);
+  s.Advance();
+}
+
+Routine SnowWomanSheStrikes(SceneStage& s) {
+  s.Lock();
+  s.Trigger(kYukiOnna, "NATK");
+  s.LookAt(kYukiOnna, kNoumin1);
+  s.PlayChild(kYukiOnna, "EffIceATK");
+  co_await Wait(0.4f);
+  s.Place(kNoumin1, {3.3f, 0.f, -0.33f});
+  s.Place(kSa, {2.41f, 0.f, -0.03f});
+  s.LookAt(kSa, kYukiOnna);
+  s.Trigger(kSa, "GeneinoTati");
+  s.Sound(SoundList::Chara, 23);
+  s.Sound(SoundList::Chara, 4);
+  s.EffectAt(Prop(&BC::Hibana), {1.57f, 1.f, -0.03f});
+  s.PlayEffect(Prop(&BC::Hibana));
+  co_await Wait(0.6f);
+  s.Advance();
+}
+
+const CueStep kSnowWomanSteps[] = {
+    {3, SnowWomanTheVillage}, {9, SnowWomanSheAppears}, {15, SnowWomanSheStrikes}};
+
 // Script 10: the villager and the snow woman.
 Routine YOnnaBattleFunk(Dialogue& d) {
   SceneStage s(d);
@@ -178,56 +232,14 @@ Routine YOnnaBattleFunk(Dialogue& d) {
   if (s.EndCue()) {
     co_await s.Closing({&BC::YukiOnna, &BC::Noumin1}, {&BC::OldHouse});
     s.BattleStart(9);
-  } else if (cue == 3) {
-    s.Lock();
-    co_await Wait(0.2f);
-    s.FadeToBlack();
-    co_await Wait(1.f);
-    s.PropInto("Yukionna", &BC::YukiOnna);
-    s.Show(kYukiOnna, false);
-    s.LoadInto("Event/Noumin", &BC::Noumin1);
-    s.Wear(kNoumin1, "Noumin", 0);
-    s.Place(kNoumin1, {2.41f, 0.f, -0.03f}, 204.5f);
-    s.ChildInto(kNoumin1, "Noumin2", &BC::Noumin2);
-    s.Show(Prop(&BC::Noumin2), false);
-    s.Show(Prop(&BC::OldHouse), true);
-    co_await Wait(1.f);
-    s.FadeIn();
-    co_await Wait(1.f);
-    s.DropFade();
-    s.Advance();
-  } else if (cue == 9) {
-    s.Lock();
-    s.Wear(kYukiOnna, "Body", 2);
-    s.Place(kYukiOnna, {-1.45f, 0.f, 0.3f}, 150.2f);
-    s.SmokeAt(kYukiOnna);
-    s.Show(kYukiOnna, true);
-    s.Music(3);
-    co_await Wait(1.f);
-    s.Face(kNoumin1, 289.1f);
-    s.Advance();
-  } else if (cue == 15) {
-    s.Lock();
-    s.Trigger(kYukiOnna, "NATK");
-    s.LookAt(kYukiOnna, kNoumin1);
-    s.PlayChild(kYukiOnna, "EffIceATK");
-    co_await Wait(0.4f);
-    s.Place(kNoumin1, {3.3f, 0.f, -0.33f});
-    s.Place(kSa, {2.41f, 0.f, -0.03f});
-    s.LookAt(kSa, kYukiOnna);
-    s.Trigger(kSa, "GeneinoTati");
-    s.Sound(SoundList::Chara, 23);
-    s.Sound(SoundList::Chara, 4);
-    s.EffectAt(Prop(&BC::Hibana), {1.57f, 1.f, -0.03f});
-    s.PlayEffect(Prop(&BC::Hibana));
-    co_await Wait(0.6f);
-    s.Advance();
-  } else {
-    Gestures(s, cue,
-             {{4, kNoumin1, "TalkAction"}, {10, kNoumin1, "TalkAction"}, {8, kNoumin1, "TalkThink"},
-              {11, kNoumin1, "TalkYes"}, {13, kNoumin1, "TalkYes"}, {12, kYukiOnna, "NATK"},
-              {14, kYukiOnna, "NATK"}});
+    co_return;
   }
+  // A talk gesture or a cue's steps; no cue has both.
+  Gestures(s, cue,
+           {{4, kNoumin1, "TalkAction"}, {10, kNoumin1, "TalkAction"}, {8, kNoumin1, "TalkThink"},
+            {11, kNoumin1, "TalkYes"}, {13, kNoumin1, "TalkYes"}, {12, kYukiOnna, "NATK"},
+            {14, kYukiOnna, "NATK"}});
+  co_await RunCue(s, kSnowWomanSteps);
 }
 
 // What the camera frames, from each cue on.
