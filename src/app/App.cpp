@@ -16,6 +16,7 @@
 #include "app/Autoplay.h"
 #include "app/RunReport.h"
 #include "app/Shots.h"
+#include "app/WebRun.h"
 #include "content/Scenes.h"
 #include "core/SaveJson.h"
 #include "hub/MapController.h"
@@ -268,6 +269,7 @@ int RunGame(const AppOptions& o, RunTotals* totals) {
   const std::string savePath = world.services.storage->dataDir() + "/savedata.json";
   const auto savedBefore = WriteTime(savePath);
   StopSignals signals;
+  WebRun web(world);
   const auto wallStart = std::chrono::steady_clock::now();
   BootGame(world);
   std::optional<Autoplay> bot;
@@ -292,18 +294,22 @@ int RunGame(const AppOptions& o, RunTotals* totals) {
   };
   if (o.headless && o.seconds < 0 && o.frames < 0 && o.until.kind == RunGoal::Kind::None)
     std::cerr << "kagura: running headless until stopped (Ctrl+C); --frames N or --seconds S ends it\n";
-  int code = o.headless ? RunHeadless(world, host, afterFrame) : RunWindow(world, host, afterFrame);
-  if (log) {
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    log->PrintSummary(wall);
-    if (totals) *totals = log->totals();
-    if (!o.report.empty() && !WriteRunReport(o.report, *log, wall)) {
-      std::cerr << "kagura: cannot write the report " << o.report << "\n";
-      code = 1;
+  auto finish = [&](int code) {
+    if (log) {
+      const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+      log->PrintSummary(wall);
+      if (totals) *totals = log->totals();
+      if (!o.report.empty() && !WriteRunReport(o.report, *log, wall)) {
+        std::cerr << "kagura: cannot write the report " << o.report << "\n";
+        code = 1;
+      }
     }
-  }
-  if (o.headless) std::cout << Summary(world, WriteTime(savePath) != savedBefore) << std::endl;
-  return code;
+    if (o.headless) std::cout << Summary(world, WriteTime(savePath) != savedBefore) << std::endl;
+    return code;
+  };
+  // The page's window never returns here: it tells the run's end instead.
+  host.ended = [&finish](int code) { finish(code); };
+  return finish(o.headless ? RunHeadless(world, host, afterFrame) : RunWindow(world, host, afterFrame));
 }
 
 }  // namespace kagura

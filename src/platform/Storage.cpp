@@ -147,6 +147,13 @@ Storage::Claim Storage::ClaimDataDir() {
               << "); this run is not saved\n";
     return Claim::Unusable;
   }
+  if (const Claim host = hostClaim ? hostClaim() : Claim::Ready; host != Claim::Ready) {
+    lastFailure_ = Failure::Other;
+    lastError_ = host == Claim::Busy ? "in use" : "the storage cannot be used";
+    std::cerr << "kagura: " << (host == Claim::Busy ? "the game is already running on" : "cannot use the storage of")
+              << " the data folder " << dataDir_ << "; this run is not saved\n";
+    return host;
+  }
   const std::string lockPath = dataDir_ + "/" + kLockName;
   int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) {
@@ -252,13 +259,15 @@ bool Storage::WriteTextAtomic(const std::string& path, const std::string& text) 
   if (Fails(Step::SyncDir) || !SyncDirectoryOf(path))
     std::cerr << "kagura: wrote " << path << " but could not sync its folder (" << std::strerror(errno) << ")\n";
   lastFailure_ = Failure::None;
+  if (onChanged) onChanged();
   return true;
 }
 
 bool Storage::Rename(const std::string& from, const std::string& to) const {
   if (Fails(Step::Move)) return Failed(errno);
-  if (std::rename(from.c_str(), to.c_str()) == 0) return true;
-  return Failed(errno);
+  if (std::rename(from.c_str(), to.c_str()) != 0) return Failed(errno);
+  if (onChanged) onChanged();
+  return true;
 }
 
 bool Storage::Copy(const std::string& from, const std::string& to) const {

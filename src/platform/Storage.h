@@ -64,6 +64,14 @@ class Storage {
   Failure lastFailure() const { return lastFailure_; }
   const std::string& lastError() const { return lastError_; }
 
+  // The host's say in a claim, where the folder's own lock cannot see the other copies of the
+  // game (the web page's tabs share one storage): asked once the folder is usable; Busy or
+  // Unusable is the claim's answer.
+  std::function<Claim()> hostClaim;
+  // Raised after each write or move that changed the folder (the web page then flushes it
+  // to the browser's storage).
+  std::function<void()> onChanged;
+
   // Test seam: return true from it to make that step of a write fail, with failErrno as the cause.
   std::function<bool(Step)> failAt;
   int failErrno = EIO;

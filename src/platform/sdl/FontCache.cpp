@@ -1,6 +1,10 @@
 #include "platform/sdl/FontCache.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebFont.h"
+#else
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -32,6 +36,10 @@ namespace kagura {
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// The page carries its font; there is no fontconfig to ask.
+std::optional<FontFile> Search() { return FontFile{kWebFontPath, 0}; }
+#else
 // The regular-weight face among the fonts matching the pattern.
 std::optional<FontFile> BestOf(FcPattern* pattern) {
   FcObjectSet* props = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_WEIGHT, nullptr);
@@ -80,6 +88,7 @@ std::optional<FontFile> Search() {
     if (auto f = ByFamily(family)) return f;
   return ByLanguage("ja");
 }
+#endif
 
 }  // namespace
 

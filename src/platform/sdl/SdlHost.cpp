@@ -14,6 +14,9 @@
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlStore.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebLoop.h"
+#endif
 
 namespace kagura {
 
@@ -45,6 +48,11 @@ SDL_Renderer* CreateRenderer(SDL_Window* window) {
     if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
   }
   return r ? r : SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+[[maybe_unused]] bool DrawsWithGl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  return SDL_GetRendererInfo(renderer, &info) == 0 && std::strncmp(info.name, "opengl", 6) == 0;
 }
 
 int FrameRate(const World& world) { return world.time.targetFrameRate > 0 ? world.time.targetFrameRate : 60; }
@@ -93,7 +101,11 @@ class WindowHost {
 
  private:
   // One frame: events, the world's step, drawing; false once the app is to quit.
-  bool Frame(float delta, const std::function<void()>& afterFrame);
+  bool Frame(float delta, const std::function<void()>& afterFrame, bool draw = true);
+  // One turn of the loop: a frame and, in the window, the wait for the next; false once the
+  // run is over.
+  bool Turn(const std::function<void()>& afterFrame, bool draw = true);
+  void Finish();
   bool PollEvents();  // false once the app is to quit
   void Handle(const SDL_Event& e);
   void HandleWindow(const SDL_WindowEvent& e);
@@ -113,6 +125,9 @@ class WindowHost {
   std::unique_ptr<SdlRenderer> painter_;
   int outW_ = 0, outH_ = 0;
   bool quit_ = false;
+  int frames_ = 0;
+  Uint64 start_ = 0;
+  float delta_ = 0;
   bool fingerDown_ = false;
   SDL_FingerID finger_ = 0;
 };
@@ -132,7 +147,11 @@ bool WindowHost::Open() {
   if (!renderer_) return false;
   painter_ = std::make_unique<SdlRenderer>(renderer_);
   // Where the window keeps its picture between presents, a frame draws only what changed.
-  painter_->ProbeKeepsPicture();
+  // A browser clears WebGL's picture once it has shown it, later than a probe can see.
+#ifdef __EMSCRIPTEN__
+  if (!DrawsWithGl(renderer_))
+#endif
+    painter_->ProbeKeepsPicture();
   UpdateScreen();
   return true;
 }
@@ -265,29 +284,58 @@ double WindowHost::Since(Uint64 t) {
   return double(SDL_GetPerformanceCounter() - t) / double(SDL_GetPerformanceFrequency());
 }
 
-bool WindowHost::Frame(float delta, const std::function<void()>& afterFrame) {
+bool WindowHost::Frame(float delta, const std::function<void()>& afterFrame, bool draw) {
   if (!PollEvents()) return false;
   UpdateScreen();
   world_.Step(delta);
   if (afterFrame) afterFrame();
-  if (painter_->DrawFrameIfChanged(world_, outW_, outH_)) SDL_RenderPresent(renderer_);
+  if (draw && painter_->DrawFrameIfChanged(world_, outW_, outH_)) SDL_RenderPresent(renderer_);
   if (world_.application.quitRequested) quit_ = true;
   return !quit_;
 }
 
-// Frames at the target rate, each given the real time the one before took.
-void WindowHost::Run(const std::function<void()>& afterFrame) {
-  const Uint64 start = SDL_GetPerformanceCounter();
-  float delta = 1.f / float(FrameRate(world_));
-  for (int frames = 0; options_.frames < 0 || frames < options_.frames; ++frames) {
-    Uint64 frameStart = SDL_GetPerformanceCounter();
-    if (!Frame(delta, afterFrame)) break;
-    if (options_.seconds >= 0 && Since(start) >= options_.seconds) break;
-    double rest = 1.0 / FrameRate(world_) - Since(frameStart);
-    if (rest > 0) SDL_Delay(Uint32(rest * 1000.0));
-    delta = float(Since(frameStart));
-  }
+bool WindowHost::Turn(const std::function<void()>& afterFrame, bool draw) {
+  if (options_.frames >= 0 && frames_ >= options_.frames) return false;
+  const Uint64 frameStart = SDL_GetPerformanceCounter();
+  if (!Frame(delta_, afterFrame, draw)) return false;
+  ++frames_;
+  if (options_.seconds >= 0 && Since(start_) >= options_.seconds) return false;
+#ifndef __EMSCRIPTEN__
+  // The window sleeps out the rest of the frame; the next is given the real time this one took.
+  double rest = 1.0 / FrameRate(world_) - Since(frameStart);
+  if (rest > 0) SDL_Delay(Uint32(rest * 1000.0));
+  delta_ = float(Since(frameStart));
+#else
+  // The page waits for the browser instead, and every frame is given the fixed 1/30 s, so the
+  // page plays as a headless run does.
+  (void)frameStart;
+#endif
+  return true;
+}
+
+void WindowHost::Finish() {
   if (quit_) world_.SendApplicationQuit();
+}
+
+// Frames at the target rate, each given the real time the one before took. The page runs the
+// same turns from the browser's animation frames and returns to it at once (the caller's stack
+// stays as it was); the run's end is told to options_.ended.
+void WindowHost::Run(const std::function<void()>& afterFrame) {
+  start_ = SDL_GetPerformanceCounter();
+  delta_ = 1.f / float(FrameRate(world_));
+#ifndef __EMSCRIPTEN__
+  while (Turn(afterFrame)) {
+  }
+  Finish();
+#else
+  // A run bounded in frames plays them back to back, drawing one per animation frame.
+  RunInAnimationFrames(
+      FrameRate(world_), options_.frames >= 0, [this, afterFrame](bool draw) { return Turn(afterFrame, draw); },
+      [this] {
+        Finish();
+        if (options_.ended) options_.ended(0);
+      });
+#endif
 }
 
 // A real display, not SDL's stand-in drivers (which a test or the user may still ask for by name).

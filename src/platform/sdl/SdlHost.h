@@ -27,6 +27,9 @@ struct HostOptions {
   std::string screenshot;  // PNG or JPEG of the last frame, when set
   bool headless = false;
   SafeAreaInset safeAreaInset;
+  // The web page's window returns to the browser, never to RunWindow's caller: the run's end
+  // (with its exit code) is told here instead.
+  std::function<void(int code)> ended;
 };
 
 struct SurfaceFree {
