@@ -269,12 +269,15 @@ void GameController::ItemSort(int SortNo) {
   SaveJson* s = save();
   if (!s) return;
   auto& items = s->SaveDataClass.GetItemList;
+  // Equal keys may change places, but the same way on every build: std::sort's order of
+  // equal items differs between standard libraries, and the same seed must give the same
+  // save on the desktop and in the browser.
   if (SortNo == 0)
-    std::sort(items.begin(), items.end(), [](const GetItemData& a, const GetItemData& b) { return a.Lv > b.Lv; });
+    std::stable_sort(items.begin(), items.end(), [](const GetItemData& a, const GetItemData& b) { return a.Lv > b.Lv; });
   else if (SortNo == 1)
-    std::sort(items.begin(), items.end(), [](const GetItemData& a, const GetItemData& b) { return a.Rank > b.Rank; });
+    std::stable_sort(items.begin(), items.end(), [](const GetItemData& a, const GetItemData& b) { return a.Rank > b.Rank; });
   else if (SortNo == 2)
-    std::sort(items.begin(), items.end(), [](const GetItemData& a, const GetItemData& b) { return a.Name < b.Name; });
+    std::stable_sort(items.begin(), items.end(), [](const GetItemData& a, const GetItemData& b) { return a.Name < b.Name; });
 }
 
 }  // namespace kagura

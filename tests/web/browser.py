@@ -188,6 +188,9 @@ class Browser:
             time.sleep(0.08)
             self.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
         else:
+            # A mouse moves to where it clicks: SDL takes a click's place from the last motion.
+            self.send("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": x, "y": y})
+            time.sleep(0.05)
             for kind in ("mousePressed", "mouseReleased"):
                 self.send("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y, "button": "left",
                                                        "clickCount": 1})

@@ -30,17 +30,25 @@ void End() {
   if (ended) ended();
 }
 
+// One turn, its time told to the page (Module.kaguraFrames: the figures of the frame time).
+bool Turn(bool draw) {
+  const double start = emscripten_get_now();
+  const bool more = loop.turn(draw);
+  EM_ASM({ Module.kaguraFrameDone($0, $1); }, emscripten_get_now() - start, draw);
+  return more;
+}
+
 void OnAnimationFrame() {
   const double now = emscripten_get_now();
   if (!loop.fast) {
     if (now - loop.last < loop.frameMs - kBeatToleranceMs) return;
     loop.last = now;
-    if (!loop.turn(true)) End();
+    if (!Turn(true)) End();
     return;
   }
   for (;;) {
     const bool draw = emscripten_get_now() - now >= kFastSliceMs;
-    if (!loop.turn(draw)) return End();
+    if (!Turn(draw)) return End();
     if (draw) return;
   }
 }

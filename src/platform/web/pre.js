@@ -82,8 +82,50 @@
     if (f) f(outcome);
   }
 
-  // One transaction of IndexedDB takes every change of the folder: a tab closed while it runs
-  // leaves the files as the last flush left them.
+  // One transaction of IndexedDB takes the whole folder: a tab closed while it runs leaves the
+  // files as the last flush left them. The folder is a few small files, so each flush writes
+  // them all, whatever their times say. (IDBFS's own syncfs never calls back when a write is
+  // refused, so its parts are used here with a transaction of our own.)
+  function persist(callback) {
+    let called = false;
+    const finish = err => {
+      if (!called) {
+        called = true;
+        callback(err || null);
+      }
+    };
+    const mount = FS.lookupPath(DATA_DIR).node.mount;
+    IDBFS.getLocalSet(mount, (err, local) => {
+      if (err) return finish(err);
+      IDBFS.getRemoteSet(mount, (err2, remote) => {
+        if (err2 || !remote) return finish(err2 || new Error('IndexedDB cannot be opened'));
+        let tx;
+        try {
+          tx = remote.db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+        } catch (e) {
+          return finish(e);
+        }
+        const store = tx.objectStore(IDBFS.DB_STORE_NAME);
+        tx.oncomplete = () => finish(null);
+        tx.onabort = () => finish(tx.error || new Error('the write was aborted'));
+        tx.onerror = e => e.preventDefault();  // the abort that follows reports it
+        try {
+          for (const path of Object.keys(local.entries).sort()) {
+            IDBFS.loadLocalEntry(path, (e, entry) => {
+              if (e) throw e;
+              store.put(entry, path);
+            });
+          }
+          for (const path of Object.keys(remote.entries).sort().reverse()) {
+            if (!(path in local.entries)) store.delete(path);
+          }
+        } catch (e) {
+          tx.abort();
+        }
+      });
+    });
+  }
+
   function flush() {
     scheduled = false;
     if (flushing) {
@@ -92,13 +134,12 @@
     }
     flushing = true;
     stats.flushes++;
-    FS.syncfs(false, err => {
+    persist(err => {
       flushing = false;
       if (err) {
         stats.failed++;
-        stats.lastError = String(err && (err.name || err.message || err));
-        const quota = /quota/i.test(stats.lastError) || (err && err.name === 'QuotaExceededError');
-        report(quota ? 1 : 2);
+        stats.lastError = String(err.name || err.message || err);
+        report(/quota/i.test(stats.lastError + ' ' + (err.message || '')) ? 1 : 2);
       } else {
         stats.written++;
         report(0);
@@ -124,6 +165,18 @@
     stats: stats,
   };
 
+  // The frames played and the time each took (the host reports every one), for the page's
+  // performance figures: count, the total, and the last few hundred.
+  const frames = {count: 0, drawn: 0, totalMs: 0, recent: []};
+  Module['kaguraFrames'] = frames;
+  Module['kaguraFrameDone'] = (ms, drawn) => {
+    frames.count++;
+    frames.totalMs += ms;
+    if (drawn) frames.drawn++;
+    frames.recent.push(ms);
+    if (frames.recent.length > 600) frames.recent.shift();
+  };
+
   Module['arguments'] = (Module['arguments'] || []).concat(args);
   Module['preRun'] = [].concat(Module['preRun'] || []);
   Module['preRun'].push(function () {
@@ -140,11 +193,21 @@
         removeRunDependency('kagura-storage');
         return;
       }
-      FS.syncfs(true, err => {
+      // A browser that never answers (IndexedDB switched off) must not keep the game from starting.
+      let done = false;
+      const start = err => {
+        if (done) return;
+        done = true;
         state = err ? 2 : ours ? 0 : 1;
-        if (err) stats.lastError = String(err && (err.name || err.message || err));
+        if (err) stats.lastError = String(err.name || err.message || err);
         removeRunDependency('kagura-storage');
-      });
+      };
+      setTimeout(() => start(new Error('IndexedDB did not answer')), 10000);
+      try {
+        FS.syncfs(true, start);
+      } catch (e) {
+        start(e);
+      }
     });
   });
 })();
