@@ -2,6 +2,8 @@
 // on screen, every named actor whole inside the stage band of a tall and of a wide window.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <map>
 
 #include "battle/BCameraMove.h"
 #include "battle/BattleController.h"
@@ -35,6 +37,10 @@ constexpr float kFigureMinHeight = 0.5f;
 // battle camera looks at the field; backed off in small steps until all of them are in.
 constexpr glm::vec3 kFromActors{0.f, 0.9f, -3.4f};
 constexpr float kBackOffStep = 0.2f;
+// The sides it may look from instead (degrees about the actors), and what an actor wholly
+// covered by another costs, in metres further back.
+constexpr float kFromSides[] = {0.f, 30.f, -30.f, 55.f, -55.f};
+constexpr float kCoveredCost = 6.f;
 constexpr int kBackOffSteps = 80;
 constexpr int kLitGlide = 20;
 
@@ -73,7 +79,50 @@ bool Fits(Camera& cam, const Pose& pose, const std::vector<FramedExtent>& extent
   return fits;
 }
 
-// The least move back from the given (or chosen) position that shows every extent.
+// How much the actors cover one another from this pose in the tall window: for each pair,
+// the share of the smaller one's box on screen that the other's covers.
+float Covered(Camera& cam, const Pose& pose, const std::vector<FramedExtent>& extents) {
+  Transform& t = cam.gameObject().transform;
+  const glm::vec3 keptAt = t.position();
+  const glm::quat keptTurn = t.localRotation;
+  t.SetPosition(pose.eye);
+  t.LookAt(pose.target);
+  const auto [w, h] = kFramedWindows[0];
+  std::map<int, glm::vec4> boxes;  // min x, min y, max x, max y
+  for (const FramedExtent& e : extents)
+    for (glm::vec3 p : {e.feet, e.top})
+      if (auto s = cam.WorldToScreen(p, w, h)) {
+        const float half = e.halfWidth * cam.FocalPixels(w, h) / s->z;
+        auto [it, fresh] = boxes.try_emplace(e.actor, s->x - half, s->y, s->x + half, s->y);
+        glm::vec4& b = it->second;
+        b = {std::min(b.x, s->x - half), std::min(b.y, s->y), std::max(b.z, s->x + half), std::max(b.w, s->y)};
+      }
+  t.SetPosition(keptAt);
+  t.localRotation = keptTurn;
+  float covered = 0.f;
+  for (auto a = boxes.begin(); a != boxes.end(); ++a)
+    for (auto b = std::next(a); b != boxes.end(); ++b) {
+      const glm::vec4 &p = a->second, &q = b->second;
+      const float ix = std::max(0.f, std::min(p.z, q.z) - std::max(p.x, q.x));
+      const float iy = std::max(0.f, std::min(p.w, q.w) - std::max(p.y, q.y));
+      const float smaller = std::min((p.z - p.x) * (p.w - p.y), (q.z - q.x) * (q.w - q.y));
+      if (smaller > 0.f) covered += ix * iy / smaller;
+    }
+  return covered;
+}
+
+// The least move back from a position that shows every extent.
+Pose BackedOff(Camera& cam, glm::vec3 start, glm::vec3 target, const std::vector<FramedExtent>& extents) {
+  glm::vec3 away = start - target;
+  away = glm::length(away) > 1e-4f ? glm::normalize(away) : glm::normalize(kFromActors);
+  Pose pose{start, target};
+  for (int k = 0; k < kBackOffSteps && !Fits(cam, pose, extents); ++k) pose.eye += away * kBackOffStep;
+  return pose;
+}
+
+// The scene's own position, moved back the least that shows every actor; without one, the
+// nearest of a few views from before the actors, from this side or that, where they cover
+// one another least.
 Pose Framed(Camera& cam, const SceneFrame& row, const std::vector<FramedExtent>& extents) {
   glm::vec3 lo(1e9f), hi(-1e9f);
   for (const FramedExtent& e : extents) {
@@ -81,12 +130,20 @@ Pose Framed(Camera& cam, const SceneFrame& row, const std::vector<FramedExtent>&
     hi = glm::max(hi, glm::max(e.feet, e.top));
   }
   const glm::vec3 target = (lo + hi) * 0.5f;
-  const glm::vec3 start = row.camera ? *row.camera : target + kFromActors;
-  glm::vec3 away = start - target;
-  away = glm::length(away) > 1e-4f ? glm::normalize(away) : glm::normalize(kFromActors);
-  Pose pose{start, target};
-  for (int k = 0; k < kBackOffSteps && !Fits(cam, pose, extents); ++k) pose.eye += away * kBackOffStep;
-  return pose;
+  if (row.camera) return BackedOff(cam, *row.camera, target, extents);
+  Pose best{};
+  float bestCost = 1e30f;
+  for (float turn : kFromSides) {
+    const float a = glm::radians(turn);
+    const glm::vec3 from{kFromActors.z * std::sin(a), kFromActors.y, kFromActors.z * std::cos(a)};
+    const Pose pose = BackedOff(cam, target + from, target, extents);
+    const float cost = glm::length(pose.eye - target) + kCoveredCost * Covered(cam, pose, extents);
+    if (cost < bestCost) {
+      best = pose;
+      bestCost = cost;
+    }
+  }
+  return best;
 }
 
 }  // namespace
@@ -103,8 +160,8 @@ std::vector<FramedExtent> SceneStage::FramedExtents(const SceneFrame& row) const
   auto b = Battle();
   auto mover = b ? b->ObjectMoveScript.lock() : nullptr;
   auto moving = mover && mover->MoveEnable ? mover->MoveObj.lock() : nullptr;
-  for (StageActor who : row.actors) {
-    auto o = Get(who);
+  for (int actor = 0; actor < int(row.actors.size()); ++actor) {
+    auto o = Get(row.actors[size_t(actor)]);
     if (!o || !o->activeInHierarchy()) continue;
     // Where a glide under way will leave it, as well as where it is.
     glm::vec3 ahead(0.f);
@@ -121,9 +178,9 @@ std::vector<FramedExtent> SceneStage::FramedExtents(const SceneFrame& row) const
       auto* pose = r->gameObject().GetComponent<Animator>();
       const bool lying = pose && pose->currentStateInfo().motion == FigureMotion::Fall;
       const FramedExtent e{feet, feet + glm::vec3(0.f, r->size.y * (lying ? kLyingHeight : 1.f), 0.f),
-                           r->size.y * (lying ? 1.f : kFigureHalfWidth)};
+                           r->size.y * (lying ? 1.f : kFigureHalfWidth), actor};
       out.push_back(e);
-      if (glm::length(ahead) > 1e-4f) out.push_back({e.feet + ahead, e.top + ahead, e.halfWidth});
+      if (glm::length(ahead) > 1e-4f) out.push_back({e.feet + ahead, e.top + ahead, e.halfWidth, actor});
     }
   }
   return out;

@@ -62,6 +62,7 @@ using SceneFraming = std::vector<SceneFrame>;
 struct FramedExtent {
   glm::vec3 feet, top;
   float halfWidth;
+  int actor;  // its place in the row
 };
 
 class SceneStage {
