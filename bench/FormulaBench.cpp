@@ -73,7 +73,7 @@ void BM_GetItemShop(benchmark::State& state) {
   Run run;
   GameObject* list = run.world.CreateObject("BuyContent");
   Scroll* shop = list->AddComponent<Scroll>();
-  run.save->BuyListMaker = RefTo(shop);
+  run.save->ShopStock = shop->OfferWriter();
   for (auto _ : state) {
     run.save->GetItem(false, 1, 0);
     benchmark::DoNotOptimize(shop->CreateOpList.data());

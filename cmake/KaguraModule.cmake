@@ -61,3 +61,54 @@ function(kagura_tests dir)
   # would reach the discovered tests split in two.
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${dir})
 endfunction()
+
+# The layers of src/, lowest first: what the sources of each folder may include
+# besides the system's and the libraries' headers. Arrows point down only; where
+# a lower layer must reach a higher one it owns a small interface or callback
+# that the higher one fills in.
+set(KAGURA_LAYER_ORDER "app → content → battle, hub, story → services → core → platform, and story → battle")
+set(KAGURA_LAYER_platform "platform/[^/]+$")
+set(KAGURA_LAYER_platform_backend "platform/")
+set(KAGURA_LAYER_core "platform/[^/]+$|core/")
+set(KAGURA_LAYER_services "platform/[^/]+$|core/|services/")
+set(KAGURA_LAYER_battle "platform/[^/]+$|core/|services/|battle/")
+set(KAGURA_LAYER_hub "platform/[^/]+$|core/|services/|hub/")
+set(KAGURA_LAYER_story "platform/[^/]+$|core/|services/|battle/|story/")
+set(KAGURA_LAYER_content "platform/[^/]+$|core/|services/|battle/|hub/|story/|content/")
+set(KAGURA_LAYER_app "platform/|core/|services/|battle/|hub/|story/|content/|app/")
+
+# The layer of a source under src/: its folder, or the backend for a folder inside platform/.
+function(kagura_layer_of source out)
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/src ${source})
+  string(REGEX REPLACE "/[^/]+$" "" dir "${rel}")
+  if(dir MATCHES "^platform/")
+    set(dir platform_backend)
+  endif()
+  set(${out} ${dir} PARENT_SCOPE)
+endfunction()
+
+# Fails the configuration when a source under src/ includes a project header
+# from a layer above its own (or beside it); the files are watched so an edit
+# re-checks them.
+function(kagura_check_layers)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*.cpp ${PROJECT_SOURCE_DIR}/src/*.h)
+  foreach(source ${sources})
+    kagura_layer_of(${source} layer)
+    set(allowed "${KAGURA_LAYER_${layer}}")
+    if(NOT allowed)
+      message(FATAL_ERROR "${source}: src/${layer} has no layer; give it a KAGURA_LAYER_ rule in cmake/KaguraModule.cmake")
+    endif()
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+    file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line ${includes})
+      string(REGEX REPLACE "^[^\"]*\"([^\"]*)\".*$" "\\1" header "${line}")
+      if(NOT header MATCHES "^(${allowed})")
+        string(REPLACE "[^/]+$" " (not its backends)" readable "${allowed}")
+        string(REPLACE "|" ", " readable "${readable}")
+        message(SEND_ERROR "${source} includes ${header}, against the layers (${KAGURA_LAYER_ORDER}): "
+                            "src/${layer} may include only ${readable}. A lower layer reaches a higher one "
+                            "through an interface or callback it owns, which the higher one fills in.")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()

@@ -11,7 +11,6 @@
 #include "platform/GameObject.h"
 #include "platform/World.h"
 #include "services/SoundManager.h"
-#include "story/Tutorial.h"
 
 namespace kagura {
 
@@ -285,8 +284,7 @@ void BEAppear::ShowTutorial(int no) {
   auto bc = BattleControllerScript.lock();
   GameController* gc = bc ? bc->GameControllerScript.lock().get() : nullptr;
   if (!s || !gc) return;
-  if (auto t = gc->TutorialScript.lock()) t->TutorialTxIncert(no);
-  gc->TutorialPanelAppearOrVanish(true);
+  gc->ShowTutorialPage(no);
   if (no < int(s->SaveDataClass.Tutorial.size())) s->SaveDataClass.Tutorial[size_t(no)] = 1;
 }
 

@@ -11,7 +11,6 @@
 #include "core/SaveBounds.h"
 #include "core/SaveJson.h"
 #include "core/SkillItemData.h"
-#include "hub/MapController.h"
 #include "platform/Presentation.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
@@ -50,7 +49,7 @@ void BPowerUpSlider::Start() {
   EffSliderStopButton = At<ParticleSystem>(gameObject(), "SliderStopButton/EffSliderStopButton");
   GameObject* stop = gameObject().Find("SliderStopButton");
   StopButton = stop ? stop->handle() : Ref<GameObject>{};
-  MapControllerScript = RefTo(Tagged<MapController>(world(), "MapController"));
+  MapControllerScript = RefAs(Tagged<HubPurse>(world(), "MapController"));
   BattleControllerScript = RefTo(Tagged<BattleController>(world(), "BattleController"));
   if (auto bc = BattleControllerScript.lock()) bc->BPowerUpSliderScript = RefTo(this);
   SetValue(0.f);

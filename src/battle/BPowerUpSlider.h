@@ -21,7 +21,7 @@ class BattleController;
 class GameController;
 class GameObject;
 class Image;
-class MapController;
+class HubPurse;
 class ParticleSystem;
 struct SaveData;
 class Text;
@@ -97,7 +97,7 @@ class BPowerUpSlider : public Component {
   static constexpr int kHealBenefit[2] = {5, 6}, kGaugeBenefit[2] = {7, 8}, kAutoCatchBenefit = 10;
 
   Ref<GameController> GameControllerScript;
-  Ref<MapController> MapControllerScript;
+  Ref<HubPurse> MapControllerScript;
   Ref<BattleController> BattleControllerScript;
   // The filled share of the bar ("Fill") and the handle that rides its end.
   Ref<Image> FillImage;

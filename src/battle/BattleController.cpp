@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "battle/BEAppear.h"
-#include "battle/BEventSystem.h"
 #include "battle/BMikoController.h"
 #include "battle/BSamuraiController.h"
+#include "battle/DayEvents.h"
 #include "core/GameController.h"
 #include "core/SaveJson.h"
 #include "platform/GameObject.h"
@@ -279,11 +279,10 @@ void BattleController::Update() {
 
 bool BattleController::StartDayEvent(int timing) {
   auto events = BEventSystemScript.lock();
-  if (!events) events = RefTo(gameObject().GetComponent<BEventSystem>()).lock();
+  if (!events) events = RefAs(gameObject().GetComponent<DayEvents>()).lock();
   if (!events) return false;
   BEventSystemScript = events;
-  events->BattleControllerScript = RefTo(this);
-  EventExist = events->EventExistJudge(timing);
+  EventExist = events->EventDue(*this, timing);
   if (EventExist) events->EventCall();
   return EventExist;
 }

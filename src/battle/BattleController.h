@@ -10,6 +10,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "core/SceneLinks.h"
 #include "platform/Color.h"
 #include "platform/Component.h"
 #include "platform/Presentation.h"
@@ -22,7 +23,7 @@ class BaseCharacter;
 class BCameraMove;
 class BEAppear;
 class BEnemyContoroller;
-class BEventSystem;
+class DayEvents;
 class BMikoController;
 class BPowerUpSlider;
 class BSamuraiController;
@@ -31,14 +32,21 @@ class GameObject;
 class Image;
 class ObjectMove;
 class SaveJson;
-class SpecialBox;
 class Text;
 
 // The battle phase: what the turn loop does this frame.
 enum class BattleSituation { None = 0, ATBUp = 1, SamuraiTurn = 2, MikoTurn = 3, EnemyTurn = 4 };
 
-class BattleController : public Component {
+class BattleController : public Component, public RunningBattle {
  public:
+  // --- as the run sees a battle in progress
+  bool HeldByStory() const override { return EventNow; }
+  void ResumeTimeSpeed() override { StartTimeSpeedChange(); }
+  void ResumeAutoBattle() override { AutoBattleReturn(); }
+  void HideSpecialBoxButton() override { SpecialBoxButtonAppearOrVanish(false); }
+  // Shows the level the prize gave on the hero and takes its new stats.
+  void HeroLevelledUp(int character) override;
+
   static constexpr int kGroundPieces = 8;
   static constexpr int kBackGroundMaterials = 9;
 
@@ -189,9 +197,9 @@ class BattleController : public Component {
   Ref<BCameraMove> BCameraMoveScript;
   Ref<ObjectMove> ObjectMoveScript;
   Ref<BEAppear> BEAppearScript;
-  Ref<BEventSystem> BEventSystemScript;
+  Ref<DayEvents> BEventSystemScript;
   Ref<BPowerUpSlider> BPowerUpSliderScript;
-  Ref<SpecialBox> SpecialBoxScript;
+  Ref<SpecialBoxOffer> SpecialBoxScript;
   Ref<PostProcessVolume> GlobalVolume;
 
   // The ground's height as the stage was built, so a lowered field is set, never added up.

@@ -7,11 +7,12 @@
 #include <string>
 
 #include "battle/BEAppear.h"
+#include "battle/BMikoController.h"
+#include "battle/BSamuraiController.h"
 #include "battle/BattleController.h"
 #include "core/GameController.h"
 #include "core/SaveBounds.h"
 #include "core/SaveJson.h"
-#include "hub/SpecialBox.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Presentation.h"
@@ -324,9 +325,9 @@ void BattleController::SpecialBoxButtonAppearOrVanish(bool appear) {
 
 void BattleController::SpecialBoxPanelAppear() {
   auto panel = SpecialBoxPanel.lock();
-  auto* box = panel ? panel->GetComponent<SpecialBox>() : nullptr;
+  auto* box = panel ? panel->GetComponent<SpecialBoxOffer>() : nullptr;
   if (!box) return;
-  SpecialBoxScript = RefTo(box);
+  SpecialBoxScript = RefAs(box);
   box->SpecialBoxDecide();
   SetShown(SpecialBoxPanel, true);
   AutoBattle = false;
@@ -397,6 +398,16 @@ void BattleController::ApplyBackdrop(int index) {
   if (it == world().spriteSets.end() || index < 0 || index >= int(it->second.size())) return;
   for (GameObject* back : world().FindGameObjectsWithTag("BattleBackdrop"))
     if (auto* r = back->GetComponent<SpriteRenderer>()) r->sprite = it->second[size_t(index)];
+}
+
+void BattleController::HeroLevelledUp(int character) {
+  BaseCharacter* hero = character == 0 ? static_cast<BaseCharacter*>(BSamuraiControllerScript.lock().get())
+                                       : static_cast<BaseCharacter*>(BMikoControllerScript.lock().get());
+  if (!hero) return;
+  hero->LevelUpEffectShow();
+  hero->EquipStatusAssign(character);
+  hero->BuffAddStatusCal();
+  hero->HpSliderTxChange();
 }
 
 }  // namespace kagura

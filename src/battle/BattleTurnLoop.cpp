@@ -13,7 +13,6 @@
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
-#include "story/Tutorial.h"
 
 namespace kagura {
 
@@ -139,9 +138,7 @@ bool BattleController::SomeoneActing() const {
 void BattleController::TurnFinished() {
   if (NowEnemyDeath || SomeoneActing()) return;
   // A page the player still reads holds the battle; closing it comes back here.
-  if (GameController* gc = gameController())
-    if (auto t = gc->TutorialScript.lock())
-      if (auto panel = t->TutorialPanel.lock(); panel && panel->activeInHierarchy()) return;
+  if (GameController* gc = gameController(); gc && gc->TutorialPanelShown()) return;
   MainBattleSituation = BattleSituation::ATBUp;
 }
 

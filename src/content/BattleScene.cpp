@@ -12,7 +12,6 @@
 
 #include "battle/BCameraMove.h"
 #include "battle/BEAppear.h"
-#include "battle/BEventSystem.h"
 #include "battle/BTxAnimation.h"
 #include "battle/BVanishFunk.h"
 #include "battle/BattleController.h"
@@ -25,6 +24,7 @@
 #include "platform/Presentation.h"
 #include "platform/Ui.h"
 #include "services/ResolutionChangePanel.h"
+#include "story/BEventSystem.h"
 
 namespace kagura {
 
@@ -305,7 +305,7 @@ void BuildBattleScene(World& w) {
     battle->EffTresureMaterial.push_back(Tinted("Tresure" + std::to_string(i), kTreasureTints[i]));
   }
   RegisterStoryResources(w, battle);
-  battle->BEventSystemScript = RefTo(bc->AddComponent<BEventSystem>());
+  battle->BEventSystemScript = RefAs<DayEvents>(bc->AddComponent<BEventSystem>());
   // The interface on the scene canvas.
   auto* canvas = ui::MakeCanvas(w, nullptr, "Canvas", "Canvas", 0);
   auto* root = ui::Stretched(w, canvas, "ResolutionChangePanelObj");

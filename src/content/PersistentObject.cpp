@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content/AdPanel.h"
+#include "content/ControllerHooks.h"
 #include "content/EmbeddedData.h"
 #include "content/SoundBank.h"
 #include "content/UiKit.h"
@@ -355,7 +356,7 @@ GameObject* BuildPersistentObject(World& w) {
   o->tag = "GameController";
   w.DontDestroyOnLoad(o);
   o->AddComponent<SaveJson>();
-  o->AddComponent<GameController>();
+  ConnectControllerHooks(*o->AddComponent<GameController>());
   o->AddComponent<Tutorial>();
   o->AddComponent<Dialogue>();
   o->AddComponent<Admob>();

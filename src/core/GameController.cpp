@@ -3,17 +3,11 @@
 #include <algorithm>
 #include <memory>
 
-#include "battle/BattleController.h"
 #include "core/SaveJson.h"
+#include "core/SceneLinks.h"
 #include "core/SkillItemData.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
-#include "services/Admob.h"
-#include "services/ResolutionChangePanel.h"
-#include "services/SoundManager.h"
-#include "story/Dialogue.h"
-#include "story/EndingCredit.h"
-#include "story/Tutorial.h"
 
 namespace kagura {
 
@@ -39,11 +33,6 @@ Text* Caption(const Ref<GameObject>& button) {
   return b ? b->GetComponentInChildren<Text>(true) : nullptr;
 }
 
-BattleController* Battle(World& w) {
-  auto* o = w.FindWithTag("BattleController");
-  return o ? o->GetComponent<BattleController>() : nullptr;
-}
-
 }  // namespace
 
 GameObject* GameController::OverlayPanel(const char* name) const {
@@ -51,7 +40,31 @@ GameObject* GameController::OverlayPanel(const char* name) const {
 }
 
 void GameController::PlayHubEffect(int index) {
-  if (auto s = SoundManagerScript.lock()) s->SEAudioOneShot(SoundManager::At(s->SEMapAudioClip, index));
+  if (hooks.mapEffect) hooks.mapEffect(*this, index);
+}
+
+RunningBattle* GameController::BattleInProgress() const {
+  GameObject* o = NowSceneNo == 1 ? world().FindWithTag("BattleController") : nullptr;
+  return o ? o->GetComponent<RunningBattle>() : nullptr;
+}
+
+void GameController::GiveTimeBack() {
+  RunningBattle* battle = BattleInProgress();
+  if (battle && !battle->HeldByStory())
+    battle->ResumeTimeSpeed();
+  else
+    world().time.timeScale = 1.f;
+}
+
+void GameController::ShowTutorialPage(int page) {
+  if (hooks.tutorialPage) hooks.tutorialPage(*this, page);
+  TutorialPanelAppearOrVanish(true);
+}
+
+bool GameController::TutorialPanelShown() const {
+  Ref<GameObject>* slot = hooks.tutorialPanel ? hooks.tutorialPanel(*this) : nullptr;
+  auto panel = slot ? slot->lock() : nullptr;
+  return panel && panel->activeInHierarchy();
 }
 
 void GameController::GameControlerStart() {
@@ -62,11 +75,7 @@ void GameController::GameControlerStart() {
   // 2. Icons and companions.
   ItemIconSprite = world().spriteSets["Sprite/ItemIconSet"];
   SaveJsonScript = RefTo(gameObject().GetComponent<SaveJson>());
-  GameObject* soundObj = gameObject().Find("SoundManeger");
-  SoundManagerScript = RefTo(soundObj ? soundObj->GetComponent<SoundManager>() : nullptr);
-  TutorialScript = RefTo(gameObject().GetComponent<Tutorial>());
-  AdmobScript = RefTo(gameObject().GetComponent<Admob>());
-  if (auto t = TutorialScript.lock()) t->TutorialStart();
+  if (hooks.companions) hooks.companions(*this);
   // 3. The overlay panels.
   GameObject* canvas = world().FindWithTag("FadeCanvas");
   FadeCanvas = canvas ? canvas->handle() : Ref<GameObject>();
@@ -189,7 +198,7 @@ Routine GameController::EndingRest() {
   // 1. Darken and close the ending screen.
   FadePanelAppear();
   FadeAppearStart();
-  if (auto e = EndingCreditScript.lock()) SetShown(e->EndingCreditPanel, false);
+  if (hooks.endingClose) hooks.endingClose(*this);
   // 2. Wait.
   co_await Wait(1.f);
   // 3. Save and go to the hub.
@@ -208,20 +217,14 @@ void GameController::ConfigPanelAppearOrVanish(bool appear) {
   // 3. Closing saves and gives time back.
   SaveJson* s = save();
   if (s) s->Save(s->SaveDataClass);
-  BattleController* battle = NowSceneNo == 1 ? Battle(world()) : nullptr;
-  if (battle && !battle->EventNow)
-    battle->StartTimeSpeedChange();
-  else
-    world().time.timeScale = 1.f;
+  GiveTimeBack();
   // 4. On the first run, closing it in the hub starts the opening battle.
   if (s && !s->SaveDataClass.Event.empty() && s->SaveDataClass.Event[0] == 0 && NowSceneNo == 0) SceneChangeFunk(1);
 }
 
 void GameController::ResolutionChangeForToggleButton(int i) {
   if (i < 0 || i > 2) return;
-  GameObject* canvas = world().FindWithTag("Canvas");
-  GameObject* panel = canvas ? canvas->Find("ResolutionChangePanelObj") : nullptr;
-  if (auto* r = panel ? panel->GetComponent<ResolutionChangePanel>() : nullptr) r->ResolutionChangeButton(i + 1);
+  if (hooks.resolutionButton) hooks.resolutionButton(*this, i + 1);
 }
 
 void GameController::ReviewBoxAppear() {
@@ -252,10 +255,7 @@ void GameController::ReviewAdPanelVanish() {
   auto retry = AdReBox.lock();
   const bool retryShown = retry && retry->activeInHierarchy();
   SetShown(ReViewAdRePanel, false);
-  auto ad = AdmobScript.lock();
-  if (ad && retryShown) ad->RetryBoxClosed();
-  // The battle's special box gets auto battle back, unless a story script holds the battle.
-  if (ad) ad->BattleRewardFlowEnd();
+  if (hooks.adPanelClosed) hooks.adPanelClosed(*this, retryShown);
 }
 
 void GameController::MessagePanelAppear(const std::string& message) {
@@ -306,8 +306,7 @@ void GameController::EndingReviewButton() {
     return;
   }
   EndingReviewNo = 1;
-  if (auto e = EndingCreditScript.lock())
-    if (auto t = e->ReviewButtonTx.lock()) t->text = "ストアへ";
+  if (hooks.endingReviewCaption) hooks.endingReviewCaption(*this, "ストアへ");
   EventEndReview();
 }
 
@@ -317,35 +316,28 @@ void GameController::GoPrivacyPoricy() { world().services.store->OpenURL(Privacy
 
 void GameController::GetItemTableAppearOrVanish(bool appear) { SetShown(GetItemTablePanel, appear); }
 
-void GameController::DialoguePanelAppearOrVanish(bool appear) {
-  auto d = DialogueScript.lock();
-  Ref<GameObject> panel = d ? d->DialoguePanel : Ref<GameObject>();
+void GameController::OverlayPanelAppearOrVanish(Ref<GameObject>* slot, const char* name, bool appear) {
+  Ref<GameObject> panel = slot ? *slot : Ref<GameObject>();
   if (panel.expired()) {
-    GameObject* found = OverlayPanel("DialoguePanel");
+    GameObject* found = OverlayPanel(name);
     panel = found ? found->handle() : Ref<GameObject>();
-    if (d) d->DialoguePanel = panel;
+    if (slot) *slot = panel;
   }
   SetShown(panel, appear);
 }
 
+void GameController::DialoguePanelAppearOrVanish(bool appear) {
+  OverlayPanelAppearOrVanish(hooks.dialoguePanel ? hooks.dialoguePanel(*this) : nullptr, "DialoguePanel", appear);
+}
+
 void GameController::TutorialPanelAppearOrVanish(bool appear) {
-  auto t = TutorialScript.lock();
-  Ref<GameObject> panel = t ? t->TutorialPanel : Ref<GameObject>();
-  if (panel.expired()) {
-    GameObject* found = OverlayPanel("TutorialPanel");
-    panel = found ? found->handle() : Ref<GameObject>();
-    if (t) t->TutorialPanel = panel;
-  }
-  SetShown(panel, appear);
+  OverlayPanelAppearOrVanish(hooks.tutorialPanel ? hooks.tutorialPanel(*this) : nullptr, "TutorialPanel", appear);
 }
 
 void GameController::OnApplicationPause(bool paused) {
   world().application.screenNeverSleeps = !paused;
   if (paused) return;
-  auto ad = AdmobScript.lock();
-  if (!ad || ad->ComeBackNotReloadAd) return;
-  ad->LoadInterstitialAd();
-  ad->LoadRewardedAd();
+  if (hooks.appResumed) hooks.appResumed(*this);
 }
 
 void GameController::OnApplicationQuit() { world().application.screenNeverSleeps = false; }

@@ -5,6 +5,7 @@
 // including the stat formulas and item texts.
 #include <array>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ class Dialogue;
 class EndingCredit;
 class GameObject;
 class Image;
+class RunningBattle;
 class Text;
 
 class GameController : public Component {
@@ -67,6 +69,35 @@ class GameController : public Component {
   void MessagePanelVanish();
   int MNowDayLoopCal() const;
   void GetItemFunc(bool MeihinGet, int GetType, int EnemyType);
+
+  // --- what the controller drives above its layer
+  // The story, the sound, the ads and the resolution panel stand above the controller, which
+  // drives them through these; the persistent object's builder fills them in. An empty one
+  // does nothing, as when its part is missing.
+  struct Hooks {
+    // Finds the sound manager, the tutorial and the ads, and starts the tutorial.
+    std::function<void(GameController&)> companions;
+    // Puts page `page`'s texts on the tutorial panel.
+    std::function<void(GameController&, int page)> tutorialPage;
+    // The story's own handle on its panel, or null without the story.
+    std::function<Ref<GameObject>*(const GameController&)> dialoguePanel, tutorialPanel;
+    std::function<void(GameController&)> endingClose;
+    std::function<void(GameController&, const char* caption)> endingReviewCaption;
+    std::function<void(GameController&, int index)> mapEffect;
+    std::function<void(GameController&, int button)> resolutionButton;
+    // The review and ad panel closed, the ad retry box shown on it or not.
+    std::function<void(GameController&, bool retryShown)> adPanelClosed;
+    std::function<void(GameController&)> appResumed;
+  };
+  Hooks hooks;
+  // The battle of the battle scene; null in the hub.
+  RunningBattle* BattleInProgress() const;
+  // Game time back after a pause: the battle's chosen speed, or normal time in the hub
+  // and while a story script holds the battle.
+  void GiveTimeBack();
+  // Shows page `page` of the tutorial.
+  void ShowTutorialPage(int page);
+  bool TutorialPanelShown() const;
 
   // --- levels, rewards, stats and item texts
   int LvCal(int Character) const;
@@ -153,6 +184,8 @@ class GameController : public Component {
   Routine FadeAppearAndVanishRoutine();
   Routine ReviewRoutine();
   GameObject* OverlayPanel(const char* name) const;
+  // Shows or hides the overlay panel `name`, finding it again into `slot` once it is gone.
+  void OverlayPanelAppearOrVanish(Ref<GameObject>* slot, const char* name, bool appear);
   void PlayHubEffect(int index);
   // The hero's equipped item in a slot, or nullptr for an empty or stale slot.
   const struct GetItemData* SlotItem(int slot) const;

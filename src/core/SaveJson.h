@@ -19,8 +19,6 @@ namespace kagura {
 
 class GameController;
 class Storage;
-class MapController;
-class Scroll;
 
 class SaveJson : public Component {
  public:
@@ -56,10 +54,11 @@ class SaveJson : public Component {
   void GetItem(bool MeihinGet, int GetType, int EnemyType);
   void RankDecideValCal();
   int SKillNoDeceide();
-  void BuyFunkSave(MapController* MCS, int TouchNo);
   void SpecialBoxItemSave(GameController* GCS);
-  // The shop list that receives shop stock (set by the shop before it asks).
-  Ref<Scroll> BuyListMaker;
+  // Stores a new owned item numbered GetItemSum, which moves on.
+  void StoreNewItem(GetItemData item);
+  // Where shop stock goes: the shop's list sets it before it asks and clears it after.
+  std::function<void(const GetItemData&)> ShopStock;
 
   // Messages for the player about the save file (damaged, restored, not written).
   Signal<const std::string&> onSaveProblem;

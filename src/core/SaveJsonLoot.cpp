@@ -5,14 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "core/GameController.h"
 #include "core/SaveJson.h"
 #include "core/SkillItemData.h"
-#include "hub/MapController.h"
-#include "hub/Scroll.h"
-#include "hub/SkillItemButtonData.h"
 #include "platform/World.h"
 
 namespace kagura {
@@ -97,18 +95,6 @@ void DrawOptions(Random& random, GetItemData& item) {
   for (int i = 0; i < n; ++i) DrawOption(random, item.OpList);
 }
 
-// The offer replaces the list's previous one, options included.
-void WriteOffer(Scroll& list, const GetItemData& item) {
-  list.CreateName = item.Name;
-  list.CreateLv = item.Lv;
-  list.CreateRank = item.Rank;
-  list.CreateSkNo1 = item.SkNo1;
-  list.CreateSkEff1 = item.SkEff1;
-  list.CreateSkNo2 = item.SkNo2;
-  list.CreateSkEff2 = item.SkEff2;
-  list.CreateOpList = item.OpList;
-}
-
 void WritePrize(GameController& gc, const GetItemData& item) {
   gc.CreateNo = item.No;
   gc.CreateName = item.Name;
@@ -173,26 +159,15 @@ void SaveJson::GetItem(bool MeihinGet, int GetType, int EnemyType) {
     SaveDataClass.GetItemList.push_back(item);
     SaveDataClass.GetItemSum += 1;
   } else if (GetType == 1) {
-    if (auto list = BuyListMaker.lock()) WriteOffer(*list, item);
+    if (ShopStock) ShopStock(item);
   } else if (GameObject* o = world().FindWithTag("GameController")) {
     if (auto* gc = o->GetComponent<GameController>()) WritePrize(*gc, item);
   }
 }
 
-void SaveJson::BuyFunkSave(MapController* MCS, int TouchNo) {
-  if (!MCS || TouchNo < 0 || size_t(TouchNo) >= MCS->BuyItemButtonDataList.size()) return;
-  auto entry = MCS->BuyItemButtonDataList[size_t(TouchNo)].lock();
-  if (!entry) return;
-  SaveDataClass.GetItemList.push_back(GetItemData{.No = SaveDataClass.GetItemSum,
-                                                  .Lv = entry->Lv,
-                                                  .Rank = entry->Rank,
-                                                  .SkNo1 = entry->SkNo1,
-                                                  .SkEff1 = entry->SkEff1,
-                                                  .SkNo2 = entry->SkNo2,
-                                                  .SkEff2 = entry->SkEff2,
-                                                  .Name = entry->Name,
-                                                  .Lock = 0,
-                                                  .OpList = entry->OpList});
+void SaveJson::StoreNewItem(GetItemData item) {
+  item.No = SaveDataClass.GetItemSum;
+  SaveDataClass.GetItemList.push_back(std::move(item));
   SaveDataClass.GetItemSum += 1;
 }
 
@@ -200,17 +175,15 @@ void SaveJson::SpecialBoxItemSave(GameController* GCS) {
   if (!GCS) return;
   // The prize is numbered as it is stored: an item gained since it was drawn
   // already holds the number it was drawn with.
-  SaveDataClass.GetItemList.push_back(GetItemData{.No = SaveDataClass.GetItemSum,
-                                                  .Lv = GCS->CreateLv,
-                                                  .Rank = GCS->CreateRank,
-                                                  .SkNo1 = GCS->CreateSkNo1,
-                                                  .SkEff1 = GCS->CreateSkEff1,
-                                                  .SkNo2 = GCS->CreateSkNo2,
-                                                  .SkEff2 = GCS->CreateSkEff2,
-                                                  .Name = GCS->CreateName,
-                                                  .Lock = 0,
-                                                  .OpList = GCS->CreateOpList});
-  SaveDataClass.GetItemSum += 1;
+  StoreNewItem(GetItemData{.Lv = GCS->CreateLv,
+                           .Rank = GCS->CreateRank,
+                           .SkNo1 = GCS->CreateSkNo1,
+                           .SkEff1 = GCS->CreateSkEff1,
+                           .SkNo2 = GCS->CreateSkNo2,
+                           .SkEff2 = GCS->CreateSkEff2,
+                           .Name = GCS->CreateName,
+                           .Lock = 0,
+                           .OpList = GCS->CreateOpList});
 }
 
 }  // namespace kagura

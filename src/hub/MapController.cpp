@@ -16,7 +16,6 @@
 #include "platform/World.h"
 #include "services/Admob.h"
 #include "services/SoundManager.h"
-#include "story/Tutorial.h"
 
 namespace kagura {
 
@@ -399,8 +398,7 @@ void MapController::BackButton() {
 void MapController::ShowTutorial(int page) {
   GameController* gc = controller();
   if (!gc) return;
-  if (auto t = gc->TutorialScript.lock()) t->TutorialTxIncert(page);
-  gc->TutorialPanelAppearOrVanish(true);
+  gc->ShowTutorialPage(page);
 }
 
 void MapController::ShowTutorialOnce(int page) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/SaveData.h"
+#include "core/SceneLinks.h"
 #include "platform/Color.h"
 #include "platform/Component.h"
 #include "platform/Sprite.h"
@@ -43,7 +44,7 @@ struct SkillDataBoxUi {
   Ref<Text> NameTx, LvTx, DamageTx, BreakTx, CostTx, CoolTx, ExplainTx;
 };
 
-class MapController : public Component {
+class MapController : public Component, public HubPurse {
  public:
   void Start() override;
   void Update() override;
@@ -54,7 +55,7 @@ class MapController : public Component {
   void MainUIObjAppearOrVanish(bool appear);
   void UIPanelAllFalse();
   void InItemBoxPanelAllFalse();
-  void MoneyTxChange();
+  void MoneyTxChange() override;
   void MagatamaTxChange();
   void SetHaveItemCountTx();
   void RedTresureBoxAppearOrVanish();
@@ -73,6 +74,8 @@ class MapController : public Component {
   void BuySellEquipWhich(int which);
   void ItemDataVanishOrAppear(bool show);
   void BuyButtonFunk();
+  // Stores a copy of offer `TouchNo` of the buy list as a new owned item.
+  void BuyFunkSave(SaveJson& save, int TouchNo);
   void SellButtonFunk();
   void SellMoneyAdd(int ItemNo);
   void BuyButtonBlack();
@@ -190,11 +193,11 @@ class MapController : public Component {
   std::vector<int>* EquipSkills(int Character);
   // The colour of an "E" mark for a slot's hero.
   Color EquipMarkColor(int slot) const { return slot < 4 ? SaEquipMarkColor : MiEquipMarkColor; }
-  void PlaySE(int index);
+  void PlaySE(int index) override;
   // A refused action: the refusal sound and a short notice saying why, for a player who hears nothing.
   void Refuse(const std::string& why);
   void PlayMusic();
-  SaveData* record() const;
+  SaveData* record() const override;
   GameController* controller() const;
 
   // --- working state (none of it is saved)

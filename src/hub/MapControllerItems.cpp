@@ -204,6 +204,21 @@ void MapController::SellBoxOpen() {
   SetShown(ItemBox, true);
 }
 
+void MapController::BuyFunkSave(SaveJson& save, int TouchNo) {
+  if (TouchNo < 0 || size_t(TouchNo) >= BuyItemButtonDataList.size()) return;
+  auto entry = BuyItemButtonDataList[size_t(TouchNo)].lock();
+  if (!entry) return;
+  save.StoreNewItem(GetItemData{.Lv = entry->Lv,
+                                .Rank = entry->Rank,
+                                .SkNo1 = entry->SkNo1,
+                                .SkEff1 = entry->SkEff1,
+                                .SkNo2 = entry->SkNo2,
+                                .SkEff2 = entry->SkEff2,
+                                .Name = entry->Name,
+                                .Lock = 0,
+                                .OpList = entry->OpList});
+}
+
 void MapController::BuyButtonFunk() {
   SkillItemButtonData* offer = Offer(BuyItemZenTouchNo);
   SaveData* rec = record();
@@ -216,7 +231,7 @@ void MapController::BuyButtonFunk() {
     return;
   }
   // The offer stays for another purchase; the copy gets the next item number.
-  save->BuyFunkSave(this, BuyItemZenTouchNo);
+  BuyFunkSave(*save, BuyItemZenTouchNo);
   rec->Money -= price;
   MoneyTxChange();
   gc->HaveItemScrollReStart = true;

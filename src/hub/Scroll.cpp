@@ -146,7 +146,7 @@ void Scroll::BuyItemScrollStart() {
   Clear();
   map->BuyItemButtonDataList.clear();
   // The loot generator writes each offer into this list's fields, not the record.
-  save->BuyListMaker = RefTo(this);
+  save->ShopStock = OfferWriter();
   for (int i = 0; i < kOfferCount; ++i) {
     GameObject* o = Entry("Other/ItemButton");
     auto* entry = o ? o->GetComponent<SkillItemButtonData>() : nullptr;
@@ -167,7 +167,22 @@ void Scroll::BuyItemScrollStart() {
     entry->SetColor(map->ButtonNomalColor);
     map->BuyItemButtonDataList.push_back(RefTo(entry));
   }
-  save->BuyListMaker.reset();
+  save->ShopStock = nullptr;
+}
+
+std::function<void(const GetItemData&)> Scroll::OfferWriter() {
+  return [self = RefTo(this)](const GetItemData& item) {
+    auto list = self.lock();
+    if (!list) return;
+    list->CreateName = item.Name;
+    list->CreateLv = item.Lv;
+    list->CreateRank = item.Rank;
+    list->CreateSkNo1 = item.SkNo1;
+    list->CreateSkEff1 = item.SkEff1;
+    list->CreateSkNo2 = item.SkNo2;
+    list->CreateSkEff2 = item.SkEff2;
+    list->CreateOpList = item.OpList;
+  };
 }
 
 }  // namespace kagura

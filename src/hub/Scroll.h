@@ -3,6 +3,7 @@
 // list number says what it builds; every build first removes the old entries
 // and then creates new ones from a template, in order. It also receives the
 // shop offer that the loot generator writes into it.
+#include <functional>
 #include <vector>
 
 #include "platform/Component.h"
@@ -12,6 +13,7 @@ namespace kagura {
 class GameObject;
 class MapController;
 class SaveJson;
+struct GetItemData;
 
 class Scroll : public Component {
  public:
@@ -26,6 +28,9 @@ class Scroll : public Component {
   void RibirthContentsScrollStart();
   void RiThreeTxChange(int ButtonNo);
   void SelectRibirthDayScrollStart();
+  // What receives the loot generator's shop stock into this list: each offer replaces
+  // the previous one, options included.
+  std::function<void(const GetItemData&)> OfferWriter();
 
   int ScrollNo = 0;
   static constexpr int kHaveItem = 0, kHaveSkill = 1, kRibirthContents = 2, kSelectSellLv = 3, kSelectSellRank = 4,

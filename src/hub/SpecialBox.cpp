@@ -4,9 +4,6 @@
 #include <climits>
 #include <string>
 
-#include "battle/BMikoController.h"
-#include "battle/BSamuraiController.h"
-#include "battle/BattleController.h"
 #include "core/GameController.h"
 #include "core/GetItemTable.h"
 #include "core/SaveBounds.h"
@@ -55,7 +52,7 @@ void SpecialBox::SpecialBoxStart() {
   // 3. The controller of this scene.
   if (gc && gc->NowSceneNo == 1) {
     GameObject* o = world().FindWithTag("BattleController");
-    BattleControllerScript = RefTo(o ? o->GetComponent<BattleController>() : nullptr);
+    BattleControllerScript = RefAs(o ? o->GetComponent<RunningBattle>() : nullptr);
   } else {
     GameObject* o = world().FindWithTag("MapController");
     MapControllerScript = RefTo(o ? o->GetComponent<MapController>() : nullptr);
@@ -160,7 +157,7 @@ void SpecialBox::GetSpecialBoxTresure() {
   }
   gameObject().SetActive(false);
   RestartTimer(battle ? kBattleSeconds : kHubSeconds);
-  if (auto b = BattleControllerScript.lock(); b && battle) b->SpecialBoxButtonAppearOrVanish(false);
+  if (auto b = BattleControllerScript.lock(); b && battle) b->HideSpecialBoxButton();
   if (auto m = MapControllerScript.lock(); m && !battle) m->SpecialBoxButtonAppearOrVanish(false);
 }
 
@@ -173,7 +170,7 @@ void SpecialBox::SpecialBoxClose() {
   auto gc = GameControllerScript.lock();
   if (auto ad = gc ? gc->AdmobScript.lock() : nullptr) ad->RewardType = 0;
   auto b = BattleControllerScript.lock();
-  if (b && !b->EventNow) b->AutoBattleReturn();
+  if (b && !b->HeldByStory()) b->ResumeAutoBattle();
 }
 
 bool SpecialBox::RewardExp(int Character) {
@@ -244,22 +241,14 @@ void SpecialBox::RewardSpecialBoxGetFunk() {
 void SpecialBox::BattleAfterReward(const std::array<bool, 2>& levelled) {
   auto b = BattleControllerScript.lock();
   if (!b) return;
-  b->SpecialBoxButtonAppearOrVanish(false);
-  for (int c = 0; c < 2; ++c) {
-    if (!levelled[size_t(c)]) continue;
-    BaseCharacter* hero = c == 0 ? static_cast<BaseCharacter*>(b->BSamuraiControllerScript.lock().get())
-                                 : static_cast<BaseCharacter*>(b->BMikoControllerScript.lock().get());
-    if (!hero) continue;
-    hero->LevelUpEffectShow();
-    hero->EquipStatusAssign(c);
-    hero->BuffAddStatusCal();
-    hero->HpSliderTxChange();
-  }
+  b->HideSpecialBoxButton();
+  for (int c = 0; c < 2; ++c)
+    if (levelled[size_t(c)]) b->HeroLevelledUp(c);
   // A story script keeps normal time and the heroes' hands off; SpecialBoxClose resumes auto battle.
-  if (b->EventNow)
+  if (b->HeldByStory())
     world().time.timeScale = 1.f;
   else
-    b->StartTimeSpeedChange();
+    b->ResumeTimeSpeed();
 }
 
 }  // namespace kagura

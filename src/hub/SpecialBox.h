@@ -7,22 +7,22 @@
 #include <array>
 #include <vector>
 
+#include "core/SceneLinks.h"
 #include "platform/Component.h"
 #include "platform/Sprite.h"
 
 namespace kagura {
 
-class BattleController;
 class GameController;
 class GameObject;
 class MapController;
 class SaveJson;
 
-class SpecialBox : public Component {
+class SpecialBox : public Component, public SpecialBoxOffer {
  public:
   void SpecialBoxStart();
   // Draws the two offers and writes them onto the panel.
-  void SpecialBoxDecide();
+  void SpecialBoxDecide() override;
   void GetSpecialBoxTresure();
   void SpecialBoxClose();
   void RewardSpecialBoxGetFunk();
@@ -41,7 +41,7 @@ class SpecialBox : public Component {
   std::vector<SpriteRef> SpeCialBoxIconSprite;
   Ref<SaveJson> SaveJsonScript;
   Ref<GameController> GameControllerScript;
-  Ref<BattleController> BattleControllerScript;
+  Ref<RunningBattle> BattleControllerScript;
   Ref<MapController> MapControllerScript;
   std::array<Ref<GameObject>, 2> SelectBox{};
   std::vector<int> SpecialBoxSelectList;

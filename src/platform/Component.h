@@ -91,4 +91,14 @@ Ref<T> RefTo(T* c) {
   return Component::RefOf(c);
 }
 
+// A weak handle to a component through an interface it implements (one a lower
+// layer declares and a higher one's component fills in); empty when i is null.
+template <class I>
+Ref<I> RefAs(I* i) {
+  static_assert(!std::is_base_of_v<Component, I>, "a component's own type takes RefTo");
+  auto* c = dynamic_cast<Component*>(i);
+  if (!c) return {};
+  return std::shared_ptr<I>(c->shared_from_this(), i);
+}
+
 }  // namespace kagura

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "battle/BattleController.h"
 #include "core/GameController.h"
 #include "core/SaveJson.h"
+#include "core/SceneLinks.h"
 #include "platform/AudioSource.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
@@ -205,10 +205,9 @@ void Admob::BattleRewardFlowEnd() {
   if (RewardType != 1) return;
   RewardType = 0;
   GameController* gc = controller();
-  GameObject* o = gc && gc->NowSceneNo == 1 ? world().FindWithTag("BattleController") : nullptr;
-  auto* battle = o ? o->GetComponent<BattleController>() : nullptr;
+  RunningBattle* battle = gc ? gc->BattleInProgress() : nullptr;
   // A story script keeps the heroes' hands off the battle.
-  if (battle && !battle->EventNow) battle->AutoBattleReturn();
+  if (battle && !battle->HeldByStory()) battle->ResumeAutoBattle();
 }
 
 Routine Admob::CallLater(float seconds, void (Admob::*call)()) {
@@ -274,12 +273,8 @@ void Admob::RetryBoxDecide() {
 }
 
 void Admob::RestoreTimeScale() {
-  GameController* gc = controller();
-  GameObject* o = gc && gc->NowSceneNo == 1 ? world().FindWithTag("BattleController") : nullptr;
-  auto* battle = o ? o->GetComponent<BattleController>() : nullptr;
-  // A story script runs at normal time, whatever the chosen battle speed.
-  if (battle && !battle->EventNow)
-    battle->StartTimeSpeedChange();
+  if (GameController* gc = controller())
+    gc->GiveTimeBack();
   else
     world().time.timeScale = 1.f;
 }

@@ -40,7 +40,7 @@ class LootTest : public CoreFixture {
   Scroll* ShopList() {
     auto* o = world.CreateObject("BuyContent");
     auto* s = o->AddComponent<Scroll>();
-    saveJson->BuyListMaker = RefTo(s);
+    saveJson->ShopStock = s->OfferWriter();
     return s;
   }
 
@@ -318,7 +318,7 @@ TEST_F(LootTest, ShopStockGoesToTheBuyList) {
   EXPECT_EQ(rec().GetItemList, owned) << "stock is not owned";
   EXPECT_EQ(rec().GetItemSum, sum);
 
-  saveJson->BuyListMaker.reset();
+  saveJson->ShopStock = nullptr;
   saveJson->GetItem(false, 1, 0);
   EXPECT_EQ(rec().GetItemList, owned) << "without a buy list the stock goes nowhere";
 }
@@ -373,11 +373,10 @@ TEST_F(LootTest, BoughtOfferIsStored) {
   }
   map->BuyItemButtonDataList.push_back({});
   const size_t owned = rec().GetItemList.size();
-  for (int touch : {-1, 3, 2}) saveJson->BuyFunkSave(map, touch);
-  saveJson->BuyFunkSave(nullptr, 0);
+  for (int touch : {-1, 3, 2}) map->BuyFunkSave(*saveJson, touch);
   EXPECT_EQ(rec().GetItemList.size(), owned) << "nothing bought from a missing entry";
 
-  saveJson->BuyFunkSave(map, 1);
+  map->BuyFunkSave(*saveJson, 1);
   const GetItemData expected{.No = 8,
                              .Lv = 21,
                              .Rank = 2,

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "battle/BEnemyContoroller.h"
-#include "battle/BEventSystem.h"
+#include "story/BEventSystem.h"
 #include "battle/BMikoController.h"
 #include "battle/BSamuraiController.h"
 #include "battle/BattleController.h"

@@ -9,19 +9,22 @@
 
 #include <glm/vec3.hpp>
 
+#include "battle/DayEvents.h"
 #include "platform/Component.h"
 
 namespace kagura {
 
 class BattleController;
 
-class BEventSystem : public Component {
+class BEventSystem : public Component, public DayEvents {
  public:
   // Chooses the event of the day and moment (0 day start, 1 day end) and names
   // it in EventName; true only when it is due on a normal day.
   bool EventExistJudge(int EventTiming);
+  // The battle's question: serves `battle` and chooses its event.
+  bool EventDue(BattleController& battle, int EventTiming) override;
   // Starts the chosen event.
-  void EventCall();
+  void EventCall() override;
   // Raises the store-review request from day 20 on, until the player reviewed.
   void ReviewRequestJudgeFunk();
 

@@ -1,4 +1,4 @@
-#include "battle/BEventSystem.h"
+#include "story/BEventSystem.h"
 
 #include <array>
 #include <optional>
@@ -85,6 +85,11 @@ const std::string kSakuraYukiTou =
 }  // namespace
 
 bool BEventSystem::KnowsEvent(std::string_view name) { return RoutineNamed(name).has_value(); }
+
+bool BEventSystem::EventDue(BattleController& battle, int EventTiming) {
+  BattleControllerScript = RefTo(&battle);
+  return EventExistJudge(EventTiming);
+}
 
 bool BEventSystem::EventExistJudge(int EventTiming) {
   auto battle = BattleControllerScript.lock();
