@@ -257,12 +257,14 @@ bool HubBot::EquipStep(World& w, MapController& map) {
   if (slot < 0) return CloseAll(w, map);
   if (!Shown(map.EquipPanel)) return CloseAll(w, map) || w.input.Tap(Hub(w, "DownUiBox/EquipMenuButton"));
   const int hero = slot < 4 ? 0 : 1;
-  if (map.BackButtonSituation == 0) {
+  if (map.BackButtonSituation == BackSituation::Main) {
     if (map.SelectCharacter != hero)
       return w.input.Tap(Hub(w, hero == 0 ? "EquipPanel/EquipSaButton" : "EquipPanel/EquipMiButton"));
     return w.input.Tap(Hub(w, std::string("EquipPanel/") + HeroBox(slot) + "/Button" + std::to_string(slot % 4)));
   }
-  if (map.BackButtonSituation > 2 || map.EquipChangeNo != slot) return CloseAll(w, map);
+  const bool itemList =
+      map.BackButtonSituation == BackSituation::SaItemList || map.BackButtonSituation == BackSituation::MiItemList;
+  if (!itemList || map.EquipChangeNo != slot) return CloseAll(w, map);
   if (map.ItemZenTouchNo != no) {
     for (const auto& ref : map.SkillItemButtonDataList)
       if (auto e = ref.lock(); e && e->No == no) return Press(w, &e->gameObject());
@@ -330,12 +332,14 @@ bool HubBot::SkillSlotStep(World& w, MapController& map) {
   if (c < 0) return CloseAll(w, map);
   if (!Shown(map.EquipPanel)) return CloseAll(w, map) || w.input.Tap(Hub(w, "DownUiBox/EquipMenuButton"));
   const std::string box = std::string("EquipPanel/") + (c == 0 ? "SaEquipBox" : "MiEquipBox") + "/WazaBox/";
-  if (map.BackButtonSituation == 0) {
+  if (map.BackButtonSituation == BackSituation::Main) {
     if (map.SelectCharacter != c)
       return w.input.Tap(Hub(w, c == 0 ? "EquipPanel/EquipSaButton" : "EquipPanel/EquipMiButton"));
     return w.input.Tap(Hub(w, box + (slot == 4 ? "OugiBox/Button4" : "Button" + std::to_string(slot))));
   }
-  if (map.BackButtonSituation < 3 || map.EquipSkillChangeNo != slot) return CloseAll(w, map);
+  const bool itemList =
+      map.BackButtonSituation == BackSituation::SaItemList || map.BackButtonSituation == BackSituation::MiItemList;
+  if (itemList || map.EquipSkillChangeNo != slot) return CloseAll(w, map);
   if (map.SkillZenTouchNo != n) {
     for (const auto& ref : map.SkillButtonDataList)
       if (auto e = ref.lock(); e && e->Character == c && e->SkillNo == n) return Press(w, &e->gameObject());

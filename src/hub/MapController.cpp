@@ -356,7 +356,7 @@ void MapController::CloseAllPanels() {
   InItemBoxPanelAllFalse();
   SetShown(EquipNowDataBox, false);
   MainUIObjAppearOrVanish(true);
-  BackButtonSituation = 0;
+  BackButtonSituation = BackSituation::Main;
   NowTouchEquipTypeNo = -1;
 }
 
@@ -365,16 +365,16 @@ void MapController::BackButton() {
   if (RibirthBackIgnored() || Shown(RedTresureBoxPanel)) return;
   PlaySE(0);
   switch (BackButtonSituation) {
-    case 1:
-    case 2:
-      ReturnToEquipBox(BackButtonSituation - 1);
+    case BackSituation::SaItemList:
+    case BackSituation::MiItemList:
+      ReturnToEquipBox(BackButtonSituation == BackSituation::SaItemList ? 0 : 1);
       break;
-    case 3:
-    case 4:
-      ReturnToEquipBox(BackButtonSituation - 3);
+    case BackSituation::SaSkillList:
+    case BackSituation::MiSkillList:
+      ReturnToEquipBox(BackButtonSituation == BackSituation::SaSkillList ? 0 : 1);
       SkillButtonBlack();
       break;
-    case 5:
+    case BackSituation::SkillPanel:
       UIPanelAllFalse();
       InItemBoxPanelAllFalse();
       MainUIObjAppearOrVanish(true);
@@ -384,7 +384,7 @@ void MapController::BackButton() {
         SkillZenTouchNo = -10;
       }
       break;
-    default:
+    case BackSituation::Main:
       UIPanelAllFalse();
       InItemBoxPanelAllFalse();
       MainUIObjAppearOrVanish(true);
@@ -392,7 +392,7 @@ void MapController::BackButton() {
       NowTouchEquipTypeNo = -1;
       break;
   }
-  BackButtonSituation = 0;
+  BackButtonSituation = BackSituation::Main;
 }
 
 void MapController::ShowTutorial(int page) {

@@ -44,6 +44,16 @@ struct SkillDataBoxUi {
   Ref<Text> NameTx, LvTx, DamageTx, BreakTx, CostTx, CoolTx, ExplainTx;
 };
 
+// What the hub's back button closes next.
+enum class BackSituation {
+  Main = 0,         // the open top-level panel
+  SaItemList = 1,   // the owned-item list of one of the samurai's equipment slots
+  MiItemList = 2,   // the same for the shrine maiden
+  SaSkillList = 3,  // the owned-skill list of one of the samurai's skill slots
+  MiSkillList = 4,  // the same for the shrine maiden
+  SkillPanel = 5,
+};
+
 class MapController : public Component, public HubPurse {
  public:
   void Start() override;
@@ -202,7 +212,7 @@ class MapController : public Component, public HubPurse {
 
   // --- working state (none of it is saved)
   bool TouchEnable = true;
-  int BackButtonSituation = 0;
+  BackSituation BackButtonSituation = BackSituation::Main;
   int SelectCharacter = 0;
   int ItemZenTouchNo = -1;
   int BuyItemZenTouchNo = -1;

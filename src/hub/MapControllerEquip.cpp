@@ -173,7 +173,7 @@ void MapController::EquipChangePanelAppearButton(int ButtonNo) {
   ScrollOwnedListToTop();
   ENowDataBoxChange(ButtonNo);
   EquipButtonBlack();
-  BackButtonSituation = ButtonNo < 4 ? 1 : 2;
+  BackButtonSituation = ButtonNo < 4 ? BackSituation::SaItemList : BackSituation::MiItemList;
   ShowEquipBoxes(false);
   SetShown(ItemBox, true);
   SetShown(ItemBoxPanel, true);
@@ -257,7 +257,7 @@ void MapController::EquipSkillChangePanelAppearButton(int ButtonNo) {
   SetShown(NoneCharacterObjSkill, shown == 0);
   ListToTop(SkillBox);
   ESkillNowDataBoxChange();
-  BackButtonSituation = SelectCharacter == 0 ? 3 : 4;
+  BackButtonSituation = SelectCharacter == 0 ? BackSituation::SaSkillList : BackSituation::MiSkillList;
   ShowEquipBoxes(false);
   SetShown(SkillBox, true);
   SetShown(ItemBoxPanel, true);

@@ -77,7 +77,7 @@ void MapController::SkillPanelAppear() {
   SetShown(SkillDataBox, false);
   SelectCharacter = 0;
   WriteSkillPoint();
-  BackButtonSituation = 5;
+  BackButtonSituation = BackSituation::SkillPanel;
   MainUIObjAppearOrVanish(false);
 }
 

@@ -106,7 +106,7 @@ TEST_F(EquipTest, SkillSlotsListTheHerosFittingSkillsAndRefuseDoublesAndNothing)
   });
   OpenEquip();
   TapHub("EquipPanel/SaEquipBox/WazaBox/Button1");
-  EXPECT_EQ(map().BackButtonSituation, 3);
+  EXPECT_EQ(map().BackButtonSituation, BackSituation::SaSkillList);
   std::vector<int> shown;
   for (auto& r : map().SkillButtonDataList)
     if (auto e = r.lock(); e && e->gameObject().activeSelf()) shown.push_back(e->Character * 100 + e->SkillNo);

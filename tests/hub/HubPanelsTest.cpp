@@ -81,20 +81,20 @@ TEST_F(HubPanelsTest, TheBackButtonStepsBackOneLevelAtATime) {
   OpenHub();
   struct Step {
     const char* tap;
-    int situation;
+    BackSituation situation;
     const char* shownAfter;
   } steps[] = {
-      {"DownUiBox/EquipMenuButton", 0, "EquipPanel/SaEquipBox"},
-      {"EquipPanel/SaEquipBox/Button0", 1, "ItemBoxPanel/ItemBox"},
-      {"ItemBoxPanel/BackButton", 0, "EquipPanel/SaEquipBox"},
-      {"EquipPanel/EquipMiButton", 0, "EquipPanel/MiEquipBox"},
-      {"EquipPanel/MiEquipBox/Button2", 2, "ItemBoxPanel/EquipNowDataBox"},
-      {"ItemBoxPanel/BackButton", 0, "EquipPanel/MiEquipBox"},
-      {"EquipPanel/MiEquipBox/WazaBox/Button1", 4, "ItemBoxPanel/SkillBox"},
-      {"ItemBoxPanel/BackButton", 0, "EquipPanel/EquipMiButton"},
-      {"EquipPanel/BackButton", 0, "DownUiBox"},
-      {"DownUiBox/SkillMenuButton", 5, "SkillPanel/SaSkillTree"},
-      {"SkillPanel/BackButton", 0, "DownUiBox"},
+      {"DownUiBox/EquipMenuButton", BackSituation::Main, "EquipPanel/SaEquipBox"},
+      {"EquipPanel/SaEquipBox/Button0", BackSituation::SaItemList, "ItemBoxPanel/ItemBox"},
+      {"ItemBoxPanel/BackButton", BackSituation::Main, "EquipPanel/SaEquipBox"},
+      {"EquipPanel/EquipMiButton", BackSituation::Main, "EquipPanel/MiEquipBox"},
+      {"EquipPanel/MiEquipBox/Button2", BackSituation::MiItemList, "ItemBoxPanel/EquipNowDataBox"},
+      {"ItemBoxPanel/BackButton", BackSituation::Main, "EquipPanel/MiEquipBox"},
+      {"EquipPanel/MiEquipBox/WazaBox/Button1", BackSituation::MiSkillList, "ItemBoxPanel/SkillBox"},
+      {"ItemBoxPanel/BackButton", BackSituation::Main, "EquipPanel/EquipMiButton"},
+      {"EquipPanel/BackButton", BackSituation::Main, "DownUiBox"},
+      {"DownUiBox/SkillMenuButton", BackSituation::SkillPanel, "SkillPanel/SaSkillTree"},
+      {"SkillPanel/BackButton", BackSituation::Main, "DownUiBox"},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.tap);
@@ -116,7 +116,7 @@ TEST_F(HubPanelsTest, SkillSlotListBackClearsTheTouchedSkill) {
   EXPECT_EQ(map().SkillZenTouchNo, 0);
   Tap(Hub("ItemBoxPanel/BackButton"));
   EXPECT_EQ(map().SkillZenTouchNo, -10);
-  EXPECT_EQ(map().BackButtonSituation, 0);
+  EXPECT_EQ(map().BackButtonSituation, BackSituation::Main);
 }
 
 TEST_F(HubPanelsTest, KeysCloseWhatIsOpenEnterTheBattleAndScrollTheList) {

@@ -90,7 +90,7 @@ TEST_F(HubStartTest, CountersAndTreasureBoxOnArrival) {
     EXPECT_FALSE(Shown("DownUiBox/ExBattleButton")) << "the story is not over";
     EXPECT_TRUE(Shown("UpUiBox"));
     EXPECT_TRUE(Shown("DownUiBox"));
-    EXPECT_EQ(map().BackButtonSituation, 0);
+    EXPECT_EQ(map().BackButtonSituation, BackSituation::Main);
   }
 }
 
