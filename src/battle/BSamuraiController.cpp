@@ -83,6 +83,8 @@ void BSamuraiController::SamuraiStart() {
   EffIaiGeki = SceneEffect("EffSaBox", "EffIaiGeki");
   EffIaiGekiAll = SceneEffect("EffSaBox", "EffIaiGekiAll");
   EffIaiMakoto = SceneEffect("EffSaBox", "EffIaiMakoto");
+  // The slow-motion strike's own cut, so that it is told from 朧影刃's.
+  EffShinsokunoYaiba = SceneEffect("EffSaBox", "EffShinsokunoYaiba");
   NearEffectsSetUp(EffLvUp, EffStatuUp);
   // 9.
   GameObject* model = gameObject().Find("Samurai");
@@ -196,7 +198,8 @@ bool BSamuraiController::SwordDrawn() const {
 }
 
 void BSamuraiController::KatanaRightArmAppear() {
-  SetShown(KatanaRightArm, true);
+  swordInHand_ = true;
+  SetShown(KatanaRightArm, !vanished_);
   SetShown(KatanaHip, false);
   if (auto sword = Sword.lock()) sword->drawn = true;
   SwordGlowStart(SwordElement);
@@ -211,9 +214,17 @@ void BSamuraiController::SwordGlowStart(int element) {
 }
 
 void BSamuraiController::KatanaHipAppear() {
+  swordInHand_ = false;
   SetShown(KatanaRightArm, false);
-  SetShown(KatanaHip, true);
+  SetShown(KatanaHip, !vanished_);
   if (auto sword = Sword.lock()) sword->drawn = false;
+}
+
+void BSamuraiController::Vanish(bool vanished) {
+  vanished_ = vanished;
+  SetShown(SamuraiModel, !vanished);
+  SetShown(KatanaRightArm, !vanished && swordInHand_);
+  SetShown(KatanaHip, !vanished && !swordInHand_);
 }
 
 void BSamuraiController::KatanaEffectAllFalse() {

@@ -78,7 +78,7 @@ class BSamuraiController : public BaseCharacter {
   int SwordElement = 0;
   Ref<GameObject> EffSaSlash, EffSenzin, EffIssen, EffHituretusen, EffMidareSenpuzin, EffHissenranzan, EffShuneizin,
       EffMikiri, EffRoueizinnear, EffRoueizin, EffGeneinoTati, EffMeisou, EffIaiStance, EffIai, EffIaiHou, EffIaiGeki,
-      EffIaiGekiAll, EffIaiMakoto, EffLvUp;
+      EffIaiGekiAll, EffIaiMakoto, EffShinsokunoYaiba, EffLvUp;
   std::array<Ref<GameObject>, 7> EffStatuUp{};
   Ref<GameObject> SamuraiModel, SmokeTrailObj;
   Ref<GameObject> KatanaRightArm, KatanaHip;
@@ -105,6 +105,8 @@ class BSamuraiController : public BaseCharacter {
   void SpecialSpent();
   void BackGround(int allBlack);
   void SetTimeScale(float factorOfBattleSpeed);
+  // He vanishes whole, figure and swords with their glow, and comes back with the sword he last took.
+  void Vanish(bool vanished);
 
   // SamuraiSkills.cpp
   Routine NATK();
@@ -122,6 +124,9 @@ class BSamuraiController : public BaseCharacter {
   // SamuraiIai.cpp: the four stances share their steps (0 居合い .. 3 居合い・真), as do the counters.
   Routine IaiStanceFunk(int which);
   Routine IaiCounterFunk(int which);
+
+  bool vanished_ = false;
+  bool swordInHand_ = true;
 };
 
 }  // namespace kagura

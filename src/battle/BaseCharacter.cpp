@@ -147,6 +147,8 @@ void BaseCharacter::ReturnFirstPosition() {
 }
 
 void BaseCharacter::ReturnFunk() {
+  // The action is over: its effects fade now, never before its last hit.
+  ReleaseActionEffects();
   ReturnFirstPosition();
   if (ATKMovePosition != ATKPosition::NoMove) Trigger("Return");
 }
@@ -296,6 +298,50 @@ void BaseCharacter::StartEffect(GameObject* effect) {
 }
 
 void BaseCharacter::StartEffect(const Ref<GameObject>& effect) { StartEffect(effect.lock().get()); }
+
+void BaseCharacter::StopEffect(const Ref<GameObject>& effect) {
+  auto e = effect.lock();
+  if (!e) return;
+  std::vector<ParticleSystem*> systems;
+  e->GetComponentsInChildren(systems, true);
+  for (ParticleSystem* p : systems) p->Stop();
+  e->SetActive(false);
+}
+
+void BaseCharacter::StartSkillEffect(const Ref<GameObject>& effect) {
+  auto e = effect.lock();
+  if (!e) return;
+  StartEffect(e.get());
+  HoldForAction(e.get());
+}
+
+void BaseCharacter::HoldForAction(GameObject* effect) {
+  std::vector<ParticleSystem*> systems;
+  effect->GetComponentsInChildren(systems, true);
+  for (ParticleSystem* p : systems) p->hold = true;
+  for (const Ref<GameObject>& r : actionEffects_)
+    if (r.lock().get() == effect) return;
+  actionEffects_.push_back(effect->handle());
+}
+
+void BaseCharacter::EmitOnActionEffects(glm::vec3 at) {
+  for (const Ref<GameObject>& r : actionEffects_) {
+    auto e = r.lock();
+    auto* p = e && e->activeSelf() ? e->GetComponent<ParticleSystem>() : nullptr;
+    if (p && p->playing) p->Emit(at);
+  }
+}
+
+void BaseCharacter::ReleaseActionEffects() {
+  for (const Ref<GameObject>& r : actionEffects_)
+    if (auto e = r.lock()) {
+      std::vector<ParticleSystem*> systems;
+      e->GetComponentsInChildren(systems, true);
+      for (ParticleSystem* p : systems)
+        if (p->hold) p->Stop();
+    }
+  actionEffects_.clear();
+}
 
 GameObject* BaseCharacter::FreePoolObject(const std::vector<Ref<GameObject>>& pool) {
   for (const Ref<GameObject>& r : pool)

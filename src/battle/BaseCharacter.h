@@ -83,6 +83,8 @@ class BaseCharacter : public Component {
   void LevelUpEffectShow() { LevelUpEffectPlay(); }
 
   // --- effects and drops
+  // Stops an effect's particles and hides it at once.
+  static void StopEffect(const Ref<GameObject>& effect);
   void ChangeScaleForCameraDistance(GameObject* ChangeScaleObj, glm::vec3 TargetPosition);
   void RedTresureBoxGetFunk(glm::vec3 EDeathPosition);
   void TresureBoXItemGetFunk(glm::vec3 EDeathPosition, bool MeihinGet, int GetType, int EnemyType);
@@ -155,6 +157,9 @@ class BaseCharacter : public Component {
   // Shows an effect object and starts its particles.
   static void StartEffect(GameObject* effect);
   static void StartEffect(const Ref<GameObject>& effect);
+  // Starts an effect of the running action: it lasts while the action strikes, shows a burst
+  // where each of its hits lands, and ends when the action returns.
+  void StartSkillEffect(const Ref<GameObject>& effect);
   // The hero's level-up effect; youkai have none.
   virtual void LevelUpEffectPlay() {}
 
@@ -224,8 +229,14 @@ class BaseCharacter : public Component {
   Routine PlayerAllDeadFunk();
   Routine BreakSlowMotion();
 
+  // The running action's own effects (started or placed by it), held until it returns.
+  void HoldForAction(GameObject* effect);
+  void EmitOnActionEffects(glm::vec3 at);
+  void ReleaseActionEffects();
+
   bool deathJudged_ = false;
   bool lastHitIgnored_ = false;
+  std::vector<Ref<GameObject>> actionEffects_;
 };
 
 }  // namespace kagura

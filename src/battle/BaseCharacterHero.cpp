@@ -135,6 +135,7 @@ void BaseCharacter::PlaceEffect(const Ref<GameObject>& effect, GameObject* targe
   if (!e) return;
   if (target) ChangeScaleForCameraDistance(e.get(), target->transform.position());
   StartEffect(e.get());
+  HoldForAction(e.get());
 }
 
 void BaseCharacter::CriticalBoost(int value, const std::string& name) {

@@ -54,6 +54,8 @@ void BaseCharacter::ATKDamageFunk(GameObject* targetobj, float BreakDamageVal, b
   // A fallen hero takes no more hits: no evasion, no healing, no second fall, no hit effect.
   lastHitIgnored_ = T->IsHero() && T->NowHp <= 0;
   if (lastHitIgnored_) return;
+  // Each blow of an action shows where it lands.
+  EmitOnActionEffects(targetobj->transform.position());
   Random& random = world().random;
   // 1. Spread.
   const float v = random.Range(0.95f, 1.05f);
@@ -155,8 +157,8 @@ void BaseCharacter::HeroDown(BaseCharacter& T) {
   if (auto* sa = dynamic_cast<BSamuraiController*>(&T)) {
     sa->IaiStance = false;
     sa->IaiCounter = false;
-    if (auto eff = sa->EffIaiStance.lock())
-      if (auto* p = eff->GetComponent<ParticleSystem>()) p->Stop();
+    // Nothing of his stance stays on a fallen samurai.
+    StopEffect(sa->EffIaiStance);
   }
   auto bc = BattleControllerScript.lock();
   if (!bc) return;

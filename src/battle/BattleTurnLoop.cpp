@@ -83,7 +83,7 @@ void BattleController::HeroTurnStart(BattleSituation turn) {
   if (samurai && sa->IaiStance) {
     SetTriggerOn(*sa, "IaiStanceRelease");
     sa->KatanaRightArmAppear();
-    if (auto eff = sa->EffIaiStance.lock()) eff->SetActive(false);
+    BaseCharacter::StopEffect(sa->EffIaiStance);
     sa->IaiStance = false;
   }
   // 3.

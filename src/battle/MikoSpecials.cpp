@@ -75,7 +75,7 @@ Routine BMikoController::KooriGeshiki() {
   BreakDamage = BreakOf(41);
   const int R = Ratio(41);
   co_await Wait(0.8f);
-  StartEffect(EffKooriGeshiki);
+  StartSkillEffect(EffKooriGeshiki);
   co_await IceCrackSounds();
   Wave(BreakDamage, float(R), true);
   co_await Wait(0.3f);

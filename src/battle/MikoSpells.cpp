@@ -112,7 +112,7 @@ Routine BMikoController::ShinkouYaarashi() {
   bc.reset();
   // 2, 3.
   co_await Wait(0.6f);
-  StartEffect(EffShinkouYaarashi);
+  StartSkillEffect(EffShinkouYaarashi);
   PlayCharaSound(11);
   // 4, 5.
   co_await Wait(0.6f);
@@ -153,7 +153,7 @@ Routine BMikoController::ShouKon() {
 Routine BMikoController::KouBounoZin() {
   Trigger("NATK");
   co_await Wait(0.7f);
-  StartEffect(EffKouBounoZin);
+  StartSkillEffect(EffKouBounoZin);
   PlayCharaSound(24);
   co_await Wait(0.9f);
   BuffBothHeroes(1, StatusGain(2, 1) + SkillBonus(2, 0), 0, "KoubouATK");
@@ -191,7 +191,7 @@ Routine BMikoController::YuukonRanbu() {
   BreakDamage = BreakOf(11) + float(SkillBonus(11, 1)) / 100.f;
   const int R = Ratio(11) + SkillBonus(11, 0);
   co_await Wait(0.8f);
-  StartEffect(EffYuukonRanbu);
+  StartSkillEffect(EffYuukonRanbu);
   for (int i = 0; i < 6; ++i) {
     co_await Wait(0.1f);
     PlayCharaSound(19);
@@ -240,7 +240,7 @@ Routine BMikoController::YataGarasu() {
   }
   const float b = BreakDamage / 3.f, r = float(R / 3);
   co_await Wait(0.7f);
-  StartEffect(EffYataGarasu);
+  StartSkillEffect(EffYataGarasu);
   PlayCharaSound(13);
   co_await Wait(0.1f);
   for (int i = 0; i < 3; ++i) {
@@ -275,7 +275,7 @@ Routine BMikoController::TamashiOkuri() {
 Routine BMikoController::Shuurei() {
   Trigger("NATK");
   co_await Wait(0.7f);
-  StartEffect(EffShuurei);
+  StartSkillEffect(EffShuurei);
   PlayCharaSound(25);
   co_await Wait(1.5f);
   if (auto bc = BattleControllerScript.lock()) {
@@ -306,7 +306,7 @@ Routine BMikoController::KaminoSabaki() {
     }
   };
   co_await Wait(0.2f);
-  StartEffect(EffKamiNoSabaki);
+  StartSkillEffect(EffKamiNoSabaki);
   PlayCharaSound(12);
   co_await Wait(0.2f);
   PlayCharaSound(14);
@@ -330,7 +330,7 @@ Routine BMikoController::AratamaShourai() {
   const bool followUp = FollowUpArmed(31, target);
   co_await Wait(0.4f);
   PlaceEffect(EffAratamaShourai, target.lock().get());
-  StartEffect(EffAratamaShouraiNear);
+  StartSkillEffect(EffAratamaShouraiNear);
   co_await Wait(0.1f);
   PlayCharaSound(14);
   co_await Wait(0.35f);
@@ -365,7 +365,7 @@ Routine BMikoController::AratamaShourai() {
 Routine BMikoController::SintakunoGi() {
   Trigger("NATK");
   co_await Wait(0.7f);
-  StartEffect(EffSintakunoGi);
+  StartSkillEffect(EffSintakunoGi);
   PlayCharaSound(26);
   co_await Wait(0.9f);
   BuffBothHeroes(4, 0, StatusGain(32, 4) + SkillBonus(32, 0), "ShintakuDodge");

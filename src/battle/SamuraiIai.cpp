@@ -132,7 +132,7 @@ Routine BSamuraiController::IaiCounterFunk(int which) {
   }
   // 5.
   if (all)
-    StartEffect(EffIaiGekiAll);
+    StartSkillEffect(EffIaiGekiAll);
   else
     PlaceEffect(this->*row.effect, foeObject());
   PlayCharaSound(10);

@@ -136,10 +136,10 @@ Routine BSamuraiController::Shuneizin() {
   BuffAddFunk(3, StatusGain(1, 3), 0, 2, "Shuneizinspeed", BuffDataList);
   PlayCharaSound(3);
   StartEffect(EffMikiri);
-  SetShown(SamuraiModel, false);
+  Vanish(true);
   co_await Wait(0.2f);
   Jump(target, 0.6f);
-  SetShown(SamuraiModel, true);
+  Vanish(false);
   Trigger("NATK");
   BreakDamage = BreakOf(1);
   const int R = Ratio(1);
@@ -164,7 +164,7 @@ Routine BSamuraiController::Issen() {
   BreakDamage = BreakOf(10) + float(SkillBonus(10, 0)) / 100.f;
   const int R = Ratio(10);
   co_await Wait(0.2f);
-  StartEffect(EffIssen);
+  StartSkillEffect(EffIssen);
   PlayCharaSound(0);
   co_await Wait(0.1f);
   Wave(BreakDamage, float(R), true);
@@ -176,7 +176,7 @@ Routine BSamuraiController::Mikiri() {
   Trigger("Meisou");
   BreakDamage = BreakOf(11);
   co_await Wait(0.5f);
-  StartEffect(EffMikiri);
+  StartSkillEffect(EffMikiri);
   PlayCharaSound(3);
   co_await Wait(0.2f);
   BuffAddFunk(4, 0, StatusGain(11, 4) + SkillBonus(11, 0), 2, "Mikiridodge", BuffDataList);
@@ -191,7 +191,7 @@ Routine BSamuraiController::Mikiri() {
 Routine BSamuraiController::Meisou() {
   Trigger("Meisou");
   co_await Wait(0.5f);
-  StartEffect(EffMeisou);
+  StartSkillEffect(EffMeisou);
   PlayBattleSound(11);
   Heal(int(static_cast<long long>(Status[0]) * (StatusGain(12, 0) + SkillBonus(12, 0)) / 100));
   PointsBonus(12, 1);
@@ -221,11 +221,11 @@ Routine BSamuraiController::Roueizin() {
   BuffAddFunk(4, 0, StatusGain(21, 4) + SkillBonus(21, 0), 2, "Roueizin", BuffDataList);
   PlayBattleSound(5);
   StartEffect(EffRoueizinnear);
-  SetShown(SamuraiModel, false);
+  Vanish(true);
   StartEffect(SmokeTrailObj);
   co_await Wait(0.2f);
   Jump(target, 0.6f);
-  SetShown(SamuraiModel, true);
+  Vanish(false);
   Trigger("NATK");
   BreakDamage = BreakOf(21);
   const int R = Ratio(21);
@@ -279,7 +279,7 @@ Routine BSamuraiController::GeneinoTati() {
   BuffAddFunk(4, 0, StatusGain(31, 4), 2, "Geneinotati", BuffDataList);
   PlayBattleSound(5);
   StartEffect(EffRoueizinnear);
-  SetShown(SamuraiModel, false);
+  Vanish(true);
   StartEffect(SmokeTrailObj);
   co_await Wait(0.2f);
   BreakDamage = BreakOf(31);
@@ -288,7 +288,7 @@ Routine BSamuraiController::GeneinoTati() {
   co_await Wait(0.2f);
   // Through the enemy: the cuts land from behind it.
   Jump(target, 1.5f);
-  SetShown(SamuraiModel, true);
+  Vanish(false);
   Trigger("GeneinoTati");
   PlaceEffect(EffGeneinoTati, target.lock().get());
   co_await Wait(0.1f);
@@ -326,7 +326,7 @@ Routine BSamuraiController::Hissenranzan() {
   co_await Wait(0.4f);
   KatanaRightArmAppear();
   co_await Wait(0.1f);
-  StartEffect(EffHissenranzan);
+  StartSkillEffect(EffHissenranzan);
   for (int i = 0; i < 5; ++i) {
     co_await Wait(0.1f);
     PlayCharaSound(0);
@@ -344,7 +344,7 @@ Routine BSamuraiController::ShinsokunoYaiba() {
   BuffAddFunk(3, StatusGain(41, 3), 0, 2, "ShinsokunoYaiba", BuffDataList);
   PlayCharaSound(5);
   StartEffect(EffMikiri);
-  SetShown(SamuraiModel, false);
+  Vanish(true);
   Trigger("IaiSlashTame");
   KatanaHipAppear();
   BackGround(1);
@@ -352,7 +352,7 @@ Routine BSamuraiController::ShinsokunoYaiba() {
   // The world slows almost to a stop while he closes in.
   SetTimeScale(0.08f);
   Jump(target, 0.6f);
-  SetShown(SamuraiModel, true);
+  Vanish(false);
   BreakDamage = BreakOf(41);
   const int R = Ratio(41);
   co_await Wait(0.06f);
@@ -362,7 +362,7 @@ Routine BSamuraiController::ShinsokunoYaiba() {
   co_await Wait(0.2f);
   PlayCharaSound(4);
   co_await Wait(0.2f);
-  PlaceEffect(EffRoueizin, target.lock().get());
+  PlaceEffect(EffShinsokunoYaiba, target.lock().get());
   co_await Wait(0.2f);
   Hit(target.lock().get(), BreakDamage, float(R));
   co_await Wait(0.1f);

@@ -1,11 +1,15 @@
 #include "content/SkillEffects.h"
 
 #include <algorithm>
+#include <array>
+#include <numbers>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "content/SkillEffectLooks.h"
 #include "content/UiKit.h"
+#include "platform/AnimatorPose.h"
 #include "platform/Camera.h"
 #include "platform/Presentation.h"
 
@@ -13,93 +17,169 @@ namespace kagura {
 
 namespace {
 
-// The look of an effect: a cut is a long thin streak, a bolt a tall one, ice a few crystals,
-// a seal a ring with its character, an aura a wide glow at the feet, a burst a round flash.
-enum class Look { Cut, Cross, Flurry, Bolt, Crystal, Seal, Aura, Burst };
-// Where an effect that nobody places plays: over the enemies' line, or on a hero (who it follows).
-enum class At { Enemies, Samurai, Miko };
+using battlescene::At;
+using battlescene::EffectLook;
+using battlescene::kStrikeGroups;
+using ui::kInk;
+using ui::ShapeSprite;
 
-struct EffectStyle {
-  const char* name;
-  Look look;
-  Color color;
-  float size;
-  At at = At::Enemies;
-  const char* glyph = "";
-  bool loop = false;
-};
-
-constexpr Color kSteel{0.90f, 0.95f, 1.f, 1}, kFrost{0.62f, 0.86f, 1.f, 1}, kGold{0.98f, 0.82f, 0.35f, 1},
-    kCrimson{0.90f, 0.16f, 0.18f, 1}, kWind{0.45f, 0.92f, 0.72f, 1}, kStorm{0.68f, 0.42f, 0.98f, 1},
-    kShadow{0.55f, 0.35f, 0.80f, 1}, kCalm{0.42f, 0.88f, 0.52f, 1}, kEmber{1.f, 0.55f, 0.18f, 1},
-    kFire{1.f, 0.32f, 0.10f, 1}, kThunder{1.f, 0.93f, 0.30f, 1}, kSpirit{0.62f, 0.50f, 0.95f, 1},
-    kSoul{0.70f, 0.95f, 0.98f, 1}, kPaper{0.97f, 0.94f, 0.86f, 1}, kVermilion{0.86f, 0.22f, 0.17f, 1};
-
-const EffectStyle kSamuraiEffects[] = {
-    {"EffSaSlash", Look::Cut, kSteel, 1.4f},
-    {"EffSenzin", Look::Cut, kFrost, 1.8f},
-    {"EffIssen", Look::Cut, kGold, 4.5f},
-    {"EffHituretusen", Look::Cross, kCrimson, 2.f},
-    {"EffMidareSenpuzin", Look::Flurry, kWind, 2.2f},
-    {"EffHissenranzan", Look::Flurry, kStorm, 4.8f},
-    {"EffShuneizin", Look::Cut, kWind, 1.9f},
-    {"EffMikiri", Look::Burst, kSteel, 1.6f, At::Samurai},
-    {"EffRoueizinnear", Look::Burst, kShadow, 1.8f, At::Samurai},
-    {"EffRoueizin", Look::Cross, kShadow, 2.f},
-    {"EffGeneinoTati", Look::Flurry, kShadow, 2.4f},
-    {"EffMeisou", Look::Aura, kCalm, 1.8f, At::Samurai},
-    {"EffIaiStance", Look::Aura, kGold, 2.f, At::Samurai, "", true},
-    {"EffIai", Look::Cut, kSteel, 2.f},
-    {"EffIaiHou", Look::Cross, kEmber, 2.2f},
-    {"EffIaiGeki", Look::Cross, kCrimson, 2.4f},
-    {"EffIaiGekiAll", Look::Flurry, kCrimson, 4.8f},
-    {"EffIaiMakoto", Look::Cross, kPaper, 3.f},
-};
-
-const EffectStyle kMikoEffects[] = {
-    {"EffMiNATK", Look::Seal, kPaper, 1.3f, At::Enemies, "符"},
-    {"EffShinkouYaarashi", Look::Bolt, kGold, 4.5f},
-    {"EffTumuziKaze", Look::Flurry, kWind, 2.2f},
-    {"EffYataGarasu", Look::Burst, kEmber, 4.8f, At::Enemies, "烏"},
-    {"EffKamiNoSabaki", Look::Bolt, kPaper, 5.f, At::Enemies, "神"},
-    {"EffOnigouka", Look::Burst, kFire, 2.6f, At::Enemies, "炎"},
-    {"EffShouKon", Look::Seal, kSpirit, 1.8f, At::Enemies, "魂"},
-    {"EffYuukonRanbu", Look::Burst, kSpirit, 4.5f},
-    {"EffTamashiOkuri", Look::Seal, kSoul, 2.f, At::Enemies, "送"},
-    {"EffAratamaShourai", Look::Bolt, kThunder, 2.4f, At::Enemies, "雷"},
-    {"EffAratamaShouraiNear", Look::Burst, kThunder, 1.4f, At::Miko},
-    {"EffKooriGeshiki", Look::Crystal, kFrost, 4.8f, At::Enemies, "氷"},
-    {"EffExplodeRen", Look::Burst, kEmber, 2.2f},
-    {"EffKouBounoZin", Look::Seal, kVermilion, 2.6f, At::Miko, "陣"},
-    {"EffShuurei", Look::Aura, kGold, 2.f, At::Miko},
-    {"EffSintakunoGi", Look::Seal, kSoul, 2.6f, At::Miko, "託"},
-    {"EffRaisengeki", Look::Bolt, kThunder, 2.6f, At::Enemies, "閃"},
-};
+constexpr Color kCrimson{0.90f, 0.16f, 0.18f, 1}, kWind{0.45f, 0.92f, 0.72f, 1}, kSteel{0.90f, 0.95f, 1.f, 1},
+    kEmber{1.f, 0.55f, 0.18f, 1}, kGold{0.98f, 0.82f, 0.35f, 1}, kPaper{0.97f, 0.94f, 0.86f, 1},
+    kFire{1.f, 0.32f, 0.10f, 1}, kFrost{0.62f, 0.86f, 1.f, 1}, kThunder{1.f, 0.93f, 0.30f, 1};
 
 constexpr glm::vec3 kEnemyLine{0.f, 1.f, 1.5f};
-using ui::kInk;
+// A strike shows at the height of a blow, above the struck one's feet.
+constexpr glm::vec3 kStrikeLift{0.f, 1.f, 0.f};
+// How long one strike stays, and how long an effect takes to fade once its action is over.
+constexpr float kStrikeSeconds = 0.4f, kFadeSeconds = 0.25f;
+// A held effect whose action never ends it (its routine cut short) still goes in the end.
+constexpr float kHeldAtMost = 6.f;
 
-// Fades an effect's shapes over its particles' play and hides it once a single play is over;
-// an effect that plays on a hero keeps to him.
+void SetAlpha(GameObject* o, float a) {
+  std::vector<SpriteRenderer*> shapes;
+  o->GetComponentsInChildren(shapes, true);
+  for (SpriteRenderer* r : shapes) r->color.a = std::clamp(a, 0.f, 1.f);
+}
+
+// Shows an effect's shapes over its play: the lead shapes while it plays (held while its action
+// strikes, else over its duration), one strike group wherever a blow of the action lands, and a
+// short fade once it is stopped. A looping effect shows nothing once it is stopped.
 class SkillEffectShow : public Component {
  public:
   Ref<GameObject> anchor;
   glm::vec3 lift{0.f, 0.9f, 0.f};
+  std::vector<Ref<GameObject>> lead, strikes;
 
-  void Update() override {
+  // After the routines of the frame, so that a blow shows in the frame it lands.
+  void LateUpdate() override {
     auto* ps = gameObject().GetComponent<ParticleSystem>();
     if (!ps) return;
+    const float dt = world().time.deltaTime;
+    if (ps->plays != plays_) Restart(ps->plays);
     if (auto a = anchor.lock()) transform().SetPosition(a->transform.position() + lift);
-    const float d = std::max(ps->duration, 0.01f);
-    const float t = ps->loop ? 0.5f + 0.5f * std::sin(ps->playTime * 5.f) : std::clamp(ps->playTime / d, 0.f, 1.f);
-    std::vector<SpriteRenderer*> shapes;
-    gameObject().GetComponentsInChildren(shapes, true);
-    for (SpriteRenderer* r : shapes) r->color.a = ps->loop ? 0.45f + 0.3f * t : 1.f - t;
-    if (!ps->loop && ps->playTime >= d) gameObject().SetActive(false);
+    TakeBursts(*ps);
+    const bool striking = AgeStrikes(dt);
+    if (ps->loop) {
+      if (!ps->playing) return gameObject().SetActive(false);
+      LeadAlpha(0.55f + 0.3f * std::sin(ps->playTime * 5.f));
+      return;
+    }
+    if (ps->playing) {
+      sinceBurst_ += dt;
+      if (ps->hold && sinceBurst_ <= kHeldAtMost) {
+        LeadAlpha(std::min(1.f, ps->playTime / 0.1f) * (0.8f + 0.2f * std::sin(ps->playTime * 9.f)));
+        return;
+      }
+      const float d = std::max(ps->duration, 0.01f);
+      if (!ps->hold && ps->playTime < d) {
+        LeadAlpha(1.f - ps->playTime / d);
+        return;
+      }
+      ps->Stop();
+    }
+    fade_ += dt;
+    LeadAlpha(0.8f * (1.f - fade_ / kFadeSeconds));
+    if (fade_ >= kFadeSeconds && !striking) gameObject().SetActive(false);
   }
+
+ private:
+  void Restart(int plays) {
+    plays_ = plays;
+    fade_ = 0.f;
+    sinceBurst_ = 0.f;
+    for (auto& g : strikes)
+      if (auto o = g.lock()) o->SetActive(false);
+  }
+  void TakeBursts(ParticleSystem& ps) {
+    for (const glm::vec3& at : ps.emitted) {
+      sinceBurst_ = 0.f;
+      if (strikes.empty()) continue;
+      const size_t i = next_++ % strikes.size();
+      auto g = strikes[i].lock();
+      if (!g) continue;
+      g->SetActive(true);
+      g->transform.SetPosition(at + kStrikeLift);
+      age_[i] = 0.f;
+      SetAlpha(g.get(), 1.f);
+    }
+    ps.emitted.clear();
+  }
+  // True while a strike still shows.
+  bool AgeStrikes(float dt) {
+    bool any = false;
+    for (size_t i = 0; i < strikes.size(); ++i) {
+      auto g = strikes[i].lock();
+      if (!g || !g->activeSelf()) continue;
+      age_[i] += dt;
+      if (age_[i] >= kStrikeSeconds) {
+        g->SetActive(false);
+        continue;
+      }
+      SetAlpha(g.get(), 1.f - age_[i] / kStrikeSeconds);
+      any = true;
+    }
+    return any;
+  }
+  void LeadAlpha(float a) {
+    // An effect dressed elsewhere (a status-up burst, a glow) fades all its shapes.
+    if (lead.empty() && strikes.empty()) {
+      std::vector<SpriteRenderer*> shapes;
+      gameObject().GetComponentsInChildren(shapes, true);
+      for (SpriteRenderer* r : shapes) lead.push_back(r->gameObject().handle());
+    }
+    for (auto& r : lead)
+      if (auto o = r.lock())
+        if (auto* s = o->GetComponent<SpriteRenderer>()) s->color.a = std::clamp(a, 0.f, 1.f);
+  }
+
+  int plays_ = -1;
+  float fade_ = 0.f, sinceBurst_ = 0.f;
+  size_t next_ = 0;
+  std::array<float, kStrikeGroups> age_{};
 };
 
-using ui::ShapeSprite;
+// A sword glow lies along the drawn blade as the figure stands and leans, in the picture's
+// plane (the figure is a billboard), so it is worked out each frame from the camera.
+class BladeGlowFollow : public Component {
+ public:
+  Ref<GameObject> figure;  // the figure with the animator, standing on the samurai's feet
+  float height = 1.8f;  // the figure's drawn height, read from its sprite when it has one
+
+  void Update() override {
+    auto fig = figure.lock();
+    const Camera* cam = MainCamera(world());
+    if (!fig || !cam) return;
+    // The picture's plane at the feet: the billboard is drawn in it, at the feet's depth.
+    const glm::vec3 right = cam->transform().right(), up = cam->transform().up();
+    // The drawing's size on the stage: its sprite's, through every scale above it.
+    if (auto* art = fig->GetComponent<SpriteRenderer>()) height = art->size.y * std::abs(fig->transform.lossyScale().y);
+    glm::vec3 feet = fig->transform.position();
+    float lean = 0.f;
+    glm::vec2 scale{1.f};
+    if (auto* animator = fig->GetComponent<Animator>(); animator && animator->enabled) {
+      const FigurePose pose = PoseOf(*animator);
+      feet += fig->transform.rotation() * (pose.offset * height);
+      const float facing = glm::dot(fig->transform.forward(), right) < -1e-3f ? -1.f : 1.f;
+      lean = pose.lean * facing * std::numbers::pi_v<float> / 180.f;
+      scale = pose.scale;
+    }
+    // Base and tip of the blade in the figure's drawing (512 units square).
+    const glm::vec2 base = Art({370.f, 268.f}) * scale, tip = Art({486.f, 64.f}) * scale;
+    std::vector<SpriteRenderer*> pieces;
+    gameObject().GetComponentsInChildren(pieces, true);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      const float t = (float(i) + 0.5f) / float(pieces.size());
+      const glm::vec2 p = base + (tip - base) * t;
+      // Turned clockwise on screen by the lean, about the feet.
+      const glm::vec2 q{p.x * std::cos(lean) + p.y * std::sin(lean), -p.x * std::sin(lean) + p.y * std::cos(lean)};
+      pieces[i]->transform().SetPosition(feet + right * q.x + up * q.y - cam->transform().forward() * 0.05f);
+    }
+  }
+
+ private:
+  // The drawing's box stands on the feet: its bottom edge is at them.
+  glm::vec2 Art(glm::vec2 px) const { return {(px.x - 256.f) / 512.f * height, (512.f - px.y) / 512.f * height}; }
+};
 
 void Piece(World& w, GameObject* parent, SpriteRef sprite, glm::vec2 size, glm::vec3 at = {0, 0, 0}) {
   auto* o = w.CreateObject("Shape", parent);
@@ -112,48 +192,6 @@ void Piece(World& w, GameObject* parent, SpriteRef sprite, glm::vec2 size, glm::
 }
 
 Color Clear(Color c, float a) { return {c.r, c.g, c.b, a}; }
-
-void Shapes(World& w, GameObject* e, const EffectStyle& s) {
-  const float k = s.size;
-  switch (s.look) {
-    case Look::Cut:
-      Piece(w, e, ShapeSprite(Sprite::Shape::Diamond, s.color), {k, k * 0.08f});
-      break;
-    case Look::Cross:
-      Piece(w, e, ShapeSprite(Sprite::Shape::Diamond, s.color), {k, k * 0.08f}, {0, k * 0.12f, 0});
-      Piece(w, e, ShapeSprite(Sprite::Shape::Diamond, s.color), {k * 0.08f, k}, {0, 0, -0.01f});
-      break;
-    case Look::Flurry:
-      for (int i = 0; i < 4; ++i)
-        Piece(w, e, ShapeSprite(Sprite::Shape::Diamond, s.color), {k * (0.6f + 0.1f * float(i)), k * 0.05f},
-              {k * 0.08f * float(i - 2), k * (0.18f * float(i) - 0.27f), -0.01f * float(i)});
-      break;
-    case Look::Bolt:
-      Piece(w, e, ShapeSprite(Sprite::Shape::Diamond, s.color), {k * 0.12f, k}, {0, k * 0.3f, 0});
-      Piece(w, e, ShapeSprite(Sprite::Shape::Diamond, Clear(s.color, 0.8f)), {k * 0.08f, k * 0.6f},
-            {k * 0.15f, k * 0.25f, -0.01f});
-      break;
-    case Look::Crystal:
-      for (int i = 0; i < 5; ++i)
-        Piece(w, e, ShapeSprite(Sprite::Shape::Diamond, s.color, kInk), {k * 0.1f, k * 0.22f},
-              {k * 0.18f * float(i - 2), k * 0.05f * float(i % 2), -0.01f * float(i)});
-      break;
-    case Look::Seal:
-      Piece(w, e, ShapeSprite(Sprite::Shape::Circle, Clear(s.color, 0.35f), s.color, s.glyph, s.color), {k, k});
-      break;
-    case Look::Aura:
-      Piece(w, e, ShapeSprite(Sprite::Shape::Circle, Clear(s.color, 0.4f), s.color), {k, k * 0.3f},
-            {0, -0.85f, 0});
-      break;
-    case Look::Burst:
-      Piece(w, e, ShapeSprite(Sprite::Shape::Circle, Clear(s.color, 0.55f), {0, 0, 0, 0}, s.glyph, kPaper),
-            {k * 0.5f, k * 0.5f});
-      break;
-  }
-  if (s.look != Look::Seal && s.look != Look::Burst && *s.glyph)
-    Piece(w, e, ShapeSprite(Sprite::Shape::None, {0, 0, 0, 0}, {0, 0, 0, 0}, s.glyph, s.color), {k * 0.4f, k * 0.4f},
-          {0, k * 0.1f, -0.02f});
-}
 
 GameObject* ChildOrNew(World& w, GameObject* parent, const std::string& name) {
   GameObject* o = parent->Find(name);
@@ -174,23 +212,45 @@ GameObject* Effect(World& w, GameObject* parent, const std::string& name, Color 
   return e;
 }
 
-void DressBox(World& w, GameObject* effectBox, const char* box, const EffectStyle* styles, size_t count) {
+// The lead shapes on the effect itself, and the strike groups as its children "Strike0"...
+void Dress(World& w, GameObject* e, const EffectLook& look) {
+  auto* show = e->GetComponent<SkillEffectShow>();
+  if (!show || !show->lead.empty() || !show->strikes.empty()) return;
+  for (const auto& old : std::vector<std::shared_ptr<GameObject>>(e->children()))
+    if (old->name == "Shape") w.Destroy(old.get());
+  if (look.lead) {
+    auto* holder = w.CreateObject("Lead", e);
+    look.lead(w, holder, look, 0);
+    std::vector<SpriteRenderer*> shapes;
+    holder->GetComponentsInChildren(shapes, true);
+    for (SpriteRenderer* r : shapes) show->lead.push_back(r->gameObject().handle());
+  }
+  if (look.strike)
+    for (int i = 0; i < kStrikeGroups; ++i) {
+      auto* g = w.CreateObject("Strike" + std::to_string(i), e);
+      look.strike(w, g, look, i);
+      g->SetActive(false);
+      show->strikes.push_back(g->handle());
+    }
+}
+
+void DressBox(World& w, GameObject* effectBox, const char* box, const EffectLook* looks, size_t count) {
   GameObject* holder = ChildOrNew(w, effectBox, box);
   for (size_t i = 0; i < count; ++i) {
-    const EffectStyle& s = styles[i];
+    const EffectLook& s = looks[i];
     GameObject* e = Effect(w, holder, s.name, s.color, s.size * 0.6f, s.loop);
-    if (!e->Find("Shape")) Shapes(w, e, s);
+    Dress(w, e, s);
     if (s.at == At::Enemies) e->transform.localPosition = kEnemyLine;
   }
 }
 
 // The effects of a box that play on the hero keep to him.
-void Anchor(World& w, GameObject* hero, const char* box, const EffectStyle* styles, size_t count, At at) {
+void Anchor(World& w, GameObject* hero, const char* box, const EffectLook* looks, size_t count, At at) {
   GameObject* holder = w.Find(std::string("EffectBox/") + box);
   if (!holder) return;
   for (size_t i = 0; i < count; ++i) {
-    if (styles[i].at != at) continue;
-    GameObject* e = holder->Find(styles[i].name);
+    if (looks[i].at != at) continue;
+    GameObject* e = holder->Find(looks[i].name);
     auto* show = e ? e->GetComponent<SkillEffectShow>() : nullptr;
     if (show) show->anchor = hero->handle();
   }
@@ -231,8 +291,11 @@ namespace battlescene {
 
 void DressSkillEffects(World& w, GameObject* effectBox) {
   if (!effectBox) return;
-  DressBox(w, effectBox, "EffSaBox", kSamuraiEffects, std::size(kSamuraiEffects));
-  DressBox(w, effectBox, "EffMiBox", kMikoEffects, std::size(kMikoEffects));
+  size_t n = 0;
+  const EffectLook* sa = battlescene::SamuraiLooks(n);
+  DressBox(w, effectBox, "EffSaBox", sa, n);
+  const EffectLook* mi = battlescene::MikoLooks(n);
+  DressBox(w, effectBox, "EffMiBox", mi, n);
 }
 
 void DressSamurai(World& w, GameObject* samurai) {
@@ -254,13 +317,20 @@ void DressSamurai(World& w, GameObject* samurai) {
     const char* name;
     Color color;
   };
+  GameObject* model = samurai->Find("Samurai");
   for (const Glow& g : {Glow{"FireSword", kFire}, Glow{"IceSword", kFrost}, Glow{"LightningSword", kThunder},
                         Glow{"HolySword", kPaper}}) {
     GameObject* e = Effect(w, hand, g.name, Clear(g.color, 0.9f), 0.6f, true);
-    e->transform.localPosition = {0.f, 0.45f, -0.01f};
-    if (!e->Find("Shape")) Piece(w, e, ShapeSprite(Sprite::Shape::RoundRect, Clear(g.color, 0.6f)), {0.2f, 0.95f});
+    if (!e->Find("Shape")) battlescene::BladeGlowShapes(w, e, g.color);
+    auto* follow = e->GetComponent<BladeGlowFollow>();
+    if (!follow) follow = e->AddComponent<BladeGlowFollow>();
+    if (model) follow->figure = model->handle();
+    // Its particles only sparkle about the hilt; the pieces carry the glow.
+    e->GetComponent<ParticleSystem>()->size = 0.3f;
   }
-  Anchor(w, samurai, "EffSaBox", kSamuraiEffects, std::size(kSamuraiEffects), At::Samurai);
+  size_t n = 0;
+  const EffectLook* looks = battlescene::SamuraiLooks(n);
+  Anchor(w, samurai, "EffSaBox", looks, n, At::Samurai);
 }
 
 void DressMiko(World& w, GameObject* miko) {
@@ -286,7 +356,9 @@ void DressMiko(World& w, GameObject* miko) {
     r->pivot = {0.5f, 0.f};
     o->SetActive(false);
   }
-  Anchor(w, miko, "EffMiBox", kMikoEffects, std::size(kMikoEffects), At::Miko);
+  size_t n = 0;
+  const EffectLook* looks = battlescene::MikoLooks(n);
+  Anchor(w, miko, "EffMiBox", looks, n, At::Miko);
 }
 
 }  // namespace battlescene

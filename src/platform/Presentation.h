@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 #include "platform/Animator.h"
 #include "platform/Color.h"
 #include "platform/Component.h"
@@ -38,15 +40,28 @@ class ParticleSystem : public Component {
     ++plays;
     playTime = 0;
   }
-  void Stop() { playing = false; }
+  void Stop() {
+    playing = false;
+    hold = false;
+  }
+  // One burst of the effect at a world point, on top of its play: a cut where a blow lands.
+  void Emit(glm::vec3 at) {
+    emitted.push_back(at);
+    ++emits;
+  }
   void Update() override;
-  bool isPlaying() const { return playing && (loop || playTime < duration); }
+  bool isPlaying() const { return playing && (loop || hold || playTime < duration); }
 
   bool playing = false;
   bool loop = false;
+  // A single play that lasts past its duration until it is stopped (while its action strikes).
+  bool hold = false;
   float duration = 1.f;
   float playTime = 0;
   int plays = 0;
+  // Bursts asked for since their shower took them, and the count of all so far.
+  std::vector<glm::vec3> emitted;
+  int emits = 0;
   Color color{1, 1, 1, 1};
   float size = 1.f;
 };
