@@ -75,6 +75,8 @@ class SkillEffectShow : public Component {
         LeadAlpha(1.f - ps->playTime / d);
         return;
       }
+      // A single play that ran its time has faded already; a held one left too long fades now.
+      if (!ps->hold) fade_ = kFadeSeconds;
       ps->Stop();
     }
     fade_ += dt;

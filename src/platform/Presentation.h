@@ -39,6 +39,7 @@ class ParticleSystem : public Component {
     playing = true;
     ++plays;
     playTime = 0;
+    emitted.clear();
   }
   void Stop() {
     playing = false;
