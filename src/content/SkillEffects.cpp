@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/BladeGlow.h"
 #include "content/SkillEffectLooks.h"
 #include "content/UiKit.h"
 #include "platform/AnimatorPose.h"
@@ -18,6 +19,7 @@ namespace kagura {
 namespace {
 
 using battlescene::At;
+using battlescene::BladeGlowFollow;
 using battlescene::EffectLook;
 using battlescene::kStrikeGroups;
 using ui::kInk;
@@ -138,49 +140,6 @@ class SkillEffectShow : public Component {
   float fade_ = 0.f, sinceBurst_ = 0.f;
   size_t next_ = 0;
   std::array<float, kStrikeGroups> age_{};
-};
-
-// A sword glow lies along the drawn blade as the figure stands and leans, in the picture's
-// plane (the figure is a billboard), so it is worked out each frame from the camera.
-class BladeGlowFollow : public Component {
- public:
-  Ref<GameObject> figure;  // the figure with the animator, standing on the samurai's feet
-  float height = 1.8f;  // the figure's drawn height, read from its sprite when it has one
-
-  void Update() override {
-    auto fig = figure.lock();
-    const Camera* cam = MainCamera(world());
-    if (!fig || !cam) return;
-    // The picture's plane at the feet: the billboard is drawn in it, at the feet's depth.
-    const glm::vec3 right = cam->transform().right(), up = cam->transform().up();
-    // The drawing's size on the stage: its sprite's, through every scale above it.
-    if (auto* art = fig->GetComponent<SpriteRenderer>()) height = art->size.y * std::abs(fig->transform.lossyScale().y);
-    glm::vec3 feet = fig->transform.position();
-    float lean = 0.f;
-    glm::vec2 scale{1.f};
-    if (auto* animator = fig->GetComponent<Animator>(); animator && animator->enabled) {
-      const FigurePose pose = PoseOf(*animator);
-      feet += fig->transform.rotation() * (pose.offset * height);
-      const float facing = glm::dot(fig->transform.forward(), right) < -1e-3f ? -1.f : 1.f;
-      lean = pose.lean * facing * std::numbers::pi_v<float> / 180.f;
-      scale = pose.scale;
-    }
-    // Base and tip of the blade in the figure's drawing (512 units square).
-    const glm::vec2 base = Art({370.f, 268.f}) * scale, tip = Art({486.f, 64.f}) * scale;
-    std::vector<SpriteRenderer*> pieces;
-    gameObject().GetComponentsInChildren(pieces, true);
-    for (size_t i = 0; i < pieces.size(); ++i) {
-      const float t = (float(i) + 0.5f) / float(pieces.size());
-      const glm::vec2 p = base + (tip - base) * t;
-      // Turned clockwise on screen by the lean, about the feet.
-      const glm::vec2 q{p.x * std::cos(lean) + p.y * std::sin(lean), -p.x * std::sin(lean) + p.y * std::cos(lean)};
-      pieces[i]->transform().SetPosition(feet + right * q.x + up * q.y - cam->transform().forward() * 0.05f);
-    }
-  }
-
- private:
-  // The drawing's box stands on the feet: its bottom edge is at them.
-  glm::vec2 Art(glm::vec2 px) const { return {(px.x - 256.f) / 512.f * height, (512.f - px.y) / 512.f * height}; }
 };
 
 void Piece(World& w, GameObject* parent, SpriteRef sprite, glm::vec2 size, glm::vec3 at = {0, 0, 0}) {
