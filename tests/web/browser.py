@@ -60,7 +60,7 @@ class Browser:
         command = [find_chromium(), "--headless=new", "--remote-debugging-pipe", "--user-data-dir=" + profile,
                    "--no-first-run", "--no-default-browser-check", "--disable-background-networking",
                    "--disable-component-update", "--disable-sync", "--mute-audio", "--hide-scrollbars",
-                   "--autoplay-policy=user-gesture-required", "--enable-unsafe-swiftshader",
+                   "--enable-unsafe-swiftshader",
                    "--use-angle=swiftshader", "--disable-renderer-backgrounding",
                    "--disable-background-timer-throttling", "--disable-backgrounding-occluded-windows"]
         # Chromium's sandbox cannot start as root.

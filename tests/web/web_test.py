@@ -123,13 +123,26 @@ def first_launch(args, server, width, height, touch):
     tag = "%dx%d" % (width, height)
     try:
         b = s.start(width, height, touch)
+        # Links the game opens are noted instead of loaded; every request the page makes is seen.
+        b.send("Page.addScriptToEvaluateOnNewDocument", {"source": "window.kaguraOpened = []; "
+               "window.open = (url, target) => { window.kaguraOpened.push([url, target]); return null; };"})
+        b.send("Network.enable")
+        if touch:  # a notched phone: its insets become the game's safe area, in canvas pixels
+            b.send("Emulation.setSafeAreaInsetsOverride", {"insets": {"top": 47, "bottom": 34, "left": 0, "right": 0}})
         s.load(server.url)
+        if touch:
+            check(b.eval("Module.arguments.join(' ')").endswith("--safe-area 0,34,0,47"),
+                  "the notch's insets reach the game: %s" % b.eval("Module.arguments.join(' ')"))
         shot = s.wait_shot("first-launch-%s-1-tutorial.png" % tag, Interface.tutorial)
         check(shot.tutorial(), "the first-launch tutorial is drawn (title gold, panel frame) at " + tag)
         b.tap(*shot.tap_point(270, 600))
         shot = s.wait_shot("first-launch-%s-2-settings.png" % tag, Interface.settings)
         check(shot.settings(), "a tap on the tutorial opens the settings at " + tag)
         time.sleep(0.5)
+        b.tap(*shot.tap_point(396, 714))  # プライバシーポリシー
+        opened = b.wait_for("window.kaguraOpened.length > 0 && window.kaguraOpened", timeout=10)
+        check(opened[0][0].startswith("https://") and opened[0][1] == "_blank",
+              "the privacy policy opens in a new tab: %s" % opened)
         b.tap(*shot.tap_point(278, 790))  # 閉じる
         shot = s.wait_shot("first-launch-%s-3-opening.png" % tag, Interface.dialogue, timeout=30)
         check(shot.dialogue(), "closing the settings starts the opening (its dialogue shows) at " + tag)
@@ -149,6 +162,10 @@ def first_launch(args, server, width, height, touch):
         check(not shot.tutorial(), "after a reload the first-launch tutorial does not show again at " + tag)
         check(s.record() == before, "a reload reads back the same save")
         check(b.eval("Module.kaguraStorage.state()") == 0, "the only tab saves")
+        own = server.url.rstrip("/")
+        asked = [e["request"]["url"] for e in b.events.get("Network.requestWillBeSent", [])]
+        strangers = [u for u in asked if not (u.startswith(own + "/") or u == own or u.startswith(("data:", "blob:")))]
+        check(asked and not strangers, "the page asks no host but its own: %s" % strangers)
     finally:
         s.close()
 
