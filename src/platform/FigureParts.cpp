@@ -10,8 +10,8 @@ namespace kagura {
 
 namespace {
 
-constexpr std::array<std::string_view, kFigureParts> kPartIds = {"legs",     "body",     "head", "arm_front",
-                                                                  "arm_back", "prop",     "fx"};
+constexpr std::array<std::string_view, kFigureParts> kPartIds = {"legs",     "body", "head", "arm_front",
+                                                                 "arm_back", "prop", "fx"};
 
 std::optional<FigurePart> PartNamed(std::string_view id) {
   for (size_t i = 0; i < kPartIds.size(); ++i)
@@ -135,11 +135,19 @@ std::optional<FigureLayout> ParseFigureLayout(std::string_view svg) {
       auto follows = Attribute(tag, "data-follows");
       auto named = follows ? PartNamed(*follows) : std::nullopt;
       switch (*part) {
-        case FigurePart::Legs: art.follows = FigurePart::Count; break;
-        case FigurePart::Body: art.follows = FigurePart::Legs; break;
+        case FigurePart::Legs:
+          art.follows = FigurePart::Count;
+          break;
+        case FigurePart::Body:
+          art.follows = FigurePart::Legs;
+          break;
         // What a figure carries is in its weapon hand unless the drawing hangs it elsewhere.
-        case FigurePart::Prop: art.follows = named.value_or(FigurePart::ArmFront); break;
-        default: art.follows = named.value_or(FigurePart::Body); break;
+        case FigurePart::Prop:
+          art.follows = named.value_or(FigurePart::ArmFront);
+          break;
+        default:
+          art.follows = named.value_or(FigurePart::Body);
+          break;
       }
       if (pivot || *part == FigurePart::Fx || *part == FigurePart::Prop) layout.parts.push_back(art);
     }
@@ -238,7 +246,8 @@ std::string PosedSvg(std::string_view svg, const FigureLayout& layout, const Fig
   size_t from = 0;
   std::vector<size_t> order(layout.parts.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return layout.parts[a].begin < layout.parts[b].begin; });
+  std::sort(order.begin(), order.end(),
+            [&](size_t a, size_t b) { return layout.parts[a].begin < layout.parts[b].begin; });
   for (size_t i : order) {
     const FigurePartArt& art = layout.parts[i];
     const PartPlace& at = places[i];

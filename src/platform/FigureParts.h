@@ -5,10 +5,9 @@
 // are drawn. Each part is the same drawing with the other parts left out, so the
 // parts laid on each other at rest are the whole. Pure text and arithmetic:
 // tests read what the window draws.
-#include <glm/vec2.hpp>
-
 #include <array>
 #include <cstddef>
+#include <glm/vec2.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,7 +21,7 @@ namespace kagura {
 struct FigurePartArt {
   FigurePart part = FigurePart::Body;
   glm::vec2 pivot{0.f};
-  size_t begin = 0, end = 0;  // the group's text, its closing tag included
+  size_t begin = 0, end = 0;               // the group's text, its closing tag included
   FigurePart follows = FigurePart::Count;  // the part it is carried by; Count: none (the legs)
 };
 

@@ -59,8 +59,8 @@ TEST(BackdropLight, EachLayerTakesTheLightByItsPower) {
       "<svg viewBox='0 0 540 960'><defs><linearGradient id=\"sky\"><stop stop-color=\"#808080\"/>"
       "</linearGradient></defs><g id=\"sky\"><rect fill=\"#808080\"/></g><g id=\"far\"><rect fill=\"#808080\"/>"
       "</g><g id=\"near\"><rect fill=\"#808080\"/></g><g id=\"ground\"><rect fill=\"#808080\"/></g></svg>";
-  const std::string lit = TintLayers(kBack, {Color{0.5f, 1, 1, 1}, Color{1, 0.5f, 1, 1}, Color{1, 1, 0.5f, 1},
-                                             Color{2.f, 2.f, 2.f, 1}});
+  const std::string lit =
+      TintLayers(kBack, {Color{0.5f, 1, 1, 1}, Color{1, 0.5f, 1, 1}, Color{1, 1, 0.5f, 1}, Color{2.f, 2.f, 2.f, 1}});
   const std::string want =
       "<svg viewBox='0 0 540 960'><defs><linearGradient id=\"sky\"><stop stop-color=\"#408080\"/>"
       "</linearGradient></defs><g id=\"sky\"><rect fill=\"#408080\"/></g><g id=\"far\"><rect fill=\"#804080\"/>"

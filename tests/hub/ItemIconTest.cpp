@@ -93,7 +93,7 @@ TEST_F(ItemIconTest, TheMenuButtonsShowWhatTheyOpen) {
   struct Case {
     const char* button;
     const char* file;
-  } cases[] = {{"ShopMenuButton", "Money"},      {"EquipMenuButton", "Equip"},    {"SkillMenuButton", "SkillScroll"},
+  } cases[] = {{"ShopMenuButton", "Money"},      {"EquipMenuButton", "Equip"},  {"SkillMenuButton", "SkillScroll"},
                {"ItemBoxMenuButton", "ItemBox"}, {"ReiMenuButton", "Offering"}, {"RibirthMenuButton", "Rebirth"}};
   for (const Case& c : cases) {
     SpriteRef icon = ImageOf(Hub(std::string("DownUiBox/") + c.button), "Icon");

@@ -116,8 +116,10 @@ TEST(FigureParts, EveryMotionPosesTheParts) {
 TEST(FigureParts, APosedDrawingWrapsEachPartInItsPlace) {
   auto layout = ParseFigureLayout(kFigure);
   ASSERT_TRUE(layout);
-  EXPECT_EQ(PosedSvg(kFigure, *layout, FigurePose{}, 1.f).size(), kFigure.size() + 4 * (std::string_view(
-      "<g transform=\"matrix(1.00000 0.00000 -0.00000 1.00000 0.000 0.000)\"></g>").size()))
+  EXPECT_EQ(
+      PosedSvg(kFigure, *layout, FigurePose{}, 1.f).size(),
+      kFigure.size() +
+          4 * (std::string_view("<g transform=\"matrix(1.00000 0.00000 -0.00000 1.00000 0.000 0.000)\"></g>").size()))
       << "at rest: identity";
   FigurePose pose;
   pose.part(FigurePart::ArmFront).angle = 90.f;

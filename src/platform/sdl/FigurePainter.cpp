@@ -42,12 +42,13 @@ const FigurePainter::Art* FigurePainter::Split(const Sprite& sprite, const std::
   return out;
 }
 
-bool FigurePainter::Draw(const Sprite& sprite, const std::vector<std::string>& hidden, const SDL_FRect& box,
-                         Color tint, float lean, const FigurePose& pose, float facing) {
+bool FigurePainter::Draw(const Sprite& sprite, const std::vector<std::string>& hidden, const SDL_FRect& box, Color tint,
+                         float lean, const FigurePose& pose, float facing) {
   // On whole pixels, rasterized at the drawn size: each part's picture then meets the others
   // texel for texel, however much of it shows.
   const float x0 = std::round(box.x), y0 = std::round(box.y);
-  const SDL_FRect rect{x0, y0, std::max(1.f, std::round(box.x + box.w) - x0), std::max(1.f, std::round(box.y + box.h) - y0)};
+  const SDL_FRect rect{x0, y0, std::max(1.f, std::round(box.x + box.w) - x0),
+                       std::max(1.f, std::round(box.y + box.h) - y0)};
   const SDL_FPoint feet{rect.w * 0.5f, rect.h};
   const Art* art = hidden.empty() && !partsAlways && pose.PartsAtRest() ? nullptr : Split(sprite, hidden);
   const bool byParts = art && art->layout && (partsAlways || !pose.PartsAtRest());

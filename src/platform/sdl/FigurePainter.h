@@ -28,8 +28,8 @@ class FigurePainter {
   // Draws the figure's art posed in `rect` (the whole figure's rectangle, its feet on the
   // bottom edge's centre), leaned by `lean` degrees (clockwise) about the feet, with the
   // groups `hidden` left out. False when the sprite has no art or it does not parse.
-  bool Draw(const Sprite& sprite, const std::vector<std::string>& hidden, const SDL_FRect& rect, Color tint,
-            float lean, const FigurePose& pose, float facing);
+  bool Draw(const Sprite& sprite, const std::vector<std::string>& hidden, const SDL_FRect& rect, Color tint, float lean,
+            const FigurePose& pose, float facing);
   // Draws by parts even at rest (to compare the parts with the whole drawing).
   bool partsAlways = false;
 
