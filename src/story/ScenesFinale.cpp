@@ -49,7 +49,9 @@ Routine BakuBattleFunk(Dialogue& d) {
 }
 
 // What the camera frames, from each cue on.
-const SceneFraming kFraming16 = {{0, {kSa, kMi, kBaku}}, {2, {kSa, kMi}}, {26, {Prop(&BC::MoonBackSprite)}}};
+// At 26 the heroes step off the view and the moon is seen alone, from where the battle looks.
+const SceneFraming kFraming16 = {
+    {0, {kSa, kMi, kBaku}}, {2, {kSa, kMi}}, {26, {Prop(&BC::MoonBackSprite)}, glm::vec3{0.f, 3.8f, -10.5f}}};
 
 // Script 16: the beaten baku flees.
 Routine BakuRanAwayFunk(Dialogue& d) {
