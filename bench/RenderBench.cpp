@@ -152,6 +152,53 @@ BENCHMARK(BM_RenderTutorialSteady)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderBattle3Full)->Unit(benchmark::kMillisecond)->Iterations(kBattleFrames);
 BENCHMARK(BM_RenderBattle3Steady)->Unit(benchmark::kMillisecond)->Iterations(kBattleFrames);
 
+// The heaviest skill effect on screen: the samurai's 必閃嵐斬 on three youkai (a storm of cuts
+// over each), used again whenever he is home, each frame drawn whole. The youkai stand still
+// and cannot fall, so the strikes go on for the whole run ("strikes" a frame: the bursts shown).
+void BM_RenderBattle3Storm(benchmark::State& state) {
+  Folder folder;
+  auto world = ThreeEnemyBattle(folder.path());
+  SoftwareTarget target;
+  BattleController* b = world ? Battle(*world) : nullptr;
+  auto sa = b ? b->BSamuraiControllerScript.lock() : nullptr;
+  auto* gc = world ? world->FindWithTag("GameController")->GetComponent<GameController>() : nullptr;
+  auto save = gc ? gc->SaveJsonScript.lock() : nullptr;
+  if (!sa || !save || !target.renderer) {
+    state.SkipWithError("the battle could not be set up");
+    return;
+  }
+  save->SaveDataClass.SaEqipSkill[4] = 40;
+  sa->SamuraiStart();
+  SdlRenderer painter(target.renderer);
+  painter.Draw(*world, kW, kH);
+  double strikes = 0;
+  for (auto _ : state) {
+    for (auto& ref : b->EnemyControllerList)
+      if (auto e = ref.lock()) {
+        e->ATBVal = 0.f;
+        e->NowHp = 1000000;
+        e->NowBreak = e->Break = 1000.f;
+      }
+    sa->ATBVal = 0.f;
+    if (sa->CharcterSituation == Situation::None && !b->EnemyControllerList.empty()) {
+      sa->NowSpecialVal = 200.f;
+      b->TouchEnable = true;
+      b->MainBattleSituation = BattleSituation::SamuraiTurn;
+      sa->CharcterSituation = Situation::InputWait;
+      if (auto e = b->EnemyControllerList.front().lock()) b->TargetObj = e->gameObject().handle();
+      b->SaSkillButton(4);
+    }
+    world->Step(1.f / 30.f);
+    painter.Draw(*world, kW, kH);
+    SDL_RenderFlush(target.renderer);
+    if (GameObject* storm = world->Find("EffectBox/EffSaBox/EffHissenranzan"))
+      for (const auto& child : storm->children())
+        if (child->activeInHierarchy() && child->name.rfind("Strike", 0) == 0) strikes += 1;
+  }
+  state.counters["strikes"] = benchmark::Counter(strikes, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_RenderBattle3Storm)->Unit(benchmark::kMillisecond)->Iterations(kBattleFrames);
+
 // From nothing to the first picture: the world and the persistent object built, the save
 // loaded, the first scene (the hub) loaded and stepped once, then drawn once offscreen by
 // a new renderer, which opens its fonts and rasterizes its art.
