@@ -161,14 +161,17 @@ class SkillLook : public BattleDay {
   }
 
   // The frame, and the same frame without the skill's effect: what differs is the effect alone.
+  // Both on the stage as it is lit for a day (a special darkens it), so that a look is told by
+  // itself, not by what shows through it.
   Signature Picture(const Pick& p, const std::string& name) {
+    if (!shots_.empty()) SaveScreenshot(*world, 540, 960, shots_ + "/" + name + ".png");
+    bc().BackGroundMaterialChange(0);
     SurfacePtr with = RenderToSurface(*world, kW, kH);
     GameObject* effect = bc().EffectBox.lock()->Find(std::string(p.samurai ? "EffSaBox/" : "EffMiBox/") + p.effect);
     const bool active = effect && effect->activeSelf();
     if (effect) effect->SetActive(false);
     SurfacePtr without = RenderToSurface(*world, kW, kH);
     if (effect) effect->SetActive(active);
-    if (!shots_.empty()) SaveScreenshot(*world, 540, 960, shots_ + "/" + name + ".png");
     return with && without ? Sign(*with, *without) : Signature{};
   }
 
@@ -235,7 +238,9 @@ TEST_F(SkillLook, TheThirtySkillsLookPairwiseDifferentAtTheirFirstStrike) {
     sigs.push_back(FirstStrike(p));
     EXPECT_GT(sigs.back().pixels, 150) << "its effect shows";
   }
-  constexpr float kApart = 0.3f;
+  // Look-alikes measure below 0.1 (the same look given to two skills: 0.03 and 0.09); the closest
+  // two of the thirty-two now stand 0.33 apart.
+  constexpr float kApart = 0.2f;
   for (size_t i = 0; i < picks.size(); ++i)
     for (size_t j = i + 1; j < picks.size(); ++j) {
       EXPECT_GT(Distance(sigs[i], sigs[j]), kApart) << Name(picks[i]) << " looks like " << Name(picks[j]);
