@@ -6,7 +6,7 @@ set(KAGURA_WEB_PAGE ${PROJECT_SOURCE_DIR}/build-web CACHE PATH "The web build's 
 if(NOT KAGURA_WEB_TESTS)
   return()
 endif()
-foreach(case first-launch-phone first-launch-desktop bot killed-mid-save quota)
+foreach(case first-launch-phone first-launch-desktop second-tab bot killed-mid-save quota)
   add_test(NAME web.${case}
     COMMAND /usr/bin/python3 ${PROJECT_SOURCE_DIR}/tests/web/web_test.py ${case} --page ${KAGURA_WEB_PAGE}
             --kagura $<TARGET_FILE:kagura> --shots ${CMAKE_CURRENT_BINARY_DIR}/web-shots)

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The web page in a real browser (headless Chromium): the first launch played by touch and by
 mouse at a phone's and a desktop's size, the save kept across a reload and across a browser
-killed in the middle of a save, the bot's record equal to the desktop's, a storage quota.
+killed in the middle of a save, a second tab that plays without saving, the bot's record equal
+to the desktop's, a storage quota.
 
 usage: web_test.py CASE --page BUILD-WEB --kagura DESKTOP-BINARY [--shots DIR]
 """
@@ -262,7 +263,38 @@ def quota(args, server):
         s.close()
 
 
+def second_tab(args, server):
+    """A second tab of the game says the game is open elsewhere and plays without saving; the
+    first keeps saving."""
+    s = Session(args)
+    try:
+        b = s.start(540, 960, True)
+        s.load(server.url)
+        first = b.session
+        s.flushed()
+        b.open(540, 960, True)
+        s.load(server.url)
+        check(b.eval("Module.kaguraStorage.state()") == 1, "the second tab knows another holds the save")
+        shot = s.wait_shot("second-tab-1-told.png", lambda i: i.gold_pixels(100, 300, 440, 660) >= i.area(800))
+        check(shot.gold_pixels(100, 300, 440, 660) >= shot.area(800), "the second tab says so on screen")
+        # It plays on: the message closes, the tutorial leads to the settings, whose close saves.
+        b.tap(*shot.tap_point(270, 590))  # OK
+        time.sleep(0.8)
+        b.tap(*shot.tap_point(270, 600))
+        shot = s.wait_shot("second-tab-2-settings.png", Interface.settings)
+        check(shot.settings(), "the second tab plays")
+        b.tap(*shot.tap_point(278, 790))
+        time.sleep(2)
+        check(b.eval("Module.kaguraStorage.stats.flushes") == 0, "the second tab writes nothing")
+        b.session = first
+        check(b.eval("Module.kaguraStorage.state()") == 0 and b.eval("Module.kaguraStorage.stats.written") >= 1,
+              "the first tab keeps the save")
+    finally:
+        s.close()
+
+
 CASES = {
+    "second-tab": second_tab,
     "first-launch-phone": lambda a, srv: first_launch(a, srv, 390, 844, True),
     "first-launch-desktop": lambda a, srv: first_launch(a, srv, 540, 960, False),
     "bot": bot,
