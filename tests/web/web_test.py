@@ -167,6 +167,16 @@ def first_launch(args, server, width, height, touch):
         asked = [e["request"]["url"] for e in b.events.get("Network.requestWillBeSent", [])]
         strangers = [u for u in asked if not (u.startswith(own + "/") or u == own or u.startswith(("data:", "blob:")))]
         check(asked and not strangers, "the page asks no host but its own: %s" % strangers)
+        if touch:  # the phone turns, its notch now covers the top 250 pixels: the game moves below
+            b.send("Emulation.setSafeAreaInsetsOverride", {"insets": {"top": 250, "bottom": 0, "left": 0, "right": 0}})
+            b.eval("dispatchEvent(new Event('resize')); 1")
+            time.sleep(1)
+            picture = s.shot("first-launch-%s-5-notch-moved.png" % tag).picture
+            def gold_rows(y0, y1):
+                return sum(gold(picture.pixel(x, y)) for y in range(y0, y1) for x in range(0, picture.width, 2))
+            check(gold_rows(0, 250) == 0 and gold_rows(250, picture.height) > 500,
+                  "a new safe area moves the game inside it (%d gold above, %d below)" %
+                  (gold_rows(0, 250), gold_rows(250, picture.height)))
     finally:
         s.close()
 

@@ -16,6 +16,7 @@
 #include "platform/sdl/SdlStore.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/WebLoop.h"
+#include "platform/web/WebScreen.h"
 #endif
 
 namespace kagura {
@@ -158,6 +159,10 @@ bool WindowHost::Open() {
 
 void WindowHost::UpdateScreen() {
   SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
+#ifdef __EMSCRIPTEN__
+  // A phone that turned has its notch elsewhere.
+  if (int in[4]; WebSafeAreaInsets(in)) options_.safeAreaInset = {in[0], in[1], in[2], in[3]};
+#endif
   ApplyScreenSize(*world_.services.screen, outW_, outH_, options_.safeAreaInset);
   if (world_.application.screenNeverSleeps)
     SDL_DisableScreenSaver();

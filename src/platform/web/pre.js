@@ -23,8 +23,8 @@
   }
   const renderer = asked('renderer', /^(software|opengles2)$/);
 
-  // The notch's insets where they cover the canvas, in the canvas's pixels.
-  function safeAreaArgument() {
+  // The notch's insets where they cover the canvas, in the canvas's pixels: left, bottom, right, top.
+  function safeAreaInsets() {
     const probe = document.createElement('div');
     probe.style.cssText = 'position:fixed;visibility:hidden;padding:env(safe-area-inset-top) ' +
         'env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)';
@@ -39,8 +39,19 @@
     const px = v => Math.max(0, Math.round(v * ratio));
     const left = px(inset.left - r.left), right = px(r.right - (innerWidth - inset.right));
     const top = px(inset.top - r.top), bottom = px(r.bottom - (innerHeight - inset.bottom));
-    return left + right + top + bottom > 0 ? ['--safe-area', [left, bottom, right, top].join(',')] : [];
+    return [left, bottom, right, top];
   }
+  function safeAreaArgument() {
+    const inset = safeAreaInsets();
+    return inset.some(v => v > 0) ? ['--safe-area', inset.join(',')] : [];
+  }
+  // A turned phone, a resized window: the game hears of the insets again.
+  function safeAreaChanged() {
+    const f = Module['_kagura_web_safe_area'];
+    if (f) f(...safeAreaInsets());
+  }
+  addEventListener('resize', () => requestAnimationFrame(safeAreaChanged));
+  addEventListener('orientationchange', () => setTimeout(safeAreaChanged, 100));
 
   // --- the one tab that saves: a Web Lock held while the tab lives, or, where the page has no
   // Web Locks (served over plain http to another machine), the answer of a tab that holds it.
