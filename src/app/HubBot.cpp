@@ -39,11 +39,6 @@ bool Visible(const GameObject* o) { return o && o->activeInHierarchy(); }
 
 GameObject* IfVisible(GameObject* o) { return Visible(o) ? o : nullptr; }
 
-bool Shown(const Ref<GameObject>& o) {
-  auto p = o.lock();
-  return p && p->activeInHierarchy();
-}
-
 MapController* MapOf(World& w) {
   GameObject* o = w.FindWithTag("MapController");
   return o ? o->GetComponent<MapController>() : nullptr;
@@ -122,7 +117,7 @@ bool HubBot::Step(World& w) {
   // The hub is ready once it has faded in.
   if (!map->started() || !map->TouchEnable || gc->FadeValue > 0.f) return false;
   if (GameObject* reward = rewards_.NextTap(w, *map)) return Press(w, reward), false;
-  if (Shown(map->RibirthPanel)) return false;
+  if (IsShown(map->RibirthPanel)) return false;
   if (++actions_ > kMaxActionsPerPhase) {
     phase_ = Phase(int(phase_) + 1);
     actions_ = 0;
@@ -229,8 +224,8 @@ bool HubBot::BuyStep(World& w, MapController& map) {
       if (worn >= 0 && gain > bestGain) best = int(i), bestGain = gain;
     }
   if (best < 0) return CloseAll(w, map);
-  if (!Shown(map.ShopPanel)) return CloseAll(w, map) || w.input.Tap(Hub(w, "DownUiBox/ShopMenuButton"));
-  if (!Shown(map.BuyBox)) return w.input.Tap(Hub(w, "ShopPanel/BuyTab"));
+  if (!IsShown(map.ShopPanel)) return CloseAll(w, map) || w.input.Tap(Hub(w, "DownUiBox/ShopMenuButton"));
+  if (!IsShown(map.BuyBox)) return w.input.Tap(Hub(w, "ShopPanel/BuyTab"));
   if (map.BuyItemZenTouchNo != best) return Press(w, &map.BuyItemButtonDataList[size_t(best)].lock()->gameObject());
   bought_.insert(best);
   return w.input.Tap(map.BuyButtonObj.lock().get());
@@ -255,7 +250,7 @@ bool HubBot::EquipStep(World& w, MapController& map) {
     }
   }
   if (slot < 0) return CloseAll(w, map);
-  if (!Shown(map.EquipPanel)) return CloseAll(w, map) || w.input.Tap(Hub(w, "DownUiBox/EquipMenuButton"));
+  if (!IsShown(map.EquipPanel)) return CloseAll(w, map) || w.input.Tap(Hub(w, "DownUiBox/EquipMenuButton"));
   const int hero = slot < 4 ? 0 : 1;
   if (map.BackButtonSituation == BackSituation::Main) {
     if (map.SelectCharacter != hero)
@@ -303,10 +298,10 @@ bool HubBot::SkillStep(World& w, MapController& map) {
   for (int hero = 0; hero < 2 && c < 0; ++hero)
     if (size_t(hero) < rec->SP.size() && rec->SP[size_t(hero)] >= 3 && (n = NextSkill(map, hero)) >= 0) c = hero;
   if (c < 0) return CloseAll(w, map);
-  if (!Shown(map.SkillPanel)) return CloseAll(w, map) || w.input.Tap(Hub(w, "DownUiBox/SkillMenuButton"));
+  if (!IsShown(map.SkillPanel)) return CloseAll(w, map) || w.input.Tap(Hub(w, "DownUiBox/SkillMenuButton"));
   if (map.SelectCharacter != c)
     return w.input.Tap(Hub(w, c == 0 ? "SkillPanel/SkillSaButton" : "SkillPanel/SkillMiButton"));
-  if (!Shown(map.SkillDataBox) || map.LvUpSkillNo != n)
+  if (!IsShown(map.SkillDataBox) || map.LvUpSkillNo != n)
     return w.input.Tap(Hub(w, std::string("SkillPanel/") + (c == 0 ? "SaSkillTree" : "MiSkillTree") +
                                   "/ButtonBox/Node" + std::to_string(n)));
   return w.input.Tap(map.SkillLvUpButtonObj.lock().get());
@@ -330,7 +325,7 @@ bool HubBot::SkillSlotStep(World& w, MapController& map) {
     }
   }
   if (c < 0) return CloseAll(w, map);
-  if (!Shown(map.EquipPanel)) return CloseAll(w, map) || w.input.Tap(Hub(w, "DownUiBox/EquipMenuButton"));
+  if (!IsShown(map.EquipPanel)) return CloseAll(w, map) || w.input.Tap(Hub(w, "DownUiBox/EquipMenuButton"));
   const std::string box = std::string("EquipPanel/") + (c == 0 ? "SaEquipBox" : "MiEquipBox") + "/WazaBox/";
   if (map.BackButtonSituation == BackSituation::Main) {
     if (map.SelectCharacter != c)
@@ -369,10 +364,10 @@ bool HubBot::SellStep(World& w, MapController& map) {
         return i.Lv < lv && i.Rank <= rank && i.Lock == 0 && !map.IsEquipped(i.No);
       });
   if (!surplus) return CloseAll(w, map);
-  if (!Shown(map.ShopPanel)) return CloseAll(w, map) || w.input.Tap(Hub(w, "DownUiBox/ShopMenuButton"));
-  if (!Shown(map.SelectSellPanel)) return w.input.Tap(Hub(w, "ShopPanel/SelectSellTab"));
+  if (!IsShown(map.ShopPanel)) return CloseAll(w, map) || w.input.Tap(Hub(w, "DownUiBox/ShopMenuButton"));
+  if (!IsShown(map.SelectSellPanel)) return w.input.Tap(Hub(w, "ShopPanel/SelectSellTab"));
   auto pick = [&](const Ref<GameObject>& popup, const char* button, int kind, int value) {
-    if (!Shown(popup)) return w.input.Tap(Hub(w, std::string("ShopPanel/SelectSellPanel/") + button));
+    if (!IsShown(popup)) return w.input.Tap(Hub(w, std::string("ShopPanel/SelectSellPanel/") + button));
     std::vector<SelectSellButton*> entries;
     popup.lock()->GetComponentsInChildren(entries);
     for (SelectSellButton* e : entries)
@@ -457,7 +452,7 @@ bool HubBot::OfferStep(World& w, MapController& map) {
   const int money = MoneyOffering(map, *rec);
   const int maga = money < 0 && AffordableBenefit(map, *rec) < 0 ? MagatamaOffering(*rec) : -1;
   if (money < 0 && maga < 0) return CloseAll(w, map);
-  if (!Shown(map.ReiPanel)) return CloseAll(w, map) || w.input.Tap(Hub(w, "DownUiBox/ReiMenuButton"));
+  if (!IsShown(map.ReiPanel)) return CloseAll(w, map) || w.input.Tap(Hub(w, "DownUiBox/ReiMenuButton"));
   const int n = money >= 0 ? money : maga;
   return Press(
       w, Hub(w, "ReiPanel/ReiBox/Content" + std::to_string(n) + (money >= 0 ? "/IncriseUpButton" : "/MaxUpButton")));

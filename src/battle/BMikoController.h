@@ -64,9 +64,6 @@ class BMikoController : public BaseCharacter {
  private:
   int SlotSkill(int slot) const;
   void BindSlot(int slot);
-  // The terms the spell routines are written in.
-  int Ratio(int skillNo) const;
-  float BreakOf(int skillNo) const;
   // A buff and its status-up effect on her and then on the samurai, fallen or not.
   void BuffBothHeroes(int stat, int ratio, int value, const std::string& name);
   // Armed when its bonus is there and the target is not broken yet.

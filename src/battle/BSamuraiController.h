@@ -94,9 +94,6 @@ class BSamuraiController : public BaseCharacter {
   // The skill number in a slot of the save record, or -1.
   int SlotSkill(int slot) const;
   void BindSlot(int slot);
-  // The terms the skill routines are written in.
-  int Ratio(int skillNo) const;
-  float BreakOf(int skillNo) const;
   // The target's position taken now; he jumps a share f of the way there.
   void Jump(const Ref<GameObject>& target, float f);
   void PointsBonus(int skillNo, int slot);

@@ -402,6 +402,18 @@ int BaseCharacter::OptionSum(int opNo) const {
   return opNo >= 0 && size_t(opNo) < ops.size() ? ops[size_t(opNo)] : 0;
 }
 
+int BaseCharacter::Ratio(int skillNo) const {
+  const GameController* gc = gameController();
+  const int c = CharacterIndex();
+  return gc && c >= 0 ? gc->SkillDamageCal(c, skillNo) : 0;
+}
+
+float BaseCharacter::BreakOf(int skillNo) const {
+  const GameController* gc = gameController();
+  const int c = CharacterIndex();
+  return gc && c >= 0 ? gc->SkillBreakCal(c, skillNo) : 0.f;
+}
+
 int BaseCharacter::SkillBonus(int skillNo, int slot) const {
   const GameController* gc = gameController();
   const int c = CharacterIndex();

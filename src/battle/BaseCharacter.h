@@ -209,6 +209,10 @@ class BaseCharacter : public Component {
   SoundManager* soundManager() const;
   // A hero's summed equipment option (`SaEquipOpArray` / `MiEquipOpArray`); 0 for a youkai.
   int OptionSum(int opNo) const;
+  // The terms the heroes' skill routines are written in: the skill's damage ratio and
+  // break at its learned level; 0 for a youkai.
+  int Ratio(int skillNo) const;
+  float BreakOf(int skillNo) const;
   // A hero's summed equipment bonus for skill n, slot k; 0 when out of range.
   int SkillBonus(int skillNo, int slot) const;
 

@@ -64,8 +64,6 @@ constexpr std::pair<std::vector<Ref<GameObject>> BattleController::*, const char
     {&BattleController::EffTresureBoxArray, "EffTresureBox"},
 };
 
-Ref<GameObject> HandleOf(GameObject* o) { return o ? o->handle() : Ref<GameObject>{}; }
-
 GameObject* Under(GameObject* parent, std::string_view path) { return parent ? parent->Find(path) : nullptr; }
 
 template <class T>

@@ -26,8 +26,6 @@ constexpr SpecialRow kSpecials[] = {
 };
 constexpr int kSamuraiBuffPercent = 30, kSamuraiBuffTurns = 3;
 
-Ref<GameObject> HandleOf(GameObject* o) { return o ? o->handle() : Ref<GameObject>{}; }
-
 }  // namespace
 
 void BMikoController::MikoOniGouka() { StartCoroutine(&BMikoController::Onigouka); }

@@ -14,8 +14,6 @@ namespace kagura {
 
 namespace {
 
-Ref<GameObject> HandleOf(GameObject* o) { return o ? o->handle() : Ref<GameObject>{}; }
-
 BaseCharacter* CharacterOf(const Ref<GameObject>& o) {
   auto obj = o.lock();
   return obj ? obj->GetComponent<BaseCharacter>() : nullptr;
@@ -24,16 +22,6 @@ BaseCharacter* CharacterOf(const Ref<GameObject>& o) {
 }  // namespace
 
 // --- the terms of the routines
-
-int BMikoController::Ratio(int skillNo) const {
-  const GameController* gc = gameController();
-  return gc ? gc->SkillDamageCal(1, skillNo) : 0;
-}
-
-float BMikoController::BreakOf(int skillNo) const {
-  const GameController* gc = gameController();
-  return gc ? gc->SkillBreakCal(1, skillNo) : 0.f;
-}
 
 void BMikoController::BuffBothHeroes(int stat, int ratio, int value, const std::string& name) {
   const size_t s = size_t(std::clamp(stat, 0, kStatusCount - 1));

@@ -11,23 +11,7 @@
 
 namespace kagura {
 
-namespace {
-
-Ref<GameObject> HandleOf(GameObject* o) { return o ? o->handle() : Ref<GameObject>{}; }
-
-}  // namespace
-
 // --- the terms of the routines
-
-int BSamuraiController::Ratio(int skillNo) const {
-  const GameController* gc = gameController();
-  return gc ? gc->SkillDamageCal(0, skillNo) : 0;
-}
-
-float BSamuraiController::BreakOf(int skillNo) const {
-  const GameController* gc = gameController();
-  return gc ? gc->SkillBreakCal(0, skillNo) : 0.f;
-}
 
 void BSamuraiController::Jump(const Ref<GameObject>& target, float f) {
   auto t = target.lock();

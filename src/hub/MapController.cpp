@@ -23,11 +23,6 @@ namespace {
 
 int At(const std::vector<int>& list, int i) { return i >= 0 && size_t(i) < list.size() ? list[size_t(i)] : 0; }
 
-bool Shown(const Ref<GameObject>& o) {
-  auto p = o.lock();
-  return p && p->activeInHierarchy();
-}
-
 // The day the story ends on.
 constexpr int kLastDay = 120;
 // Seconds after the hub opens before the special box is offered.
@@ -232,10 +227,10 @@ void MapController::LateUpdate() {
   // The shade behind the panels keeps taps from the hub beneath while any is open.
   SetShown(PanelShade, AnyPanelOpen());
   // The item box has a frame of its own only when no other panel lies under it.
-  SetShown(ItemBoxFrame, Shown(ItemBoxPanel) && !Shown(ShopPanel) && !Shown(EquipPanel) && !Shown(SkillPanel));
-  if (Shown(ShopPanel)) ShopTabsShow();
+  SetShown(ItemBoxFrame, IsShown(ItemBoxPanel) && !IsShown(ShopPanel) && !IsShown(EquipPanel) && !IsShown(SkillPanel));
+  if (IsShown(ShopPanel)) ShopTabsShow();
   // The skill panel's hint only while no description covers its place.
-  SetShown(SkillHintTx, !Shown(SkillDataBox));
+  SetShown(SkillHintTx, !IsShown(SkillDataBox));
   // The owned-item count follows every change: a purchase, a sale, an item won from a box.
   SaveData* rec = record();
   if (rec && rec->GetItemList.size() != itemCountShown_) SetHaveItemCountTx();
@@ -270,7 +265,7 @@ void MapController::KeyboardStep() {
   const float step = input.WasKeyPressed("Down") ? kEntryStep : input.WasKeyPressed("Up") ? -kEntryStep : 0.f;
   if (!back && !battle && step == 0.f) return;
   GameController* gc = controller();
-  if (back && gc && Shown(gc->ConfigPanel)) {
+  if (back && gc && IsShown(gc->ConfigPanel)) {
     gc->ConfigPanelAppearOrVanish(false);
     return;
   }
@@ -280,7 +275,7 @@ void MapController::KeyboardStep() {
     return;
   }
   if (battle) {
-    if (Shown(BattlePanel))
+    if (IsShown(BattlePanel))
       BattleSceneMove();
     else if (!AnyPanelOpen())
       BattlePanelAppear();
@@ -294,21 +289,21 @@ void MapController::KeyboardStep() {
 bool MapController::BackOneStep() {
   // The topmost thing open closes first: the special box over any panel, then a limit
   // list, the selection selling, the reset question.
-  if (Shown(SpecialBoxPanel)) {
+  if (IsShown(SpecialBoxPanel)) {
     if (SpecialBox* box = SpecialBoxOfHub()) box->SpecialBoxClose();
     return true;
   }
   for (const Ref<GameObject>* popup : {&SelectSellAskBox, &SelectSellLvScroll, &SelectSellRankScroll}) {
-    if (!Shown(*popup)) continue;
+    if (!IsShown(*popup)) continue;
     SetShown(*popup, false);
     PlaySE(0);
     return true;
   }
-  if (Shown(SelectSellPanel)) {
+  if (IsShown(SelectSellPanel)) {
     SelectSellPanelVanish();
     return true;
   }
-  if (Shown(SkillResetPanel)) {
+  if (IsShown(SkillResetPanel)) {
     SkillResetPanelAppearOrVanish(false);
     return true;
   }
@@ -339,7 +334,7 @@ void MapController::InItemBoxPanelAllFalse() {
 bool MapController::AnyPanelOpen() const {
   for (const Ref<GameObject>* panel : {&RedTresureBoxPanel, &RibirthPanel, &KiwamiBattlePanel, &BattlePanel, &ShopPanel,
                                        &EquipPanel, &SkillPanel, &ReiPanel, &ItemBoxPanel, &SpecialBoxPanel})
-    if (Shown(*panel)) return true;
+    if (IsShown(*panel)) return true;
   return false;
 }
 
@@ -362,7 +357,7 @@ void MapController::CloseAllPanels() {
 
 void MapController::BackButton() {
   // A pending rebirth is not walked away from, nor an opened red box.
-  if (RibirthBackIgnored() || Shown(RedTresureBoxPanel)) return;
+  if (RibirthBackIgnored() || IsShown(RedTresureBoxPanel)) return;
   PlaySE(0);
   switch (BackButtonSituation) {
     case BackSituation::SaItemList:

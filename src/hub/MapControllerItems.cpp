@@ -20,11 +20,6 @@ namespace {
 // The box's buttons by mode: 0 buy, 1 sell, 2 equip; any other mode shows none.
 constexpr int kBuyMode = 0, kSellMode = 1, kEquipMode = 2, kViewMode = 3;
 
-bool Shown(const Ref<GameObject>& o) {
-  auto p = o.lock();
-  return p && p->activeInHierarchy();
-}
-
 }  // namespace
 
 // --- prices and shared rules
@@ -366,7 +361,7 @@ void MapController::SelectSellAskVanish() {
 
 void MapController::SelectSellYesButton() {
   SaveData* rec = record();
-  if (!rec || !Shown(SelectSellAskBox)) return;
+  if (!rec || !IsShown(SelectSellAskBox)) return;
   SetShown(SelectSellAskBox, false);
   PlaySE(3);
   auto& items = rec->GetItemList;
@@ -390,7 +385,7 @@ void MapController::SelectSellYesButton() {
 
 void MapController::ShopTabsShow() {
   // The tab of the mode on: buying, selling one by one, or selling by selection.
-  const int on = Shown(SelectSellPanel) ? 2 : BuySellEquipWhichNo == kSellMode ? 1 : 0;
+  const int on = IsShown(SelectSellPanel) ? 2 : BuySellEquipWhichNo == kSellMode ? 1 : 0;
   for (size_t i = 0; i < ShopTabs.size(); ++i) SetShown(ShopTabs[i], int(i) == on);
 }
 

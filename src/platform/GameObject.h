@@ -147,4 +147,13 @@ inline void SetShown(const Ref<GameObject>& object, bool shown) {
   if (auto o = object.lock()) o->SetActive(shown);
 }
 
+// Whether the object behind a handle is there and shown in the hierarchy.
+inline bool IsShown(const Ref<GameObject>& object) {
+  auto o = object.lock();
+  return o && o->activeInHierarchy();
+}
+
+// The handle of an object; empty for none.
+inline Ref<GameObject> HandleOf(GameObject* object) { return object ? object->handle() : Ref<GameObject>{}; }
+
 }  // namespace kagura

@@ -1,6 +1,8 @@
 #include "platform/World.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/Ui.h"
 
@@ -114,8 +116,13 @@ void World::ForEachLive(Component::Phase phase, const std::function<void(Compone
 // so those wait aside until it does; a disabled one is looked at every frame, as
 // nothing tells when it is enabled.
 void World::StartPending() {
-  // Starting a component may add others; they start in the same pass.
-  for (int pass = 0; pass < 8; ++pass) {
+  // Starting a component may add others; they start in the same frame, however deep the
+  // chain. One whose every Start adds another would never end: that stops the program.
+  for (int pass = 0;; ++pass) {
+    if (pass == kMaxStartPasses) {
+      std::fprintf(stderr, "kagura: components kept adding components to start (%d passes in one frame)\n", pass);
+      std::abort();
+    }
     if (hiddenAsOf_ != treeChanges_) {
       for (Unstarted& w : waitingHidden_) unstarted_.push_back(std::move(w));
       waitingHidden_.clear();

@@ -109,7 +109,9 @@ class World {
   friend class GameObject;
   friend class Component;
   void StartRoutine(Component& owner, Routine routine);
+  // Starts what waits to start, until nothing does.
   void StartPending();
+  static constexpr int kMaxStartPasses = 10000;
   void ForEachLive(Component::Phase phase, const std::function<void(Component&)>& f);
   void RunFixedSteps();
   void ResumeRoutines();

@@ -67,6 +67,45 @@ TEST(Lifecycle, ComponentAddedDuringUpdateStartsNextFrame) {
   EXPECT_EQ(log.front(), "c.Start");
 }
 
+// Each link's Start adds the next link on a child object.
+struct Chain : Component {
+  std::vector<std::string>* log = nullptr;
+  int left = 0;
+  void Start() override {
+    log->push_back("start" + std::to_string(left));
+    if (left == 0) return;
+    auto* next = world().CreateObject("link", &gameObject())->AddComponent<Chain>();
+    next->log = log;
+    next->left = left - 1;
+  }
+  void Update() override { log->push_back("update" + std::to_string(left)); }
+};
+
+TEST(Lifecycle, ComponentsAddedByStartStartInTheSameFrameHoweverDeep) {
+  World w;
+  std::vector<std::string> log;
+  auto* head = w.CreateObject("head")->AddComponent<Chain>();
+  head->log = &log;
+  head->left = 40;
+  w.Step(1.f / 30.f);
+  // Every link started, in chain order, before the first update; then each updated once.
+  ASSERT_EQ(log.size(), 82u);
+  for (int i = 0; i <= 40; ++i) EXPECT_EQ(log[size_t(i)], "start" + std::to_string(40 - i)) << i;
+}
+
+TEST(LifecycleDeathTest, StartsThatNeverStopAddingStopTheProgram) {
+  EXPECT_DEATH(
+      {
+        World w;
+        std::vector<std::string> log;
+        auto* head = w.CreateObject("head")->AddComponent<Chain>();
+        head->log = &log;
+        head->left = 1 << 30;
+        w.Step(1.f / 30.f);
+      },
+      "kept adding components");
+}
+
 TEST(Destroy, TakesEffectAtEndOfFrameAndClearsHandles) {
   World w;
   std::vector<std::string> log;
