@@ -3,10 +3,13 @@
 // save with auto battle and auto day on (turn loop, combatants, waves, days and the
 // bot's taps). BotRun: a fresh save played by the bot from the first launch on
 // (tutorial, opening, battles, the hub between days), bounded in frames; the whole
-// story headless has a budget of 5 minutes.
+// story headless has a budget of 5 minutes. HeadlessMemory: the resident memory of a
+// long bot run, through the ending and on into the re-fights and the extreme run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <fstream>
+#include <string>
 
 #include "BenchWorld.h"
 #include "app/Autoplay.h"
@@ -65,6 +68,44 @@ void BM_BotRun(benchmark::State& state) {
   state.counters["days"] = benchmark::Counter(days, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_BotRun)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// The process's resident memory in kB, from the kernel.
+double ResidentKb() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6));
+  return 0;
+}
+
+// A fresh save played by the bot for 2 million frames (the story ends near half a million,
+// after 9 to 10 hours of game time): the resident memory once the run is under way, at the
+// end, and its growth per million frames between, which stays near nothing.
+constexpr int kLongRunFrames = 2'000'000;
+constexpr int kUnderWay = 200'000;
+
+void BM_HeadlessMemory(benchmark::State& state) {
+  double early = 0, late = 0, days = 0;
+  for (auto _ : state) {
+    Folder folder;
+    auto w = Boot(folder.path(), 1, 1);
+    Autoplay bot(*w);
+    int cleared = Record(*w).ClearDays;
+    for (int i = 0; i < kLongRunFrames; ++i) {
+      w->Step(1.f / 30.f);
+      bot.AfterFrame();
+      if (i + 1 == kUnderWay) early = ResidentKb();
+      const int now = Record(*w).ClearDays;
+      days += now > cleared;
+      cleared = now;
+    }
+    late = ResidentKb();
+  }
+  state.counters["rss_under_way_MB"] = early / 1024;
+  state.counters["rss_end_MB"] = late / 1024;
+  state.counters["growth_kB_per_M_frames"] = (late - early) / (double(kLongRunFrames - kUnderWay) / 1e6);
+  state.counters["days"] = days;
+}
+BENCHMARK(BM_HeadlessMemory)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 }  // namespace kagura::bench

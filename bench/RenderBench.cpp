@@ -14,67 +14,14 @@
 #include <memory>
 #include <string>
 
+#include "BattleOfThree.h"
 #include "BenchWorld.h"
-#include "battle/BEAppear.h"
-#include "battle/BEnemyContoroller.h"
-#include "battle/BSamuraiController.h"
+#include "app/Autoplay.h"
 #include "battle/BattleController.h"
-#include "core/GameController.h"
 #include "platform/sdl/SdlRenderer.h"
 
 namespace kagura::bench {
 namespace {
-
-// Frames stepped until a condition holds, at most `limit`; false when it never did.
-bool StepUntil(World& w, const std::function<bool()>& done, int limit) {
-  for (int i = 0; i < limit; ++i) {
-    if (done()) return true;
-    w.StepFrames(1);
-  }
-  return done();
-}
-
-BattleController* Battle(World& w) {
-  GameObject* o = w.activeScene() == "Battle" ? w.FindWithTag("BattleController") : nullptr;
-  auto* b = o ? o->GetComponent<BattleController>() : nullptr;
-  return b && b->started() ? b : nullptr;
-}
-
-size_t Enemies(BattleController& b) {
-  return size_t(std::count_if(b.EnemyControllerList.begin(), b.EnemyControllerList.end(),
-                              [](const Ref<BEnemyContoroller>& e) { return !e.expired(); }));
-}
-
-// Day 5 with every story scene and page seen and the effects on, entered from the hub;
-// the first wave falls at once and three youkai take its place. Auto battle is off, so
-// the heroes wait for orders while the youkai act: the wave stays at three.
-std::unique_ptr<World> ThreeEnemyBattle(const std::string& dir) {
-  SaveEdited(dir, [](SaveData& r) {
-    std::fill(r.Tutorial.begin(), r.Tutorial.end(), 1);
-    std::fill(r.Event.begin(), r.Event.begin() + 19, 1);
-    r.NowDay = r.MaxDay = 5;
-    r.Gra = r.Eff = 0;
-    r.BAuto = r.DAuto = false;
-  });
-  auto w = Boot(dir);
-  w->FindWithTag("GameController")->GetComponent<GameController>()->SceneChangeFunk(1);
-  BattleController* b = nullptr;
-  auto registered = [&] { return (b = Battle(*w)) && Enemies(*b) > 0; };
-  if (!StepUntil(*w, registered, 300)) return nullptr;
-  auto samurai = b->BSamuraiControllerScript.lock();
-  auto appear = b->BEAppearScript.lock();
-  if (!samurai || !appear) return nullptr;
-  for (auto& ref : b->EnemyControllerList)
-    if (auto e = ref.lock()) {
-      e->NowHp = 0;
-      samurai->DeathBreakJudgeFunk(&e->gameObject());
-    }
-  if (!StepUntil(*w, [&] { return b->EnemyAnnihilation; }, 300)) return nullptr;
-  b->EnemyAnnihilation = false;  // holds the next wave: this one is ours
-  appear->EAppear(3);
-  if (!StepUntil(*w, [&] { return Enemies(*b) == 3; }, 300)) return nullptr;
-  return w;
-}
 
 enum class Screen { Hub, Tutorial, Battle };
 
@@ -115,6 +62,8 @@ void Frames(benchmark::State& state, Screen screen, bool steady) {
   painter.Draw(*world, kW, kH);
   const int drawnBefore = painter.framesDrawn();
   const int textsBefore = painter.texts().renders(), artBefore = painter.art().rasterizations();
+  const DrawCalls& draws = painter.draws();
+  const long long madeBefore = draws.made(), askedBefore = draws.asked(), hitsBefore = draws.hits();
   double enemies = 0, share = 0;
   for (auto _ : state) {
     world->Step(1.f / 30.f);
@@ -131,6 +80,12 @@ void Frames(benchmark::State& state, Screen screen, bool steady) {
       benchmark::Counter(double(painter.texts().renders() - textsBefore), benchmark::Counter::kAvgIterations);
   state.counters["art_rasterized"] =
       benchmark::Counter(double(painter.art().rasterizations() - artBefore), benchmark::Counter::kAvgIterations);
+  // Tinted copies made a frame (each switches the render target twice), and the share of the
+  // draws asking for a copy that found it made.
+  state.counters["copies_made"] =
+      benchmark::Counter(double(draws.made() - madeBefore), benchmark::Counter::kAvgIterations);
+  const double asked = double(draws.asked() - askedBefore);
+  state.counters["copy_hit_rate"] = asked > 0 ? double(draws.hits() - hitsBefore) / asked : 0.0;
   // The share of the picture drawn again, on average over all frames.
   state.counters["pixels_drawn"] = benchmark::Counter(share, benchmark::Counter::kAvgIterations);
   if (screen == Screen::Battle) state.counters["enemies"] = benchmark::Counter(enemies, benchmark::Counter::kAvgIterations);
@@ -222,6 +177,69 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
   state.counters["first_frame_ms"] = benchmark::Counter(total, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_StartUpToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace kagura::bench
+
+namespace kagura::bench {
+namespace {
+
+// The battle as the window shows it: day 5 entered from the hub and played by the bot
+// (auto battle at its fastest, the power-up bar caught and its stores swiped), drawn only
+// where it changed into a window's surface by SDL's software renderer and presented,
+// on SDL's dummy video driver. The warm frames see the bot into the battle and past the
+// special box's advertisement.
+void BM_RenderBattleBotWindow(benchmark::State& state) {
+  Folder folder;
+  SaveEdited(folder.path(), [](SaveData& r) {
+    std::fill(r.Tutorial.begin(), r.Tutorial.end(), 1);
+    std::fill(r.Event.begin(), r.Event.begin() + 19, 1);
+    r.NowDay = r.MaxDay = 5;
+    r.Gra = r.Eff = 0;
+    r.BAuto = r.DAuto = true;
+  });
+  auto world = Boot(folder.path());
+  Autoplay bot(*world);
+  SDL_Window* window = SDL_CreateWindow("bench", 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
+  SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+  if (!renderer) {
+    state.SkipWithError("no window (run with SDL_VIDEODRIVER=dummy)");
+    if (window) SDL_DestroyWindow(window);
+    return;
+  }
+  {
+    SdlRenderer painter(renderer);
+    painter.ProbeKeepsPicture();
+    auto frame = [&] {
+      world->Step(1.f / 30.f);
+      bot.AfterFrame();
+      if (painter.DrawFrameIfChanged(*world, kW, kH)) SDL_RenderPresent(renderer);
+    };
+    for (int i = 0; i < 600; ++i) frame();
+    const DrawCalls& draws = painter.draws();
+    const long long madeBefore = draws.made(), askedBefore = draws.asked(), hitsBefore = draws.hits();
+    const int textsBefore = painter.texts().renders(), artBefore = painter.art().rasterizations();
+    double enemies = 0;
+    for (auto _ : state) {
+      frame();
+      if (BattleController* b = Battle(*world)) enemies += double(Enemies(*b));
+    }
+    state.counters["copies_made"] =
+        benchmark::Counter(double(draws.made() - madeBefore), benchmark::Counter::kAvgIterations);
+    const double asked = double(draws.asked() - askedBefore);
+    state.counters["copy_hit_rate"] = asked > 0 ? double(draws.hits() - hitsBefore) / asked : 0.0;
+    state.counters["texts_rendered"] =
+        benchmark::Counter(double(painter.texts().renders() - textsBefore), benchmark::Counter::kAvgIterations);
+    state.counters["art_rasterized"] =
+        benchmark::Counter(double(painter.art().rasterizations() - artBefore), benchmark::Counter::kAvgIterations);
+    state.counters["enemies"] = benchmark::Counter(enemies, benchmark::Counter::kAvgIterations);
+    state.counters["in_battle"] = world->activeScene() == "Battle";
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window);
+}
+// Twenty seconds of the battle.
+BENCHMARK(BM_RenderBattleBotWindow)->Unit(benchmark::kMillisecond)->Iterations(600);
 
 }  // namespace
 }  // namespace kagura::bench

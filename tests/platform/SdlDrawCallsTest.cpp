@@ -115,32 +115,56 @@ TEST_F(SdlDrawCalls, ATurnedCopyLandsWhereTheTurnedTextureDoes) {
   EXPECT_NEAR(copied, filtered, filtered / 10);
 }
 
-TEST_F(SdlDrawCalls, CopiesGoWhenNoFrameAsksAndWithTheirTexture) {
+// A look that comes back (a figure breathing through its sizes) finds its copy kept; a
+// fleeting one never gets one; copies go when long unused, over the budget (the least
+// used first) and with their texture.
+TEST_F(SdlDrawCalls, CopiesAreKeptForLooksThatComeBackWithinABudget) {
   DrawCalls draw(renderer);
-  SDL_SetTextureColorMod(art, 100, 200, 250);
-  auto ask = [&] {
-    draw.Copy(art, nullptr, {0, 0, 20, 16});
+  auto ask = [&](const SDL_FRect& dst = {0, 0, 20, 16}) {
+    draw.Copy(art, nullptr, dst);
     draw.EndFrame();
   };
+  SDL_SetTextureColorMod(art, 100, 200, 250);
   ask();
   ask();
-  ASSERT_EQ(draw.copies(), 1u);
-  // A fleeting tint (one frame each) never gets a copy of its own.
+  ASSERT_EQ(draw.made(), 1);
   for (Uint8 shade = 10; shade < 60; shade += 10) {
     SDL_SetTextureColorMod(art, shade, 200, 250);
     ask();
   }
   draw.EndFrame();
   draw.EndFrame();
-  EXPECT_EQ(draw.copies(), 0u) << "nothing asked for two frames";
-
+  EXPECT_EQ(draw.made(), 1) << "a tint of one frame each gets no copy";
+  EXPECT_EQ(draw.copies(), 1u) << "the fleeting ones are forgotten, the held one kept";
   SDL_SetTextureColorMod(art, 100, 200, 250);
+  const long long hits = draw.hits();
   ask();
-  ask();
-  ASSERT_EQ(draw.copies(), 1u);
+  EXPECT_EQ(draw.made(), 1) << "the look came back to its copy";
+  EXPECT_EQ(draw.hits(), hits + 1);
+  for (long long f = 0; f <= DrawCalls::kKeepCopyFrames; ++f) draw.EndFrame();
+  EXPECT_EQ(draw.copies(), 0u) << "long unused";
+
+  // Large looks, each held two frames: the budget holds, the latest look stays.
+  const int side = 1200;
+  for (int i = 0; i < 8; ++i) {
+    const SDL_FRect big{0, 0, float(side + i), float(side)};
+    ask(big);
+    ask(big);
+    EXPECT_LE(draw.pixels(), DrawCalls::kCopyBudgetPixels);
+  }
+  EXPECT_EQ(draw.made(), 1 + 8);
+  const long long made = draw.made();
+  ask({0, 0, float(side + 7), float(side)});
+  EXPECT_EQ(draw.made(), made) << "the latest stayed";
+  ask({0, 0, float(side), float(side)});
+  ask({0, 0, float(side), float(side)});
+  EXPECT_EQ(draw.made(), made + 1) << "the least used went";
+
+  ASSERT_GT(draw.copies(), 0u);
   draw.Destroy(art);
   art = nullptr;
   EXPECT_EQ(draw.copies(), 0u);
+  EXPECT_EQ(draw.pixels(), 0);
 }
 
 // A texture that is drawn into shows what it holds now, however it is drawn.

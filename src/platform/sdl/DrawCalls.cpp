@@ -6,8 +6,8 @@ namespace kagura {
 
 namespace {
 
-// A copy no frame asked for in this many frames goes.
-constexpr long long kKeepCopyFrames = 2;
+// A way of drawing asked for once and not again in this many frames is forgotten.
+constexpr long long kKeepAskFrames = 2;
 
 }  // namespace
 
@@ -42,9 +42,11 @@ void DrawCalls::Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int c
 
 // A way of drawing seen for the first time goes the slow way: many last a frame
 // (a fade, a flash), and a copy for each would cost about what it saves. A turned
-// one gets its copy at once, tinted but at the texture's own size: a figure that
-// swings changes its angle and often its size from frame to frame, and turning
-// with filtering costs more than making the copy and turning it unfiltered.
+// one gets its copy at once, at the texture's own size and untinted: a figure that
+// swings changes its angle, its size and, flashing as it is hit, its tint from
+// frame to frame, and turning with filtering costs more than making the copy and
+// turning it unfiltered. Its tint is the copy's colour, as tinting commutes with
+// an unfiltered turn; so one copy serves every frame of the swing.
 SDL_Texture* DrawCalls::Prepared(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, bool turned) {
   int tw = 0, th = 0, access = 0;
   // What is drawn into changes under the same texture: a copy of it would go stale.
@@ -56,16 +58,25 @@ SDL_Texture* DrawCalls::Prepared(SDL_Texture* texture, const SDL_Rect* src, cons
   Uint8 r = 255, g = 255, b = 255, a = 255;
   SDL_GetTextureColorMod(texture, &r, &g, &b);
   SDL_GetTextureAlphaMod(texture, &a);
-  key.tint = (Uint32(r) << 24) | (Uint32(g) << 16) | (Uint32(b) << 8) | a;
+  key.tint = turned ? 0xFFFFFFFFu : (Uint32(r) << 24) | (Uint32(g) << 16) | (Uint32(b) << 8) | a;
   SDL_ScaleMode mode = SDL_ScaleModeNearest;
   SDL_GetTextureScaleMode(texture, &mode);
   key.nearest = turned && mode != SDL_ScaleModeNearest;
   const bool stretched = key.outW != key.w || key.outH != key.h;
   if (key.tint == 0xFFFFFFFFu && !stretched && !key.nearest) return nullptr;
   TintedCopy& c = copies_[key];
+  ++asked_;
+  if (c.texture) ++hits_;
   if (!c.texture && c.firstAsked == 0) c.firstAsked = frame_;
-  if (!c.texture && (c.firstAsked < frame_ || key.nearest)) c.texture = MakeCopy(key);
+  if (!c.texture && (c.firstAsked < frame_ || key.nearest)) {
+    c.texture = MakeCopy(key);
+    if (c.texture) ++made_, pixels_ += Pixels(key);
+  }
   c.lastUsed = frame_;
+  if (turned && c.texture) {
+    SDL_SetTextureColorMod(c.texture, r, g, b);
+    SDL_SetTextureAlphaMod(c.texture, a);
+  }
   return c.texture;
 }
 
@@ -89,10 +100,18 @@ SDL_Texture* DrawCalls::MakeCopy(const CopyKey& key) {
   SDL_SetRenderTarget(renderer_, t);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);  // a clear is never blended
   SDL_RenderClear(renderer_);
+  // The key's tint, which a turned copy leaves white, is the one baked in.
+  Uint8 r = 255, g = 255, b = 255, a = 255;
+  SDL_GetTextureColorMod(key.texture, &r, &g, &b);
+  SDL_GetTextureAlphaMod(key.texture, &a);
+  SDL_SetTextureColorMod(key.texture, Uint8(key.tint >> 24), Uint8(key.tint >> 16), Uint8(key.tint >> 8));
+  SDL_SetTextureAlphaMod(key.texture, Uint8(key.tint));
   SDL_SetTextureBlendMode(key.texture, SDL_BLENDMODE_NONE);
   const SDL_Rect part{key.x, key.y, key.w, key.h};
   SDL_RenderCopy(renderer_, key.texture, &part, nullptr);
   SDL_SetTextureBlendMode(key.texture, blend);
+  SDL_SetTextureColorMod(key.texture, r, g, b);
+  SDL_SetTextureAlphaMod(key.texture, a);
   // Back on the target drawn before, which has lost its clip if it is a texture.
   SDL_SetRenderTarget(renderer_, previous);
   SDL_SetRenderDrawColor(renderer_, dr, dg, db, da);
@@ -103,19 +122,37 @@ SDL_Texture* DrawCalls::MakeCopy(const CopyKey& key) {
 void DrawCalls::Destroy(SDL_Texture* texture) {
   if (!texture) return;
   for (auto it = copies_.lower_bound(CopyKey{texture, INT_MIN, INT_MIN});
-       it != copies_.end() && it->first.texture == texture;) {
-    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-    it = copies_.erase(it);
-  }
+       it != copies_.end() && it->first.texture == texture;)
+    it = Drop(it);
   SDL_DestroyTexture(texture);
 }
 
+std::map<DrawCalls::CopyKey, DrawCalls::TintedCopy>::iterator DrawCalls::Drop(
+    std::map<CopyKey, TintedCopy>::iterator it) {
+  if (it->second.texture) {
+    SDL_DestroyTexture(it->second.texture);
+    pixels_ -= Pixels(it->first);
+  }
+  return copies_.erase(it);
+}
+
+// A figure that breathes or glides comes back to the sizes and shades it had: its copies
+// are kept while they are drawn now and then, within a budget, the least used going first.
 void DrawCalls::EndFrame() {
-  std::erase_if(copies_, [&](auto& kv) {
-    if (frame_ - kv.second.lastUsed < kKeepCopyFrames) return false;
-    if (kv.second.texture) SDL_DestroyTexture(kv.second.texture);
-    return true;
-  });
+  for (auto it = copies_.begin(); it != copies_.end();) {
+    const long long idle = frame_ - it->second.lastUsed;
+    const bool gone = it->second.texture ? idle > kKeepCopyFrames : idle >= kKeepAskFrames;
+    it = gone ? Drop(it) : std::next(it);
+  }
+  while (pixels_ > kCopyBudgetPixels) {
+    auto oldest = copies_.end();
+    for (auto it = copies_.begin(); it != copies_.end(); ++it)
+      if (it->second.texture && (oldest == copies_.end() || it->second.lastUsed < oldest->second.lastUsed))
+        oldest = it;
+    // What this frame drew stays, whatever it costs.
+    if (oldest == copies_.end() || oldest->second.lastUsed == frame_) break;
+    Drop(oldest);
+  }
   ++frame_;
 }
 

@@ -6,11 +6,14 @@
 // the one copy. There a texture drawn the same way (part, size, tint) in two
 // frames in a row is drawn from a copy made once, tinted, at the size it is
 // drawn; a turned one from a tinted copy at its own size, unfiltered, made at
-// once. A copy goes when no frame asks for it. Textures drawn into (render
-// targets) are always drawn as they are.
+// once. Making a copy switches the render target, which flushes what SDL has
+// queued, so copies are kept while frames draw them now and then (a figure that
+// breathes comes back to its sizes), within kCopyBudgetPixels, the least used
+// going first. Textures drawn into (render targets) are always drawn as they are.
 #include <SDL.h>
 
 #include <compare>
+#include <cstdint>
 #include <map>
 
 namespace kagura {
@@ -39,8 +42,17 @@ class DrawCalls {
   void Destroy(SDL_Texture* texture);
   // Lets go of the tinted copies no frame asked for lately; once a frame.
   void EndFrame();
-  // The tinted copies kept.
+  // The ways of drawing kept: tinted copies, and those asked for once, waiting for a second.
   size_t copies() const { return copies_.size(); }
+  // Copies made so far; draws that asked for a copy, and those that found one made.
+  long long made() const { return made_; }
+  long long asked() const { return asked_; }
+  long long hits() const { return hits_; }
+  int64_t pixels() const { return pixels_; }
+
+  // A copy not drawn for this many frames goes; all together hold at most this many pixels.
+  static constexpr long long kKeepCopyFrames = 300;
+  static constexpr int64_t kCopyBudgetPixels = int64_t(4) << 20;  // 16 MB
 
  private:
   // How a texture is drawn: its part, the size it is drawn at (in whole pixels, as
@@ -56,6 +68,7 @@ class DrawCalls {
   // The copy to draw instead of the texture, or nullptr to draw the texture as it is.
   SDL_Texture* Prepared(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, bool turned);
   SDL_Texture* MakeCopy(const CopyKey& key);
+  static int64_t Pixels(const CopyKey& key) { return int64_t(key.outW) * key.outH; }
 
   struct TintedCopy {
     SDL_Texture* texture = nullptr;
@@ -65,8 +78,11 @@ class DrawCalls {
   bool software_ = false;
   bool clipped_ = false;
   SDL_Rect clip_{0, 0, 0, 0};
+  std::map<CopyKey, TintedCopy>::iterator Drop(std::map<CopyKey, TintedCopy>::iterator it);
   std::map<CopyKey, TintedCopy> copies_;
   long long frame_ = 1;
+  long long made_ = 0, asked_ = 0, hits_ = 0;
+  int64_t pixels_ = 0;
 };
 
 }  // namespace kagura

@@ -63,6 +63,7 @@ class SdlRenderer {
   TextCache& texts() { return text_; }
   FigurePainter& figures() { return world_.figures(); }
   const SvgCache& art() { return shapes_.svg(); }
+  const DrawCalls& draws() const { return draw_; }
   const UiPainter& ui() const { return ui_; }
   // The stage's steps of the last recording, in the stage's own pixels.
   const std::vector<DrawOp>& stageOps() const { return stageOps_; }
