@@ -1,7 +1,7 @@
 #pragma once
 // Every sound of the game. There are no sample files: the effects are
 // synthesized from their recipes and the music from its scores (data/music),
-// once at start-up, deterministically, at 22050 Hz mono.
+// deterministically, at 22050 Hz mono, each clip when it first plays.
 #include <vector>
 
 #include "platform/Audio.h"

@@ -372,6 +372,8 @@ std::vector<Tones> EnemyRecipes() { return {EnemyStrike(), EnemyRoar(), ClawSwip
 
 // clang-format on
 
+ClipRef EffectClip(std::string name, const Tones& tones) { return Effect(std::move(name), tones); }
+
 std::vector<ClipRef> EffectClips(const std::string& prefix, const std::vector<Tones>& recipes) {
   std::vector<ClipRef> out;
   out.reserve(recipes.size());

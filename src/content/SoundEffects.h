@@ -31,5 +31,7 @@ std::vector<Tones> EnemyRecipes();
 // One clip per recipe, named prefix + index, each with its own noise and
 // brought to the same peak.
 std::vector<ClipRef> EffectClips(const std::string& prefix, const std::vector<Tones>& recipes);
+// One effect, its noise seeded by its name.
+ClipRef EffectClip(std::string name, const Tones& tones);
 
 }  // namespace kagura::synth

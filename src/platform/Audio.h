@@ -2,19 +2,30 @@
 // Sound as the game sees it: clips of mono samples, a backend that plays them,
 // and sources (components) that forward to it with their volume.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace kagura {
 
-// A short piece of mono 16-bit audio; music clips loop.
+// A short piece of mono 16-bit audio; music clips loop. A clip may be given the
+// way to make its samples instead of them: they are made when first asked for,
+// as a run plays few of the game's sounds (a headless one none).
 struct AudioClip {
   std::string name;
   int sampleRate = 22050;
-  std::vector<int16_t> samples;
+  mutable std::vector<int16_t> samples;
   bool loop = false;
-  float Seconds() const { return sampleRate > 0 ? float(samples.size()) / float(sampleRate) : 0.f; }
+  mutable std::function<std::vector<int16_t>()> make;
+  const std::vector<int16_t>& Samples() const {
+    if (make) {
+      samples = make();
+      make = nullptr;
+    }
+    return samples;
+  }
+  float Seconds() const { return sampleRate > 0 ? float(Samples().size()) / float(sampleRate) : 0.f; }
 };
 using ClipRef = std::shared_ptr<const AudioClip>;
 

@@ -45,7 +45,7 @@ std::vector<ClipRef> AllClips() {
 
 int Peak(const AudioClip& clip) {
   int peak = 0;
-  for (int16_t s : clip.samples) peak = std::max(peak, std::abs(int(s)));
+  for (int16_t s : clip.Samples()) peak = std::max(peak, std::abs(int(s)));
   return peak;
 }
 
@@ -63,18 +63,18 @@ TEST(SoundBankTest, ListsHaveTheirSizesAndNames) {
 
 TEST(SoundBankTest, EveryClipIsAudibleAndNeverClipped) {
   for (const ClipRef& clip : AllClips()) {
-    ASSERT_FALSE(clip->samples.empty()) << clip->name;
+    ASSERT_FALSE(clip->Samples().empty()) << clip->name;
     EXPECT_GT(Peak(*clip), 8000) << clip->name;
     // Full scale may be touched, but never held: that would be a clipped wave.
     int run = 0, longest = 0, atFull = 0;
-    for (int16_t s : clip->samples) {
+    for (int16_t s : clip->Samples()) {
       const bool full = s >= 32767 || s <= -32767;
       run = full ? run + 1 : 0;
       longest = std::max(longest, run);
       atFull += full;
     }
     EXPECT_LE(longest, 2) << clip->name;
-    EXPECT_LE(atFull * 1000, int(clip->samples.size())) << clip->name;
+    EXPECT_LE(atFull * 1000, int(clip->Samples().size())) << clip->name;
   }
 }
 
@@ -84,7 +84,7 @@ TEST(SoundBankTest, NoTwoClipsAreTheSame) {
   for (size_t i = 0; i < all.size(); ++i) {
     EXPECT_TRUE(names.insert(all[i]->name).second) << all[i]->name;
     for (size_t j = i + 1; j < all.size(); ++j) {
-      EXPECT_NE(all[i]->samples, all[j]->samples) << all[i]->name << " and " << all[j]->name;
+      EXPECT_NE(all[i]->Samples(), all[j]->Samples()) << all[i]->name << " and " << all[j]->name;
     }
   }
 }
@@ -96,8 +96,8 @@ TEST(SoundBankTest, EffectsAreShortOneShotsThatStartAndEndQuietly) {
       EXPECT_FALSE(clip->loop) << clip->name;
       EXPECT_LT(clip->Seconds(), 2.f) << clip->name;
       // A clip cut off mid-sound clicks when it starts or stops.
-      EXPECT_LT(std::abs(int(clip->samples.front())), 1000) << clip->name;
-      EXPECT_LT(std::abs(int(clip->samples.back())), 1000) << clip->name;
+      EXPECT_LT(std::abs(int(clip->Samples().front())), 1000) << clip->name;
+      EXPECT_LT(std::abs(int(clip->Samples().back())), 1000) << clip->name;
     }
   }
 }
@@ -105,7 +105,7 @@ TEST(SoundBankTest, EffectsAreShortOneShotsThatStartAndEndQuietly) {
 // Sign changes per second: a rough measure of how bright a sound is.
 float CrossingsPerSecond(const AudioClip& clip) {
   int crossings = 0;
-  for (size_t i = 1; i < clip.samples.size(); ++i) crossings += (clip.samples[i] >= 0) != (clip.samples[i - 1] >= 0);
+  for (size_t i = 1; i < clip.Samples().size(); ++i) crossings += (clip.Samples()[i] >= 0) != (clip.Samples()[i - 1] >= 0);
   return float(crossings) / clip.Seconds();
 }
 
@@ -142,7 +142,7 @@ TEST(SoundBankTest, MusicLoopsSeamlessly) {
     EXPECT_LE(clip->Seconds(), 12.5f) << clip->name;
     // Jumping from the last sample back to the first is no bigger a step
     // than the music takes anywhere inside the track.
-    const std::vector<int16_t>& s = clip->samples;
+    const std::vector<int16_t>& s = clip->Samples();
     int largestStep = 0;
     for (size_t i = 1; i < s.size(); ++i) largestStep = std::max(largestStep, std::abs(s[i] - s[i - 1]));
     EXPECT_LE(std::abs(s.front() - s.back()), largestStep) << clip->name;
@@ -231,7 +231,7 @@ ClipRef RenderScore(const std::string& parts, const std::string& scale = "yo") {
 float PitchBetween(const AudioClip& clip, float from, float to) {
   const size_t a = size_t(from * float(clip.sampleRate)), b = size_t(to * float(clip.sampleRate));
   int crossings = 0;
-  for (size_t i = a + 1; i < b; ++i) crossings += (clip.samples[i] >= 0) != (clip.samples[i - 1] >= 0);
+  for (size_t i = a + 1; i < b; ++i) crossings += (clip.Samples()[i] >= 0) != (clip.Samples()[i - 1] >= 0);
   return float(crossings) / 2.f / (to - from);
 }
 
@@ -249,7 +249,7 @@ TEST(SoundBankTest, ADegreeSoundsItsStepOfTheScale) {
         c.scale);
     ASSERT_NE(clip, nullptr);
     EXPECT_TRUE(clip->loop);
-    EXPECT_EQ(clip->samples.size(), 2u * 22050u);
+    EXPECT_EQ(clip->Samples().size(), 2u * 22050u);
     const float expected = 220.f * std::exp2(float(c.semitones) / 12.f);
     EXPECT_NEAR(PitchBetween(*clip, 0.3f, 1.7f), expected, expected * 0.01f);
   }
@@ -258,7 +258,7 @@ TEST(SoundBankTest, ADegreeSoundsItsStepOfTheScale) {
 float RmsBetween(const AudioClip& clip, float from, float to) {
   double sum = 0.0;
   const size_t a = size_t(from * float(clip.sampleRate)), b = size_t(to * float(clip.sampleRate));
-  for (size_t i = a; i < b; ++i) sum += double(clip.samples[i]) * double(clip.samples[i]);
+  for (size_t i = a; i < b; ++i) sum += double(clip.Samples()[i]) * double(clip.Samples()[i]);
   return float(std::sqrt(sum / double(b - a)));
 }
 
@@ -269,7 +269,7 @@ TEST(SoundBankTest, APartShorterThanTheTrackRepeats) {
   const ClipRef once = RenderScore(R"({"instrument": "koto", "gain": 0.8, "bars": ["0 . . . . . . ."]})" + bed);
   ASSERT_NE(repeating, nullptr);
   ASSERT_NE(once, nullptr);
-  ASSERT_EQ(repeating->samples.size(), once->samples.size());
+  ASSERT_EQ(repeating->Samples().size(), once->Samples().size());
   // The second pluck, one second in.
   EXPECT_GT(RmsBetween(*repeating, 1.f, 1.1f), 3.f * RmsBetween(*once, 1.f, 1.1f));
   EXPECT_GT(RmsBetween(*repeating, 1.f, 1.1f), 3.f * RmsBetween(*repeating, 0.85f, 0.95f));
@@ -283,7 +283,7 @@ TEST(SoundBankTest, SameClipsOnEveryBuild) {
     second.insert(second.end(), list->begin(), list->end());
   }
   ASSERT_EQ(first.size(), second.size());
-  for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i]->samples, second[i]->samples) << first[i]->name;
+  for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i]->Samples(), second[i]->Samples()) << first[i]->name;
 }
 
 }  // namespace

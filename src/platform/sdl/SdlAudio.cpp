@@ -63,13 +63,14 @@ SdlAudio::~SdlAudio() {
 }
 
 bool SdlAudio::Convert(const AudioClip& clip, Entry& entry) const {
-  if (clip.samples.empty() || clip.sampleRate <= 0) return false;
+  const std::vector<int16_t>& samples = clip.Samples();
+  if (samples.empty() || clip.sampleRate <= 0) return false;
   SDL_AudioCVT cvt;
   if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, clip.sampleRate, format_, Uint8(channels_), frequency_) < 0)
     return false;
-  cvt.len = int(clip.samples.size() * sizeof(int16_t));
+  cvt.len = int(samples.size() * sizeof(int16_t));
   entry.data.assign(size_t(cvt.len) * size_t(std::max(1, cvt.len_mult)), 0);
-  std::memcpy(entry.data.data(), clip.samples.data(), size_t(cvt.len));
+  std::memcpy(entry.data.data(), samples.data(), size_t(cvt.len));
   cvt.buf = entry.data.data();
   if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return false;
   entry.data.resize(size_t(cvt.needed ? cvt.len_cvt : cvt.len));

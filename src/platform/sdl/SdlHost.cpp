@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "platform/World.h"
@@ -25,14 +26,35 @@ namespace {
 
 constexpr Uint32 kVideo = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
 
-// The GL behind an accelerated renderer, as it names itself; empty for other renderers.
-std::string GlRendererName(SDL_Renderer* renderer) {
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return {};
-  using GetString = const GLubyte*(APIENTRY*)(GLenum);
-  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  const GLubyte* name = getString ? getString(GL_RENDERER) : nullptr;
-  return name ? reinterpret_cast<const char*>(name) : "";
+// The GL a window would draw through, from a bare context on a hidden window of its
+// own: a whole GL renderer would first compile its shaders, which on a GL that runs
+// on the CPU costs more than all the rest of the start-up. Empty without a GL.
+std::string ProbeGlRenderer() {
+  SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  SDL_GLContext context = probe ? SDL_GL_CreateContext(probe) : nullptr;
+  std::string name;
+  if (context) {
+    using GetString = const GLubyte*(APIENTRY*)(GLenum);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const GLubyte* text = getString ? getString(GL_RENDERER) : nullptr;
+    if (text) name = reinterpret_cast<const char*>(text);
+    SDL_GL_DeleteContext(context);
+  }
+  if (probe) SDL_DestroyWindow(probe);
+  return name;
+}
+
+// Whether the machine has no graphics device at all (no DRI node, no NVIDIA device): then
+// any GL there is runs on the CPU, and loading it only to ask would cost a good part of the
+// start-up.
+bool NoGraphicsDevice() {
+#if defined(__linux__)
+  std::error_code error;
+  if (std::filesystem::exists("/dev/dri", error) && !std::filesystem::is_empty("/dev/dri", error)) return false;
+  return !std::filesystem::exists("/dev/nvidia0", error);
+#else
+  return false;
+#endif
 }
 
 // On a GL that rasterizes on the CPU, every pixel of every draw goes through a
@@ -40,14 +62,12 @@ std::string GlRendererName(SDL_Renderer* renderer) {
 // window's shared picture with its own blitters, costs a fraction of that. A
 // renderer the player chose (SDL_RENDER_DRIVER) is kept.
 SDL_Renderer* CreateRenderer(SDL_Window* window) {
-  SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-  if (r && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && IsSoftwareGl(GlRendererName(r))) {
-    SDL_DestroyRenderer(r);
+  if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER) && (NoGraphicsDevice() || IsSoftwareGl(ProbeGlRenderer()))) {
     // The window's picture as plain shared memory, not itself a GL texture.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE)) return r;
   }
+  SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
   return r ? r : SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
