@@ -303,4 +303,18 @@ bool BEAppear::WaveTutorial() {
   return false;
 }
 
+std::vector<std::string> BEAppear::EncounterKindNames() const {
+  std::vector<std::string> names;
+  auto add = [&](const Pick& p) { names.push_back(this->*p.kind); };
+  for (const auto& pool : DayPools())
+    for (const Pick& p : pool) add(p);
+  for (const BossRow& row : BossTable())
+    for (const Pick& p : row.positions) add(p);
+  for (const KiwamiRow& row : KiwamiTable()) {
+    add(row.boss);
+    for (const Pick& p : row.pool) add(p);
+  }
+  return names;
+}
+
 }  // namespace kagura

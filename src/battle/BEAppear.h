@@ -32,6 +32,9 @@ class BEAppear : public Component {
   void YoukaiNameDecideKiwami(int kiwamiNo, int EnemyAppearNo);
   // The spawn point of enemy i of a wave of n (centre for one, either side for two, all three for three).
   static int SpawnPointIndex(int waveSize, int i);
+  // The kind names the encounter tables draw from (day pools, boss waves, re-fights), in table
+  // order: each must be a registered kind, or its youkai would spawn as a plain figure.
+  std::vector<std::string> EncounterKindNames() const;
 
   // --- fields
   Ref<BattleController> BattleControllerScript;

@@ -59,12 +59,16 @@ SpriteRef SvgSprite(const std::string& name, std::string_view svg, int variant) 
 }
 
 // World heights of the youkai; bosses stand taller.
-float FigureHeight(const std::string& kind) {
+const std::map<std::string, float>& Heights() {
   static const std::map<std::string, float> tall = {{"Oni", 3.3f},     {"Yukinko", 2.6f}, {"Yukionna", 3.2f},
                                                     {"Raizyuu", 3.1f}, {"Baku", 3.3f},    {"UsiwakaTengu", 3.4f},
                                                     {"Rokurokubi", 2.6f}};
-  auto it = tall.find(kind);
-  return it == tall.end() ? 2.2f : it->second;
+  return tall;
+}
+
+float FigureHeight(const std::string& kind) {
+  auto it = Heights().find(kind);
+  return it == Heights().end() ? 2.2f : it->second;
 }
 
 // Shows the youkai's colour variant: its picture follows EnemyColor.
@@ -166,6 +170,12 @@ SpriteRef FigureSprite(const std::string& figure, int variant) {
   SpriteRef s = svg ? SvgSprite(figure, *svg, variant) : PlainFigure(figure);
   cache.emplace(key, s);
   return s;
+}
+
+std::vector<std::string> TallKinds() {
+  std::vector<std::string> kinds;
+  for (const auto& [kind, height] : Heights()) kinds.push_back(kind);
+  return kinds;
 }
 
 SpriteRef BackdropSprite(const std::string& name) {

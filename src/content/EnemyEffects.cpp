@@ -95,4 +95,12 @@ void BuildEnemyEffects(World& w, GameObject* root, float height) {
       enemy->EColorMaterials.push_back(std::make_shared<Material>("EnemyColor" + std::to_string(i)));
 }
 
+std::vector<std::string> KindsNamedByLooks() {
+  std::vector<std::string> names;
+  for (const KindEffect& e : kEffects) names.push_back(e.kind);
+  for (const KindGlow& g : kChargeGlows) names.push_back(g.kind);
+  for (const std::string& kind : TallKinds()) names.push_back(kind);
+  return names;
+}
+
 }  // namespace kagura

@@ -3,6 +3,8 @@
 // routines look up by name, the motions behind its attack triggers, and its
 // colour materials.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/Animator.h"
 #include "platform/World.h"
@@ -16,5 +18,9 @@ std::shared_ptr<const AnimatorController> YoukaiController();
 // Adds the kind's effects under `root` (a youkai `height` tall, named after its
 // kind), gives its animator the youkai's states and fills its colour materials.
 void BuildEnemyEffects(World& w, GameObject* root, float height);
+
+// The kinds named by the youkai's own effects, charge glows and heights: each must be a
+// registered kind, or its row would silently never apply.
+std::vector<std::string> KindsNamedByLooks();
 
 }  // namespace kagura
