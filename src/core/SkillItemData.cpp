@@ -7,16 +7,29 @@ namespace kagura {
 
 using SkillRecord = SkillItemData::SkillRecord;
 
-std::vector<SkillRecord> SkillItemData::SaSkillData::Skills;
-std::vector<SkillRecord> SkillItemData::MiSkillData::Skills;
-std::vector<SkillItemData::ItemData> SkillItemData::ItemData::Items;
-std::vector<SkillItemData::OpData> SkillItemData::OpData::Ops;
-std::vector<SkillItemData::RedTresureStatuUp>
-    SkillItemData::RedTresureStatuUp::RedTresureStatuUps;
-std::vector<SkillItemData::RibirthBenefit>
-    SkillItemData::RibirthBenefit::RibirthBenefits;
-std::vector<SkillItemData::RBarSuccessEff> SkillItemData::RBarSuccessEff::RBSE;
-std::vector<SkillItemData::SpecialBox> SkillItemData::SpecialBox::SpecialBoxs;
+namespace {
+
+// The rows, written only by the fillers below; everyone else reads them through the
+// tables' const views.
+std::vector<SkillRecord> saSkills, miSkills;
+std::vector<SkillItemData::ItemData> items;
+std::vector<SkillItemData::OpData> ops;
+std::vector<SkillItemData::RedTresureStatuUp> redTresureStatuUps;
+std::vector<SkillItemData::RibirthBenefit> ribirthBenefits;
+std::vector<SkillItemData::RBarSuccessEff> rbse;
+std::vector<SkillItemData::SpecialBox> specialBoxs;
+
+}  // namespace
+
+const std::vector<SkillRecord>& SkillItemData::SaSkillData::Skills = saSkills;
+const std::vector<SkillRecord>& SkillItemData::MiSkillData::Skills = miSkills;
+const std::vector<SkillItemData::ItemData>& SkillItemData::ItemData::Items = items;
+const std::vector<SkillItemData::OpData>& SkillItemData::OpData::Ops = ops;
+const std::vector<SkillItemData::RedTresureStatuUp>& SkillItemData::RedTresureStatuUp::RedTresureStatuUps =
+    redTresureStatuUps;
+const std::vector<SkillItemData::RibirthBenefit>& SkillItemData::RibirthBenefit::RibirthBenefits = ribirthBenefits;
+const std::vector<SkillItemData::RBarSuccessEff>& SkillItemData::RBarSuccessEff::RBSE = rbse;
+const std::vector<SkillItemData::SpecialBox>& SkillItemData::SpecialBox::SpecialBoxs = specialBoxs;
 
 SkillRecord::SkillRecord(int skillno, std::string skillname,
                          std::string target, int damage, float breakk,
@@ -73,7 +86,7 @@ SkillItemData::ItemData MakeItem(int no, int type, const char* name, int hp,
 // HP, attack, defence, speed, evasion, critical, skill recovery,
 // cost, bonus 0, bonus 1, explanation, bonus 0 label, bonus 1 label.
 void SkillItemData::SaSkillData::SetSkill() {
-  auto& s = Skills;
+  auto& s = saSkills;
   s.emplace_back(0, "閃刃", "敵単体", 120, 1.0f, 2, 0, 0, 0, 0, 0, 20, 0, 10, 20, 20, "会心の高い攻撃", "威力+20%", "会心+20%");
   s.emplace_back(1, "瞬影刃", "敵単体", 130, 1.0f, 2, 0, 0, 0, 20, 20, 0, 0, 10, 10, 10, "2ターン速さ,回避が上昇", "回避+10%", "技回復+10");
   s.emplace_back(2, "居合い", "敵単体", 220, 1.8f, 2, 0, 0, 0, 0, 0, 0, 0, 5, 10, 5, "居合の構えを取り攻撃を受けると反撃。2ターン防御力+40%", "回避+10%", "体力回復5%");
@@ -96,7 +109,7 @@ void SkillItemData::SaSkillData::SetSkill() {
 }
 
 void SkillItemData::MiSkillData::SetSkill() {
-  auto& s = Skills;
+  auto& s = miSkills;
   s.emplace_back(0, "神光矢嵐", "敵全体", 120, 1.0f, 2, 0, 0, 0, 0, 0, 0, 0, 15, 20, 30, "敵全体を攻撃する", "威力+20%", "敵が2体以上の時、威力+30%");
   s.emplace_back(1, "招魂", "敵単体", 120, 2.0f, 2, 0, 0, 0, 0, 0, 0, 0, 10, 20, 5, "崩しの高い攻撃", "崩し+20%", "崩し時威力+5%で追撃");
   s.emplace_back(2, "攻防の陣", "味方全体", 0, 0.0f, 2, 0, 10, 10, 0, 0, 0, 0, 10, 10, 10, "2ターン攻撃、守備を上昇", "攻撃+10%", "守備+10%");
@@ -120,7 +133,7 @@ void SkillItemData::MiSkillData::SetSkill() {
 
 // Columns: no, kind, name, HP, attack, defence, speed.
 void SkillItemData::ItemData::SetItem() {
-  Append(Items, {
+  Append(items, {
       MakeItem(0, 0, "刀", 0, 100, 0, 0),
       MakeItem(1, 1, "袴", 62, 10, 60, 0),
       MakeItem(2, 2, "足袋", 30, 0, 40, 100),
@@ -146,7 +159,7 @@ void SkillItemData::ItemData::SetItem() {
 }
 
 void SkillItemData::OpData::SetOp() {
-  Append(Ops, {
+  Append(ops, {
       {0, 15, "体力 +"},
       {1, 10, "攻撃力 +"},
       {2, 10, "守備力 +"},
@@ -173,7 +186,7 @@ void SkillItemData::OpData::SetOp() {
 // Rows 0-3 are the samurai's, 4-7 the shrine maiden's: HP, attack, defence,
 // speed in each group.
 void SkillItemData::RedTresureStatuUp::SetRedTresureStatusUp() {
-  Append(RedTresureStatuUps, {
+  Append(redTresureStatuUps, {
       {0, 5, "の体力+"},   {1, 1, "の攻撃力+"}, {2, 1, "の守備力+"},
       {3, 1, "の素早さ+"}, {4, 5, "の体力+"},   {5, 1, "の攻撃力+"},
       {6, 1, "の守備力+"}, {7, 1, "の素早さ+"},
@@ -182,7 +195,7 @@ void SkillItemData::RedTresureStatuUp::SetRedTresureStatusUp() {
 
 // Columns: no, effect per level, label, first cost, cost step, max level.
 void SkillItemData::RibirthBenefit::SetRibirthBenefit() {
-  Append(RibirthBenefits, {
+  Append(ribirthBenefits, {
       {0, 1, "獲得経験値増加", 10, 10, 400},
       {1, 1, "侍の技威力増加", 50, 50, 40},
       {2, 1, "巫女の技威力増加", 50, 50, 40},
@@ -201,7 +214,7 @@ void SkillItemData::RibirthBenefit::SetRibirthBenefit() {
 
 // Rows 0-3 are the battle bar's colour segments, row 4 the hub's money bar.
 void SkillItemData::RBarSuccessEff::SetRBarSuccessEff() {
-  Append(RBSE, {
+  Append(rbse, {
       {0, 2, 20, 50, 100, 300, 5, 50},
       {1, 4, 40, 50, 100, 300, 5, 50},
       {2, 5, 50, 50, 100, 300, 5, 50},
@@ -212,7 +225,7 @@ void SkillItemData::RBarSuccessEff::SetRBarSuccessEff() {
 
 // The empty texts are written by the special-box screen itself.
 void SkillItemData::SpecialBox::SetSpecialBox() {
-  Append(SpecialBoxs, {
+  Append(specialBoxs, {
       {0, "侍へ最大Lv1分の経験値"},
       {1, "巫女へ最大Lv1分の経験値"},
       {2, ""},

@@ -34,12 +34,12 @@ struct SkillItemData {
   };
 
   struct SaSkillData {
-    static std::vector<SkillRecord> Skills;
+    static const std::vector<SkillRecord>& Skills;
     static void SetSkill();
   };
 
   struct MiSkillData {
-    static std::vector<SkillRecord> Skills;
+    static const std::vector<SkillRecord>& Skills;
     static void SetSkill();
   };
 
@@ -49,7 +49,7 @@ struct SkillItemData {
     std::string ItemName;
     std::array<int, 7> Status;
 
-    static std::vector<ItemData> Items;
+    static const std::vector<ItemData>& Items;
     static void SetItem();
   };
 
@@ -58,7 +58,7 @@ struct SkillItemData {
     int Val;
     std::string Explanation;
 
-    static std::vector<OpData> Ops;
+    static const std::vector<OpData>& Ops;
     static void SetOp();
   };
 
@@ -67,7 +67,7 @@ struct SkillItemData {
     int StatusUp;
     std::string Explanation;
 
-    static std::vector<RedTresureStatuUp> RedTresureStatuUps;
+    static const std::vector<RedTresureStatuUp>& RedTresureStatuUps;
     static void SetRedTresureStatusUp();
   };
 
@@ -79,7 +79,7 @@ struct SkillItemData {
     int IncMagatamaVal;
     int MaxLv;
 
-    static std::vector<RibirthBenefit> RibirthBenefits;
+    static const std::vector<RibirthBenefit>& RibirthBenefits;
     static void SetRibirthBenefit();
     // What benefit no gives at the levels bought (RiUp): level × its value; 0 outside the tables.
     static int Total(const std::vector<int>& RiUp, int no);
@@ -95,7 +95,7 @@ struct SkillItemData {
     int IncMagatamaVal;
     int MaxLv;
 
-    static std::vector<RBarSuccessEff> RBSE;
+    static const std::vector<RBarSuccessEff>& RBSE;
     static void SetRBarSuccessEff();
   };
 
@@ -103,7 +103,7 @@ struct SkillItemData {
     int No;
     std::string Explanation;
 
-    static std::vector<SpecialBox> SpecialBoxs;
+    static const std::vector<SpecialBox>& SpecialBoxs;
     static void SetSpecialBox();
   };
 
