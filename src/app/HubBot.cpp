@@ -197,7 +197,9 @@ bool HubBot::Press(World& w, GameObject* element) {
 bool HubBot::CloseAll(World& w, MapController& map) {
   if (GameObject* sel = IfVisible(Hub(w, "ShopPanel/SelectSellPanel"))) return w.input.Tap(sel->Find("CloseButton"));
   if (GameObject* no = IfVisible(Hub(w, "BattlePanel/BattleBox/BattleNoButton"))) return w.input.Tap(no);
-  for (const char* panel : {"ItemBoxPanel", "ShopPanel", "EquipPanel", "SkillPanel", "ReiPanel", "KiwamiBattlePanel"})
+  // The panels with a back button of their own, the item box (over the others) first.
+  for (const char* panel : {hubpanel::kItemBox, hubpanel::kShop, hubpanel::kEquip, hubpanel::kSkill, hubpanel::kRei,
+                            hubpanel::kKiwamiBattle})
     if (GameObject* back = IfVisible(Hub(w, std::string(panel) + "/BackButton"))) return w.input.Tap(back);
   (void)map;
   return false;

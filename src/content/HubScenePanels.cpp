@@ -153,7 +153,7 @@ void SkillTree(World& w, GameObject* panel, const std::string& name, int charact
 }  // namespace
 
 void BuildItemBoxPanel(World& w, GameObject* root, const Map& map) {
-  auto* panel = Stretched(w, root, "ItemBoxPanel");
+  auto* panel = Stretched(w, root, hubpanel::kItemBox);
   // Its own frame when it is opened alone; over the shop, the equipment and the skills theirs serves.
   auto* frame = Panel(w, panel, "ItemBoxFrame", 12, kPanelY, 1056, 1912 - kPanelY, kOpaquePanel);
   Tx(w, frame, "TitleTx", "持ち物", 52, 40, 14, 500, 96, TextAnchor::MiddleLeft, kGold);
@@ -187,7 +187,7 @@ void BuildItemBoxPanel(World& w, GameObject* root, const Map& map) {
 }
 
 void BuildShopPanel(World& w, GameObject* root, const Map& map) {
-  auto* shop = TopPanel(w, root, "ShopPanel", map);
+  auto* shop = TopPanel(w, root, hubpanel::kShop, map);
   auto* head = Panel(w, shop, "ShopHeader", 24, kUpUiY, 1032, 204);
   Tx(w, head, "TitleTx", "よろず屋", 60, 30, 6, 480, 96, TextAnchor::MiddleLeft, kGold);
   Counter(w, head, "MoneyTx", "銭", 570, 4, 440, "Money");
@@ -216,7 +216,7 @@ void BuildShopPanel(World& w, GameObject* root, const Map& map) {
 }
 
 void BuildEquipPanel(World& w, GameObject* root, const Map& map) {
-  auto* panel = TopPanel(w, root, "EquipPanel", map);
+  auto* panel = TopPanel(w, root, hubpanel::kEquip, map);
   Btn(w, panel, "EquipSaButton", "厳士郎", 36, kTabsY, 490, 96, Call(map, &MapController::EquipSaButtonPush),
       kSamuraiBlue);
   Btn(w, panel, "EquipMiButton", "天舞音", 554, kTabsY, 490, 96, Call(map, &MapController::EquipMiButtonPush),
@@ -226,7 +226,7 @@ void BuildEquipPanel(World& w, GameObject* root, const Map& map) {
 }
 
 void BuildSkillPanel(World& w, GameObject* root, const Map& map) {
-  auto* panel = TopPanel(w, root, "SkillPanel", map);
+  auto* panel = TopPanel(w, root, hubpanel::kSkill, map);
   Btn(w, panel, "SkillSaButton", "厳士郎", 36, kTabsY, 300, 96, Call(map, &MapController::SkillSaButtonPush),
       kSamuraiBlue);
   Btn(w, panel, "SkillMiButton", "天舞音", 352, kTabsY, 300, 96, Call(map, &MapController::SkillMiButtonPush),
@@ -259,7 +259,7 @@ void BuildSkillPanel(World& w, GameObject* root, const Map& map) {
 void BuildLaterPanels(World& w, GameObject* root, const Map& map) { BuildRewardPanels(w, root, map); }
 
 void BuildBattlePanel(World& w, GameObject* root, const Map& map) {
-  auto* panel = Stretched(w, root, "BattlePanel");
+  auto* panel = Stretched(w, root, hubpanel::kBattle);
   panel->AddComponent<Image>()->color = {0, 0, 0, 0.45f};
   auto* box = Panel(w, panel, "BattleBox", 90, 620, 900, 600);
   Tx(w, box, "BattleDayTx", "", 56, 40, 60, 820, 260, TextAnchor::MiddleCenter);

@@ -41,7 +41,7 @@ Text* Caption(Button* b, const std::string& name) {
 // --- rebirth
 
 void BuildRibirthPanel(World& w, GameObject* root, const Map& map) {
-  auto* panel = RewardPanel(w, root, "RibirthPanel", "転生");
+  auto* panel = RewardPanel(w, root, hubpanel::kRibirth, "転生");
   Counter(w, panel, "MagaTx", "玉", 560, kTabsY, 480, "Magatama");
   BackButtonOn(w, panel, Call(map, &MapController::BackButton));
   // The benefits, then the way on to the day.
@@ -108,7 +108,7 @@ GameObject* SelectDayEntry(World& w, GameObject* parent) {
 // --- offerings
 
 void BuildReiPanel(World& w, GameObject* root, const Map& map) {
-  auto* panel = RewardPanel(w, root, "ReiPanel", "奉納");
+  auto* panel = RewardPanel(w, root, hubpanel::kRei, "奉納");
   panel->Find("TitleTx")->SetActive(false);
   Counter(w, panel, "MoneyTx", "銭", 36, kTabsY, 480, "Money");
   Counter(w, panel, "MagaTx", "玉", 560, kTabsY, 480, "Magatama");
@@ -146,7 +146,7 @@ void BuildReiPanel(World& w, GameObject* root, const Map& map) {
 
 void BuildRedTresurePanel(World& w, GameObject* root, const Map& map) {
   // No back button: an opened box is always taken.
-  auto* panel = RewardPanel(w, root, "RedTresureBoxPanel", "赤い宝箱");
+  auto* panel = RewardPanel(w, root, hubpanel::kRedTresureBox, "赤い宝箱");
   Tx(w, panel, "HintTx", "ひとつ選んでください", 34, 500, kTabsY, 540, 96, TextAnchor::MiddleRight, kHint);
   for (int i = 0; i < 3; ++i) {
     auto* b = Btn(w, panel, "SelectButton" + std::to_string(i), "", 60, kListY + 290.f * float(i), 960, 260,
@@ -164,7 +164,7 @@ void BuildRedTresurePanel(World& w, GameObject* root, const Map& map) {
 // --- extreme battles
 
 void BuildKiwamiPanel(World& w, GameObject* root, const Map& map) {
-  auto* panel = RewardPanel(w, root, "KiwamiBattlePanel", "極の戦い");
+  auto* panel = RewardPanel(w, root, hubpanel::kKiwamiBattle, "極の戦い");
   BackButtonOn(w, panel, Call(map, &MapController::KiwamiBattlePanelVanish));
   auto* list = Area(w, panel, "KiwamiSelectList", 0, 0, 1080, 1920);
   const std::array<const char*, 4> choices = {"対　鬼", "対　雪女", "対　雷獣", "無限の間"};
@@ -190,7 +190,7 @@ void BuildKiwamiPanel(World& w, GameObject* root, const Map& map) {
 }  // namespace
 
 void BuildHubSpecialBoxPanel(World& w, GameObject* root) {
-  auto* panel = Stretched(w, root, "SpecialBoxPanel");
+  auto* panel = Stretched(w, root, hubpanel::kSpecialBox);
   panel->AddComponent<Image>()->color = {0, 0, 0, 0.55f};
   auto* frame = Panel(w, panel, "SpecialBoxBox", 90, 500, 900, 820, kOpaquePanel);
   BuildSpecialBoxContents(w, frame, panel);

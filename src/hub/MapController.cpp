@@ -321,9 +321,8 @@ void MapController::MainUIObjAppearOrVanish(bool appear) {
 }
 
 void MapController::UIPanelAllFalse() {
-  for (const Ref<GameObject>* panel : {&RedTresureBoxPanel, &RibirthPanel, &KiwamiBattlePanel, &BattlePanel, &ShopPanel,
-                                       &EquipPanel, &SkillPanel, &ReiPanel, &ItemBoxPanel})
-    SetShown(*panel, false);
+  for (const HubPanel& panel : kHubPanels)
+    if (panel.closedByCloseAll) SetShown(this->*panel.slot, false);
 }
 
 void MapController::InItemBoxPanelAllFalse() {
@@ -332,9 +331,8 @@ void MapController::InItemBoxPanelAllFalse() {
 }
 
 bool MapController::AnyPanelOpen() const {
-  for (const Ref<GameObject>* panel : {&RedTresureBoxPanel, &RibirthPanel, &KiwamiBattlePanel, &BattlePanel, &ShopPanel,
-                                       &EquipPanel, &SkillPanel, &ReiPanel, &ItemBoxPanel, &SpecialBoxPanel})
-    if (IsShown(*panel)) return true;
+  for (const HubPanel& panel : kHubPanels)
+    if (IsShown(this->*panel.slot)) return true;
   return false;
 }
 

@@ -44,6 +44,21 @@ struct SkillDataBoxUi {
   Ref<Text> NameTx, LvTx, DamageTx, BreakTx, CostTx, CoolTx, ExplainTx;
 };
 
+// The names of the hub's top-level panels, shared by the scene builder, the controller
+// (kHubPanels below) and the bot.
+namespace hubpanel {
+inline constexpr const char* kRedTresureBox = "RedTresureBoxPanel";
+inline constexpr const char* kRibirth = "RibirthPanel";
+inline constexpr const char* kKiwamiBattle = "KiwamiBattlePanel";
+inline constexpr const char* kBattle = "BattlePanel";
+inline constexpr const char* kShop = "ShopPanel";
+inline constexpr const char* kEquip = "EquipPanel";
+inline constexpr const char* kSkill = "SkillPanel";
+inline constexpr const char* kRei = "ReiPanel";
+inline constexpr const char* kItemBox = "ItemBoxPanel";
+inline constexpr const char* kSpecialBox = "SpecialBoxPanel";
+}  // namespace hubpanel
+
 // What the hub's back button closes next.
 enum class BackSituation {
   Main = 0,         // the open top-level panel
@@ -371,6 +386,27 @@ class MapController : public Component, public HubPurse {
   void WriteTreeSkillBox(int Character, int SkillNo);
   // Whether the tree shows the skill at all: an ultimate skill still hidden shows nothing.
   bool SkillShownInTree(int Character, int SkillNo) const;
+};
+
+// One top-level panel of the hub: its name, where the controller keeps it, and whether
+// closing every panel closes it (the special box counts as open, but only its own buttons
+// close it). In the order closing runs.
+struct HubPanel {
+  const char* name;
+  Ref<GameObject> MapController::*slot;
+  bool closedByCloseAll;
+};
+inline constexpr HubPanel kHubPanels[] = {
+    {hubpanel::kRedTresureBox, &MapController::RedTresureBoxPanel, true},
+    {hubpanel::kRibirth, &MapController::RibirthPanel, true},
+    {hubpanel::kKiwamiBattle, &MapController::KiwamiBattlePanel, true},
+    {hubpanel::kBattle, &MapController::BattlePanel, true},
+    {hubpanel::kShop, &MapController::ShopPanel, true},
+    {hubpanel::kEquip, &MapController::EquipPanel, true},
+    {hubpanel::kSkill, &MapController::SkillPanel, true},
+    {hubpanel::kRei, &MapController::ReiPanel, true},
+    {hubpanel::kItemBox, &MapController::ItemBoxPanel, true},
+    {hubpanel::kSpecialBox, &MapController::SpecialBoxPanel, false},
 };
 
 }  // namespace kagura

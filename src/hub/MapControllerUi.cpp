@@ -87,16 +87,7 @@ void MapController::LookUpUi() {
   CollectLabels(root, "MoneyTx", MoneyTx);
   CollectLabels(root, "MagaTx", MagaTx);
   // The panels and the item box's views.
-  RedTresureBoxPanel = Obj(root, "RedTresureBoxPanel");
-  RibirthPanel = Obj(root, "RibirthPanel");
-  KiwamiBattlePanel = Obj(root, "KiwamiBattlePanel");
-  BattlePanel = Obj(root, "BattlePanel");
-  ShopPanel = Obj(root, "ShopPanel");
-  EquipPanel = Obj(root, "EquipPanel");
-  SkillPanel = Obj(root, "SkillPanel");
-  ReiPanel = Obj(root, "ReiPanel");
-  ItemBoxPanel = Obj(root, "ItemBoxPanel");
-  SpecialBoxPanel = Obj(root, "SpecialBoxPanel");
+  for (const HubPanel& panel : kHubPanels) this->*panel.slot = Obj(root, panel.name);
   ItemBox = Obj(root, "ItemBox");
   SkillBox = Obj(root, "SkillBox");
   EquipSelectDataBox = Obj(root, "EquipSelectDataBox");
