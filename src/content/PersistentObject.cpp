@@ -314,8 +314,8 @@ void BuildOverlay(World& w, GameObject* owner) {
 void BuildSoundManager(World& w, GameObject* owner) {
   auto* o = w.CreateObject("SoundManeger", owner);
   auto* sm = o->AddComponent<SoundManager>();
-  sm->BGMAudioSource = o->AddComponent<AudioSource>();
-  sm->SEAudioSource = o->AddComponent<AudioSource>();
+  sm->BGMAudioSource = RefTo(o->AddComponent<AudioSource>());
+  sm->SEAudioSource = RefTo(o->AddComponent<AudioSource>());
   // The clips never change: made once per process, shared by every run in it.
   static const SoundBank bank = MakeSoundBank();
   sm->BGMAudioClip = bank.BGM;

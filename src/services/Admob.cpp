@@ -282,7 +282,7 @@ void Admob::RestoreTimeScale() {
 void Admob::SetMusicVolume(float volume) {
   GameController* gc = controller();
   auto sm = gc ? gc->SoundManagerScript.lock() : nullptr;
-  if (sm && sm->BGMAudioSource) sm->BGMAudioSource->SetVolume(volume);
+  if (auto music = sm ? sm->BGMAudioSource.lock() : nullptr) music->SetVolume(volume);
 }
 
 void Admob::RestoreMusicVolume() {

@@ -22,17 +22,19 @@ static float Volume(SaveJson* s, size_t index) {
 }
 
 void SoundManager::BGMAutioStart(const ClipRef& bgmaudioclip) {
-  if (!BGMAudioSource) return;
-  BGMAudioSource->Stop();
-  BGMAudioSource->volume = Volume(save(), 0);
-  BGMAudioSource->clip = bgmaudioclip;
-  BGMAudioSource->Play();
+  auto source = BGMAudioSource.lock();
+  if (!source) return;
+  source->Stop();
+  source->volume = Volume(save(), 0);
+  source->clip = bgmaudioclip;
+  source->Play();
 }
 
 void SoundManager::SEAudioOneShot(const ClipRef& seaudioclip) {
-  if (!SEAudioSource) return;
-  SEAudioSource->clip = seaudioclip;
-  if (seaudioclip) SEAudioSource->PlayOneShot(seaudioclip, Volume(save(), 1));
+  auto source = SEAudioSource.lock();
+  if (!source) return;
+  source->clip = seaudioclip;
+  if (seaudioclip) source->PlayOneShot(seaudioclip, Volume(save(), 1));
 }
 
 ClipRef SoundManager::At(const std::vector<ClipRef>& list, int index) {

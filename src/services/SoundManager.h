@@ -21,8 +21,7 @@ class SoundManager : public Component {
   // The clip at an index of a list, or empty when there is none.
   static ClipRef At(const std::vector<ClipRef>& list, int index);
 
-  AudioSource* BGMAudioSource = nullptr;
-  AudioSource* SEAudioSource = nullptr;
+  Ref<AudioSource> BGMAudioSource, SEAudioSource;
   std::vector<ClipRef> BGMAudioClip, SEMapAudioClip, SEBattleAudioClip, SECharaAudioClip, SEEnemyAudioClip;
   Ref<SaveJson> SaveJsonScript;
 

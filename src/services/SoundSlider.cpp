@@ -38,12 +38,14 @@ float Apply(const Ref<Slider>& slider, const Ref<SaveJson>& save, size_t index) 
 
 void SoundSlider::BGMSliderValChange() {
   float v = Apply(SliderScript, SaveJsonScript, 0);
-  if (auto sm = SoundManagerScript.lock(); sm && sm->BGMAudioSource) sm->BGMAudioSource->SetVolume(v);
+  if (auto sm = SoundManagerScript.lock())
+    if (auto music = sm->BGMAudioSource.lock()) music->SetVolume(v);
 }
 
 void SoundSlider::SESliderValChange() {
   float v = Apply(SliderScript, SaveJsonScript, 1);
-  if (auto sm = SoundManagerScript.lock(); sm && sm->SEAudioSource) sm->SEAudioSource->volume = v;
+  if (auto sm = SoundManagerScript.lock())
+    if (auto effects = sm->SEAudioSource.lock()) effects->volume = v;
 }
 
 }  // namespace kagura

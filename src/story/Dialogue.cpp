@@ -201,7 +201,7 @@ void Dialogue::SaCutButton() {
   // 3. Silence, and the screen darkens.
   auto gc = GameControllerScript.lock();
   auto sm = gc ? gc->SoundManagerScript.lock() : nullptr;
-  if (sm && sm->BGMAudioSource) sm->BGMAudioSource->Stop();
+  if (auto music = sm ? sm->BGMAudioSource.lock() : nullptr) music->Stop();
   if (gc) {
     gc->FadePanelAppear();
     gc->FadeAppearStart();

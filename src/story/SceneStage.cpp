@@ -475,7 +475,7 @@ void SceneStage::Music(int track) {
 void SceneStage::StopMusic() {
   auto gc = Game();
   if (auto sm = gc ? gc->SoundManagerScript.lock() : nullptr)
-    if (sm->BGMAudioSource) sm->BGMAudioSource->Stop();
+    if (auto music = sm->BGMAudioSource.lock()) music->Stop();
 }
 
 void SceneStage::Sound(SoundList list, int index) {

@@ -32,7 +32,7 @@ class AdmobTest : public GameFixture {
   AdService& ads() { return *world->services.ads; }
   HeadlessAudio& audio() { return static_cast<HeadlessAudio&>(*world->services.audio); }
   AudioSource& music() {
-    return *world->Find("GameController/SoundManeger")->GetComponent<SoundManager>()->BGMAudioSource;
+    return *world->Find("GameController/SoundManeger")->GetComponent<SoundManager>()->BGMAudioSource.lock();
   }
   GameObject* AdScreen() { return Overlay("AdPanel/AdScreen"); }
   GameObject* RetryPanel() { return Overlay("ReViewAdRePanel"); }

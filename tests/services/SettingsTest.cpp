@@ -73,14 +73,14 @@ TEST_F(SettingsTest, EffectSliderAtHalfStoresFiftyAndEffectsPlayAtAQuarter) {
   PastWelcomePage();
   SliderAt("SESlider")->SetValue(0.5f);
   EXPECT_EQ(record().AudioVol[1], 50);
-  EXPECT_FLOAT_EQ(sound().SEAudioSource->volume, 0.5f);
+  EXPECT_FLOAT_EQ(sound().SEAudioSource.lock()->volume, 0.5f);
   audio().effects.clear();
   sound().SEAudioOneShot(sound().SEMapAudioClip[0]);
   ASSERT_EQ(audio().effects.size(), 1u);
   EXPECT_FLOAT_EQ(audio().effects[0].volume, 0.25f);
   SliderAt("BGMSlider")->SetValue(0.666f);
   EXPECT_EQ(record().AudioVol[0], 66) << "truncated, not rounded";
-  EXPECT_FLOAT_EQ(sound().BGMAudioSource->volume, 0.666f);
+  EXPECT_FLOAT_EQ(sound().BGMAudioSource.lock()->volume, 0.666f);
 }
 
 TEST_F(SettingsTest, SlidersShowTheSavedVolumes) {
