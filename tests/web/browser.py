@@ -61,7 +61,7 @@ class Browser:
                    "--no-first-run", "--no-default-browser-check", "--disable-background-networking",
                    "--disable-component-update", "--disable-sync", "--mute-audio", "--hide-scrollbars",
                    "--enable-unsafe-swiftshader",
-                   "--use-angle=swiftshader", "--disable-renderer-backgrounding",
+                   "--use-angle=swiftshader", "--disable-renderer-backgrounding", "--disable-dev-shm-usage",
                    "--disable-background-timer-throttling", "--disable-backgrounding-occluded-windows"]
         # Chromium's sandbox cannot start as root.
         if os.geteuid() == 0:
