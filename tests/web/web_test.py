@@ -125,8 +125,11 @@ def first_launch(args, server, width, height, touch):
     try:
         b = s.start(width, height, touch)
         # Links the game opens are noted instead of loaded; every request the page makes is seen.
+        # Headless Chromium lets sound start unasked; here it waits for a gesture, as a phone's does.
         b.send("Page.addScriptToEvaluateOnNewDocument", {"source": "window.kaguraOpened = []; "
-               "window.open = (url, target) => { window.kaguraOpened.push([url, target]); return null; };"})
+               "window.open = (url, target) => { window.kaguraOpened.push([url, target]); return null; };"
+               "window.AudioContext = class extends window.AudioContext {"
+               " constructor(...a) { super(...a); this.suspend(); } };"})
         b.send("Network.enable")
         if touch:  # a notched phone: its insets become the game's safe area, in canvas pixels
             b.send("Emulation.setSafeAreaInsetsOverride", {"insets": {"top": 47, "bottom": 34, "left": 0, "right": 0}})
@@ -136,9 +139,11 @@ def first_launch(args, server, width, height, touch):
                   "the notch's insets reach the game: %s" % b.eval("Module.arguments.join(' ')"))
         shot = s.wait_shot("first-launch-%s-1-tutorial.png" % tag, Interface.tutorial)
         check(shot.tutorial(), "the first-launch tutorial is drawn (title gold, panel frame) at " + tag)
+        check(b.eval("Module.SDL2.audioContext.state") == "suspended", "no sound before the first tap")
         b.tap(*shot.tap_point(270, 600))
         shot = s.wait_shot("first-launch-%s-2-settings.png" % tag, Interface.settings)
         check(shot.settings(), "a tap on the tutorial opens the settings at " + tag)
+        check(b.eval("Module.SDL2.audioContext.state") == "running", "the first tap starts the sound")
         time.sleep(0.5)
         b.tap(*shot.tap_point(396, 714))  # プライバシーポリシー
         opened = b.wait_for("window.kaguraOpened.length > 0 && window.kaguraOpened", timeout=10)
