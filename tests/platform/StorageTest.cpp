@@ -40,5 +40,42 @@ TEST(Storage, DataDirCreatedAndDefaultPerUser) {
   EXPECT_NE(Storage::DefaultDataDir().find("kagura"), std::string::npos);
 }
 
+// The web page's say in a claim: another tab holding the save, or a browser without storage,
+// answers the claim before the folder's own lock is even made, so nothing is written.
+TEST(Storage, HostClaimAnswersBeforeTheFolderIsLocked) {
+  for (auto answer : {Storage::Claim::Busy, Storage::Claim::Unusable}) {
+    TempDir dir;
+    Storage s(dir.path());
+    s.hostClaim = [answer] { return answer; };
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(s.ClaimDataDir(), answer);
+    EXPECT_FALSE(testing::internal::GetCapturedStderr().empty()) << "the run says it is not saved";
+    EXPECT_FALSE(s.claimed());
+    EXPECT_FALSE(s.Exists(dir.path() + "/" + Storage::kLockName)) << int(answer);
+  }
+  TempDir dir;
+  Storage s(dir.path());
+  s.hostClaim = [] { return Storage::Claim::Ready; };
+  EXPECT_EQ(s.ClaimDataDir(), Storage::Claim::Ready);
+  EXPECT_TRUE(s.claimed());
+}
+
+// Each change that reached the folder is told (the page then flushes it); a failed one is not.
+TEST(Storage, ChangesThatLandAreTold) {
+  TempDir dir;
+  Storage s(dir.path());
+  int told = 0;
+  s.onChanged = [&told] { ++told; };
+  const std::string file = dir.path() + "/save.json";
+  ASSERT_TRUE(s.WriteTextAtomic(file, "first"));
+  EXPECT_EQ(told, 1);
+  ASSERT_TRUE(s.Rename(file, file + ".moved"));
+  EXPECT_EQ(told, 2);
+  s.failAt = [](Storage::Step at) { return at == Storage::Step::Rename || at == Storage::Step::Move; };
+  EXPECT_FALSE(s.WriteTextAtomic(file, "second"));
+  EXPECT_FALSE(s.Rename(file + ".moved", file));
+  EXPECT_EQ(told, 2) << "nothing changed";
+}
+
 }  // namespace
 }  // namespace kagura
