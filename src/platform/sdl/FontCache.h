@@ -27,7 +27,7 @@ class FontCache {
   FontCache(const FontCache&) = delete;
   FontCache& operator=(const FontCache&) = delete;
 
-  static constexpr size_t kMaxFonts = 24;
+  static constexpr size_t kMaxFonts = 12;
 
   // The font at a pixel size, or nullptr when no Japanese font is installed; valid
   // until the frame ends.
