@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <cstdio>
 #include <map>
+#include <set>
+#include <utility>
 
 #include "battle/BCameraMove.h"
 #include "battle/BattleController.h"
@@ -37,10 +40,6 @@ constexpr float kFigureMinHeight = 0.5f;
 // battle camera looks at the field; backed off in small steps until all of them are in.
 constexpr glm::vec3 kFromActors{0.f, 0.9f, -3.4f};
 constexpr float kBackOffStep = 0.2f;
-// The sides it may look from instead (degrees about the actors), and what an actor wholly
-// covered by another costs, in metres further back.
-constexpr float kFromSides[] = {0.f, 30.f, -30.f, 55.f, -55.f};
-constexpr float kCoveredCost = 6.f;
 constexpr int kBackOffSteps = 80;
 constexpr int kLitGlide = 20;
 
@@ -79,35 +78,42 @@ bool Fits(Camera& cam, const Pose& pose, const std::vector<FramedExtent>& extent
   return fits;
 }
 
-// How much the actors cover one another from this pose in the tall window: for each pair,
-// the share of the smaller one's box on screen that the other's covers.
-float Covered(Camera& cam, const Pose& pose, const std::vector<FramedExtent>& extents) {
+// Each actor's box on screen in a window, from this pose: min x, min y, max x, max y.
+std::map<int, glm::vec4> ScreenBoxes(Camera& cam, const Pose& pose, const std::vector<FramedExtent>& extents,
+                                     FramedWindow window) {
   Transform& t = cam.gameObject().transform;
   const glm::vec3 keptAt = t.position();
   const glm::quat keptTurn = t.localRotation;
   t.SetPosition(pose.eye);
   t.LookAt(pose.target);
-  const auto [w, h] = kFramedWindows[0];
-  std::map<int, glm::vec4> boxes;  // min x, min y, max x, max y
+  std::map<int, glm::vec4> boxes;
   for (const FramedExtent& e : extents)
     for (glm::vec3 p : {e.feet, e.top})
-      if (auto s = cam.WorldToScreen(p, w, h)) {
-        const float half = e.halfWidth * cam.FocalPixels(w, h) / s->z;
+      if (auto s = cam.WorldToScreen(p, window.w, window.h)) {
+        const float half = e.halfWidth * cam.FocalPixels(window.w, window.h) / s->z;
         auto [it, fresh] = boxes.try_emplace(e.actor, s->x - half, s->y, s->x + half, s->y);
         glm::vec4& b = it->second;
         b = {std::min(b.x, s->x - half), std::min(b.y, s->y), std::max(b.z, s->x + half), std::max(b.w, s->y)};
       }
   t.SetPosition(keptAt);
   t.localRotation = keptTurn;
+  return boxes;
+}
+
+float LargestCover(const std::map<int, glm::vec4>& boxes) {
+  float largest = 0.f;
+  for (const auto& [a, boxA] : boxes)
+    for (const auto& [b, boxB] : boxes)
+      if (a != b) largest = std::max(largest, CoveredShare(boxA, boxB));
+  return largest;
+}
+
+// How much the actors hide one another from this pose: the largest share of one actor's box
+// on screen that another's covers, in either window.
+float Covered(Camera& cam, const Pose& pose, const std::vector<FramedExtent>& extents) {
   float covered = 0.f;
-  for (auto a = boxes.begin(); a != boxes.end(); ++a)
-    for (auto b = std::next(a); b != boxes.end(); ++b) {
-      const glm::vec4 &p = a->second, &q = b->second;
-      const float ix = std::max(0.f, std::min(p.z, q.z) - std::max(p.x, q.x));
-      const float iy = std::max(0.f, std::min(p.w, q.w) - std::max(p.y, q.y));
-      const float smaller = std::min((p.z - p.x) * (p.w - p.y), (q.z - q.x) * (q.w - q.y));
-      if (smaller > 0.f) covered += ix * iy / smaller;
-    }
+  for (FramedWindow window : kFramedWindows)
+    covered = std::max(covered, LargestCover(ScreenBoxes(cam, pose, extents, window)));
   return covered;
 }
 
@@ -120,33 +126,79 @@ Pose BackedOff(Camera& cam, glm::vec3 start, glm::vec3 target, const std::vector
   return pose;
 }
 
-// The scene's own position, moved back the least that shows every actor; without one, the
-// nearest of a few views from before the actors, from this side or that, where they cover
-// one another least.
-Pose Framed(Camera& cam, const SceneFrame& row, const std::vector<FramedExtent>& extents) {
+// Where the view may go instead when its actors hide one another: turned about them
+// (degrees) and raised (metres), nearest first by how far the camera moves.
+constexpr float kTurns[] = {0.f, 10.f, -10.f, 20.f, -20.f, 30.f, -30.f, 45.f, -45.f, 60.f, -60.f};
+constexpr float kRaises[] = {0.f, 0.6f, 1.2f};
+// An actor may have this share of its box covered by another's before the view moves for it.
+constexpr float kCoverAllowed = 0.3f;
+
+Pose TurnedAbout(glm::vec3 eye, glm::vec3 target, float turn, float raise) {
+  const float a = glm::radians(turn);
+  const glm::vec3 off = eye - target;
+  const glm::vec3 turned{off.x * std::cos(a) + off.z * std::sin(a), off.y + raise,
+                         -off.x * std::sin(a) + off.z * std::cos(a)};
+  return {target + turned, target};
+}
+
+// From a start, the view backed straight off until it shows every actor; where they hide one
+// another from there, the view that separates them moving the least from the start, or, if
+// none does, the one where they hide one another least.
+Pose Separated(Camera& cam, glm::vec3 start, glm::vec3 target, const std::vector<FramedExtent>& extents,
+               float& covered) {
+  // Backing straight off, as far as it takes, is no move of the view's own: taken when it is enough.
+  Pose best = BackedOff(cam, start, target, extents);
+  covered = Covered(cam, best, extents);
+  if (covered <= kCoverAllowed) return best;
+  float bestCost = 1e30f;
+  for (float raise : kRaises)
+    for (float turn : kTurns) {
+      const Pose from = TurnedAbout(start, target, turn, raise);
+      const Pose pose = BackedOff(cam, from.eye, target, extents);
+      const float c = Covered(cam, pose, extents);
+      const float cost = glm::length(pose.eye - start) + (c > kCoverAllowed ? 1e6f * c : 0.f);
+      if (cost < bestCost) {
+        best = pose;
+        bestCost = cost;
+        covered = c;
+      }
+    }
+  return best;
+}
+
+// The scene's own position, aimed at the actors and moved the least that shows every one of
+// them with none hiding another; without one, the same from before the actors, as near as fits.
+Pose Framed(Camera& cam, const SceneFrame& row, const std::vector<FramedExtent>& extents, float& covered) {
   glm::vec3 lo(1e9f), hi(-1e9f);
   for (const FramedExtent& e : extents) {
     lo = glm::min(lo, glm::min(e.feet, e.top));
     hi = glm::max(hi, glm::max(e.feet, e.top));
   }
   const glm::vec3 target = (lo + hi) * 0.5f;
-  if (row.camera) return BackedOff(cam, *row.camera, target, extents);
-  Pose best{};
-  float bestCost = 1e30f;
-  for (float turn : kFromSides) {
-    const float a = glm::radians(turn);
-    const glm::vec3 from{kFromActors.z * std::sin(a), kFromActors.y, kFromActors.z * std::cos(a)};
-    const Pose pose = BackedOff(cam, target + from, target, extents);
-    const float cost = glm::length(pose.eye - target) + kCoveredCost * Covered(cam, pose, extents);
-    if (cost < bestCost) {
-      best = pose;
-      bestCost = cost;
-    }
-  }
-  return best;
+  return Separated(cam, row.camera ? *row.camera : target + kFromActors, target, extents, covered);
+}
+
+// A scene's own camera position given up for its actors' sake is told once per row, on the
+// error stream, so the sheets' run logs say where a view left its script's spot and why.
+void NoteMove(int script, const SceneFrame& row, const Pose& pose, float covered) {
+  if (!row.camera) return;
+  const float moved = glm::length(pose.eye - *row.camera);
+  if (moved < 1e-3f) return;
+  static std::set<std::pair<int, int>> told;
+  if (!told.insert({script, row.fromCue}).second) return;
+  std::fprintf(stderr, "framing: script %d from cue %d: camera %.2f,%.2f,%.2f moved %.2f m to %.2f,%.2f,%.2f, largest cover %.2f\n",
+               script, row.fromCue, row.camera->x, row.camera->y, row.camera->z, moved, pose.eye.x, pose.eye.y,
+               pose.eye.z, covered);
 }
 
 }  // namespace
+
+float CoveredShare(glm::vec4 box, glm::vec4 by) {
+  const float ix = std::max(0.f, std::min(box.z, by.z) - std::max(box.x, by.x));
+  const float iy = std::max(0.f, std::min(box.w, by.w) - std::max(box.y, by.y));
+  const float area = (box.z - box.x) * (box.w - box.y);
+  return area > 0.f ? ix * iy / area : 0.f;
+}
 
 const SceneFrame* SceneStage::FrameFor(const SceneFraming& table, int cue) {
   const SceneFrame* found = nullptr;
@@ -199,7 +251,9 @@ void SceneStage::Frame(int moveTime) {
   if (!row || !cam) return;
   const auto extents = FramedExtents(*row);
   if (extents.empty()) return;
-  const Pose pose = Framed(*cam, *row, extents);
+  float covered = 0.f;
+  const Pose pose = Framed(*cam, *row, extents, covered);
+  NoteMove(d->TxTypeNo, *row, pose, covered);
   // A camera already on its way there (or there) is left to arrive: a line read on the same
   // framing must not start the glide again.
   const glm::vec3 going = mover->CameraMoveEnable ? mover->LastMoveCameraPosition : camObj->transform.position();

@@ -14,6 +14,7 @@
 #include <string>
 
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "platform/Color.h"
 #include "platform/Component.h"
@@ -64,6 +65,9 @@ struct FramedExtent {
   float halfWidth;
   int actor;  // its place in the row
 };
+
+// The share of a box on screen (min x, min y, max x, max y) that another covers.
+float CoveredShare(glm::vec4 box, glm::vec4 by);
 
 class SceneStage {
  public:

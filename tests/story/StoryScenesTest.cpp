@@ -116,10 +116,11 @@ class StoryScenesTest : public GameFixture {
   std::function<void()> watch;
 
   // Watches the framing while a scene is tapped through: once the screen is lit, the line
-  // can be read and the camera has settled on a new row of the script's table, every actor it names is drawn
+  // can be read and the camera has settled on a new line, every actor it names is drawn
   // and stands whole inside the safe area, above the dialogue panel, of both windows.
   struct FramingWatch {
     const SceneFrame* row = nullptr;
+    int cue = -1;
     bool pending = false;
     std::set<int> checkedScripts;
     int checkedRows = 0;
@@ -129,8 +130,10 @@ class StoryScenesTest : public GameFixture {
       const SceneFraming* table = dlg().SceneFramings[size_t(dlg().TxTypeNo)];
       ASSERT_NE(table, nullptr) << "script " << dlg().TxTypeNo;
       const SceneFrame* row = dlg().NowTxNo > 0 ? SceneStage::FrameFor(*table, dlg().NowTxNo) : nullptr;
-      if (row != fw.row) fw.pending = row != nullptr;
+      // Each line is checked, not only a row's first: a figure falling within a row is framed again.
+      if (row != fw.row || dlg().NowTxNo != fw.cue) fw.pending = row != nullptr;
       fw.row = row;
+      fw.cue = dlg().NowTxNo;
       auto cam = bc().BCameraMoveScript.lock();
       const bool lit = !gc().FadePanelImage.lock()->gameObject().activeInHierarchy() || gc().FadeValue == 0.f;
       // The line can be read: the cue's locked steps are done.
@@ -143,13 +146,16 @@ class StoryScenesTest : public GameFixture {
       ExpectFramed(*row);
     };
   }
+  // Every actor of the row whole inside the safe area, and none mostly hidden behind another
+  // (coarsely: by the boxes their figures take on screen).
   void ExpectFramed(const SceneFrame& row) {
     SceneStage s(dlg());
     const Camera& camera = *cam().MainCamera.lock()->GetComponent<Camera>();
-    for (size_t i = 0; i < row.actors.size(); ++i) {
-      const auto extents = s.FramedExtents(SceneFrame(row.fromCue, {row.actors[i]}));
-      EXPECT_FALSE(extents.empty()) << "actor " << i << " of the row is not drawn";
-      for (auto [w, h] : {std::pair{540, 960}, std::pair{900, 700}})
+    for (auto [w, h] : {std::pair{540, 960}, std::pair{900, 700}}) {
+      std::vector<glm::vec4> boxes(row.actors.size(), glm::vec4(1e9f, 1e9f, -1e9f, -1e9f));
+      for (size_t i = 0; i < row.actors.size(); ++i) {
+        const auto extents = s.FramedExtents(SceneFrame(row.fromCue, {row.actors[i]}));
+        EXPECT_FALSE(extents.empty()) << "actor " << i << " of the row is not drawn";
         for (const FramedExtent& e : extents)
           for (glm::vec3 p : {e.feet, e.top}) {
             auto at = camera.WorldToScreen(p, w, h);
@@ -157,9 +163,19 @@ class StoryScenesTest : public GameFixture {
             const float half = e.halfWidth * camera.FocalPixels(w, h) / at->z;
             EXPECT_TRUE(at->x - half >= 0 && at->x + half <= float(w) && at->y >= 0 && at->y <= kPanelTop * float(h))
                 << "actor " << i << " at " << at->x << "," << at->y << " of " << w << "x" << h;
+            glm::vec4& b = boxes[i];
+            b = {std::min(b.x, at->x - half), std::min(b.y, at->y), std::max(b.z, at->x + half), std::max(b.w, at->y)};
           }
+      }
+      for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t j = 0; j < boxes.size(); ++j)
+          if (i != j && boxes[i].x < boxes[i].z && boxes[j].x < boxes[j].z)
+            EXPECT_LE(CoveredShare(boxes[i], boxes[j]), kMostlyCovered)
+                << "actor " << i << " hidden by actor " << j << " in " << w << "x" << h;
     }
   }
+  // The share of a figure's box on screen another may cover before it counts as hidden.
+  static constexpr float kMostlyCovered = 0.5f;
   BCameraMove& cam() { return *bc().BCameraMoveScript.lock(); }
   // Where the dialogue panel begins, as a share of the window's height, in both shapes.
   static constexpr float kPanelTop = 0.77f;
