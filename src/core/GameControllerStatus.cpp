@@ -28,7 +28,6 @@ int Trunc(float v) {
   return int(v);
 }
 
-int At(const std::vector<int>& list, int i) { return i >= 0 && size_t(i) < list.size() ? list[size_t(i)] : 0; }
 
 const Skill* HeroSkill(int Character, int SkillNo) {
   if (Character == 0) return SkillItemData::SaSkill(SkillNo);

@@ -33,7 +33,6 @@ constexpr std::array<Thresholds, 8> kRankTables{{
 constexpr Thresholds kShopThresholds{40, 70, 90};
 constexpr int kBetterLootBenefit = 4;
 
-int At(const std::vector<int>& list, int i) { return i >= 0 && size_t(i) < list.size() ? list[size_t(i)] : 0; }
 
 // Item kinds an enemy's loot kind can drop; an unknown loot kind drops swords.
 const std::vector<int>& LootKinds(int EnemyType) {

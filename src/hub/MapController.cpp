@@ -21,8 +21,6 @@ namespace kagura {
 
 namespace {
 
-int At(const std::vector<int>& list, int i) { return i >= 0 && size_t(i) < list.size() ? list[size_t(i)] : 0; }
-
 // The day the story ends on.
 constexpr int kLastDay = 120;
 // Seconds after the hub opens before the special box is offered.

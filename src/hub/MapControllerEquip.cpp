@@ -16,8 +16,6 @@ namespace kagura {
 
 namespace {
 
-int At(const std::vector<int>& list, int i) { return i >= 0 && size_t(i) < list.size() ? list[size_t(i)] : 0; }
-
 const SkillItemData::SkillRecord* HeroSkill(int Character, int SkillNo) {
   if (Character == 0) return SkillItemData::SaSkill(SkillNo);
   if (Character == 1) return SkillItemData::MiSkill(SkillNo);

@@ -21,7 +21,6 @@ namespace {
 using Benefit = SkillItemData::RibirthBenefit;
 
 
-int At(const std::vector<int>& list, int i) { return i >= 0 && size_t(i) < list.size() ? list[size_t(i)] : 0; }
 
 constexpr int kStartLevelBenefit = 11, kWakeDayBenefit = 12;
 // The starting-level benefit level whose experience is read one level further on.
