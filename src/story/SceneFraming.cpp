@@ -30,10 +30,11 @@ struct FramedWindow {
 constexpr FramedWindow kFramedWindows[] = {{540, 960}, {900, 700}};
 // The stage band: the screen above the dialogue panel, kept clear of the edges.
 constexpr float kBandLeft = 0.05f, kBandRight = 0.95f, kBandTop = 0.05f, kBandBottom = 0.74f;
-// Half a figure's drawn body as a share of its picture's width, with its arms and props.
+// Half a figure's drawn body as a share of its picture's height, with its arms and props.
 constexpr float kFigureHalfWidth = 0.3f;
-// How high a fallen figure still reaches, as a share of its standing height.
-constexpr float kLyingHeight = 0.4f;
+// How high a fallen figure still reaches, as a share of its standing height: its body's
+// breadth, as it lies a little short of flat.
+constexpr float kLyingHeight = 0.7f;
 // Pictures smaller than this are a figure's parts (a hat, a dumpling), not a figure.
 constexpr float kFigureMinHeight = 0.5f;
 // Without a position from the scene: from in front of the actors, a little above them, as the
@@ -62,17 +63,11 @@ bool Fits(Camera& cam, const Pose& pose, const std::vector<FramedExtent>& extent
   t.LookAt(pose.target);
   bool fits = true;
   for (auto [w, h] : kFramedWindows)
-    for (const FramedExtent& e : extents)
-      for (glm::vec3 p : {e.feet, e.top}) {
-        auto s = cam.WorldToScreen(p, w, h);
-        if (!s) {
-          fits = false;
-          continue;
-        }
-        const float half = e.halfWidth * cam.FocalPixels(w, h) / s->z;
-        fits = fits && s->x - half >= kBandLeft * float(w) && s->x + half <= kBandRight * float(w) &&
-               s->y >= kBandTop * float(h) && s->y <= kBandBottom * float(h);
-      }
+    for (const FramedExtent& e : extents) {
+      auto b = ScreenBox(cam, e, w, h);
+      fits = fits && b && b->x >= kBandLeft * float(w) && b->z <= kBandRight * float(w) &&
+             b->y >= kBandTop * float(h) && b->w <= kBandBottom * float(h);
+    }
   t.SetPosition(keptAt);
   t.localRotation = keptTurn;
   return fits;
@@ -88,13 +83,11 @@ std::map<int, glm::vec4> ScreenBoxes(Camera& cam, const Pose& pose, const std::v
   t.LookAt(pose.target);
   std::map<int, glm::vec4> boxes;
   for (const FramedExtent& e : extents)
-    for (glm::vec3 p : {e.feet, e.top})
-      if (auto s = cam.WorldToScreen(p, window.w, window.h)) {
-        const float half = e.halfWidth * cam.FocalPixels(window.w, window.h) / s->z;
-        auto [it, fresh] = boxes.try_emplace(e.actor, s->x - half, s->y, s->x + half, s->y);
-        glm::vec4& b = it->second;
-        b = {std::min(b.x, s->x - half), std::min(b.y, s->y), std::max(b.z, s->x + half), std::max(b.w, s->y)};
-      }
+    if (auto box = ScreenBox(cam, e, window.w, window.h)) {
+      auto [it, fresh] = boxes.try_emplace(e.actor, *box);
+      glm::vec4& b = it->second;
+      b = {std::min(b.x, box->x), std::min(b.y, box->y), std::max(b.z, box->z), std::max(b.w, box->w)};
+    }
   t.SetPosition(keptAt);
   t.localRotation = keptTurn;
   return boxes;
@@ -131,7 +124,7 @@ Pose BackedOff(Camera& cam, glm::vec3 start, glm::vec3 target, const std::vector
 constexpr float kTurns[] = {0.f, 10.f, -10.f, 20.f, -20.f, 30.f, -30.f, 45.f, -45.f, 60.f, -60.f};
 constexpr float kRaises[] = {0.f, 0.6f, 1.2f};
 // An actor may have this share of its box covered by another's before the view moves for it.
-constexpr float kCoverAllowed = 0.3f;
+constexpr float kCoverAllowed = 0.15f;
 
 Pose TurnedAbout(glm::vec3 eye, glm::vec3 target, float turn, float raise) {
   const float a = glm::radians(turn);
@@ -193,6 +186,27 @@ void NoteMove(int script, const SceneFrame& row, const Pose& pose, float covered
 
 }  // namespace
 
+std::optional<glm::vec4> ScreenBox(const Camera& cam, const FramedExtent& e, int w, int h) {
+  auto feet = cam.WorldToScreen(e.feet, w, h);
+  auto top = cam.WorldToScreen(e.top, w, h);
+  if (!feet || !top) return std::nullopt;
+  if (e.lying) {
+    // Toppled backward about its feet, as the figure is drawn: its length along the screen on
+    // the side it turns its back to, a share of its height above the ground.
+    auto ahead = cam.WorldToScreen(e.feet + e.forward, w, h);
+    const float facing = ahead && ahead->x < feet->x - 1e-3f ? -1.f : 1.f;
+    const float length = glm::length(glm::vec2(*top) - glm::vec2(*feet));
+    const float end = feet->x - facing * length;
+    const float margin = 0.1f * length;
+    return glm::vec4(std::min(feet->x, end) - margin, feet->y - kLyingHeight * length,
+                     std::max(feet->x, end) + margin, feet->y);
+  }
+  const float halfFeet = e.halfWidth * cam.FocalPixels(w, h) / feet->z;
+  const float halfTop = e.halfWidth * cam.FocalPixels(w, h) / top->z;
+  return glm::vec4(std::min(feet->x - halfFeet, top->x - halfTop), std::min(feet->y, top->y),
+                   std::max(feet->x + halfFeet, top->x + halfTop), std::max(feet->y, top->y));
+}
+
 float CoveredShare(glm::vec4 box, glm::vec4 by) {
   const float ix = std::max(0.f, std::min(box.z, by.z) - std::max(box.x, by.x));
   const float iy = std::max(0.f, std::min(box.w, by.w) - std::max(box.y, by.y));
@@ -229,10 +243,15 @@ std::vector<FramedExtent> SceneStage::FramedExtents(const SceneFrame& row) const
       // A fallen figure lies along the ground, as long to one side as it stood tall.
       auto* pose = r->gameObject().GetComponent<Animator>();
       const bool lying = pose && pose->currentStateInfo().motion == FigureMotion::Fall;
-      const FramedExtent e{feet, feet + glm::vec3(0.f, r->size.y * (lying ? kLyingHeight : 1.f), 0.f),
-                           r->size.y * (lying ? 1.f : kFigureHalfWidth), actor};
+      const FramedExtent e{feet, feet + glm::vec3(0.f, r->size.y, 0.f), r->size.y * kFigureHalfWidth, actor, lying,
+                           r->transform().forward()};
       out.push_back(e);
-      if (glm::length(ahead) > 1e-4f) out.push_back({e.feet + ahead, e.top + ahead, e.halfWidth, actor});
+      if (glm::length(ahead) > 1e-4f) {
+        FramedExtent there = e;
+        there.feet += ahead;
+        there.top += ahead;
+        out.push_back(there);
+      }
     }
   }
   return out;

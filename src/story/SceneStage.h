@@ -60,11 +60,19 @@ struct SceneFrame {
 };
 using SceneFraming = std::vector<SceneFrame>;
 // The room a framed figure takes: its feet, the top of it, and half its width, in world units.
+// A fallen figure is drawn lying in the picture's plane, from its feet away from where it
+// faces: its length then lies along the screen (see ScreenBox).
 struct FramedExtent {
   glm::vec3 feet, top;
   float halfWidth;
   int actor;  // its place in the row
+  bool lying = false;
+  glm::vec3 forward{0.f, 0.f, 1.f};
 };
+class Camera;
+// The box an extent takes on a screen of w x h pixels (min x, min y, max x, max y); none when
+// it is behind the camera.
+std::optional<glm::vec4> ScreenBox(const Camera& cam, const FramedExtent& e, int w, int h);
 
 // The share of a box on screen (min x, min y, max x, max y) that another covers.
 float CoveredShare(glm::vec4 box, glm::vec4 by);

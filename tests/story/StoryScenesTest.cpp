@@ -156,16 +156,15 @@ class StoryScenesTest : public GameFixture {
       for (size_t i = 0; i < row.actors.size(); ++i) {
         const auto extents = s.FramedExtents(SceneFrame(row.fromCue, {row.actors[i]}));
         EXPECT_FALSE(extents.empty()) << "actor " << i << " of the row is not drawn";
-        for (const FramedExtent& e : extents)
-          for (glm::vec3 p : {e.feet, e.top}) {
-            auto at = camera.WorldToScreen(p, w, h);
-            ASSERT_TRUE(at) << "actor " << i << " behind the camera";
-            const float half = e.halfWidth * camera.FocalPixels(w, h) / at->z;
-            EXPECT_TRUE(at->x - half >= 0 && at->x + half <= float(w) && at->y >= 0 && at->y <= kPanelTop * float(h))
-                << "actor " << i << " at " << at->x << "," << at->y << " of " << w << "x" << h;
-            glm::vec4& b = boxes[i];
-            b = {std::min(b.x, at->x - half), std::min(b.y, at->y), std::max(b.z, at->x + half), std::max(b.w, at->y)};
-          }
+        for (const FramedExtent& e : extents) {
+          auto at = ScreenBox(camera, e, w, h);
+          ASSERT_TRUE(at) << "actor " << i << " behind the camera";
+          EXPECT_TRUE(at->x >= 0 && at->z <= float(w) && at->y >= 0 && at->w <= kPanelTop * float(h))
+              << "actor " << i << " at " << at->x << "," << at->y << " to " << at->z << "," << at->w << " of " << w
+              << "x" << h;
+          glm::vec4& b = boxes[i];
+          b = {std::min(b.x, at->x), std::min(b.y, at->y), std::max(b.z, at->z), std::max(b.w, at->w)};
+        }
       }
       for (size_t i = 0; i < boxes.size(); ++i)
         for (size_t j = 0; j < boxes.size(); ++j)
