@@ -271,6 +271,7 @@ int RunGame(const AppOptions& o, RunTotals* totals) {
   StopSignals signals;
   WebRun web(world);
   const auto wallStart = std::chrono::steady_clock::now();
+  if (!o.headless) UseWindowServices(world);
   BootGame(world);
   std::optional<Autoplay> bot;
   if (o.autoplay) bot.emplace(world);

@@ -384,6 +384,11 @@ void ApplyScreenSize(Screen& screen, int w, int h, const SafeAreaInset& in) {
   screen.safeArea = {in.left, in.bottom, std::max(0, w - in.left - in.right), std::max(0, h - in.bottom - in.top)};
 }
 
+void UseWindowServices(World& world) {
+  if (!dynamic_cast<SdlAudio*>(world.services.audio.get())) world.services.audio = std::make_unique<SdlAudio>();
+  if (!dynamic_cast<SdlStore*>(world.services.store.get())) world.services.store = std::make_unique<SdlStore>();
+}
+
 int RunWindow(World& world, const HostOptions& o, const std::function<void()>& afterFrame) {
   int init;
   {
@@ -400,8 +405,7 @@ int RunWindow(World& world, const HostOptions& o, const std::function<void()>& a
     SDL_QuitSubSystem(kVideo);
     return 1;
   }
-  world.services.audio = std::make_unique<SdlAudio>();
-  world.services.store = std::make_unique<SdlStore>();
+  UseWindowServices(world);
   int result = 1;
   {
     WindowHost host(world, o);

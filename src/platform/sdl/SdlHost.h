@@ -37,6 +37,9 @@ struct SurfaceFree {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
+// Puts the window's audio and store into the world's services, once. A game is built after
+// it, so nothing the world holds keeps the headless stand-ins; RunWindow calls it too.
+void UseWindowServices(World& world);
 int RunWindow(World& world, const HostOptions& o, const std::function<void()>& afterFrame = {});
 int RunHeadless(World& world, const HostOptions& o, const std::function<void()>& afterFrame = {});
 // Whether a GL renderer string names a GL that rasterizes on the CPU (Mesa's llvmpipe or
