@@ -13,6 +13,7 @@
 #include "battle/ObjectMove.h"
 #include "core/GameController.h"
 #include "platform/Animator.h"
+#include "platform/AnimatorPose.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Ui.h"
@@ -43,6 +44,9 @@ constexpr glm::vec3 kFromActors{0.f, 0.9f, -3.4f};
 constexpr float kBackOffStep = 0.2f;
 constexpr int kBackOffSteps = 80;
 constexpr int kLitGlide = 20;
+// Re-aiming at the middle of the band: a few steps, each taking most of the way.
+constexpr int kCentringSteps = 3;
+constexpr float kCentringGain = 0.5f;
 
 bool Dark(const GameController& gc) {
   auto fade = gc.FadePanelImage.lock();
@@ -110,13 +114,74 @@ float Covered(Camera& cam, const Pose& pose, const std::vector<FramedExtent>& ex
   return covered;
 }
 
-// The least move back from a position that shows every extent.
+// +1 when the camera's right (up x ahead) is the screen's right, else -1.
+float ScreenRightSign(Camera& cam, const Pose& pose) {
+  Transform& t = cam.gameObject().transform;
+  const glm::vec3 keptAt = t.position();
+  const glm::quat keptTurn = t.localRotation;
+  t.SetPosition(pose.eye);
+  t.LookAt(pose.target);
+  const glm::vec3 ahead = glm::normalize(pose.target - pose.eye);
+  const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0.f, 1.f, 0.f), ahead));
+  auto a = cam.WorldToScreen(pose.target, 100, 100), b = cam.WorldToScreen(pose.target + right, 100, 100);
+  t.SetPosition(keptAt);
+  t.localRotation = keptTurn;
+  return a && b && b->x < a->x ? -1.f : 1.f;
+}
+
+// The actors' box on screen from this pose, as its centre's offset from the stage band's
+// centre in shares of the band, averaged over the windows.
+glm::vec2 OffCentre(Camera& cam, const Pose& pose, const std::vector<FramedExtent>& extents) {
+  glm::vec2 off(0.f);
+  for (FramedWindow window : kFramedWindows) {
+    glm::vec4 all(1e9f, 1e9f, -1e9f, -1e9f);
+    for (const auto& [actor, b] : ScreenBoxes(cam, pose, extents, window))
+      all = {std::min(all.x, b.x), std::min(all.y, b.y), std::max(all.z, b.z), std::max(all.w, b.w)};
+    if (all.x > all.z) return glm::vec2(0.f);
+    const float bandW = (kBandRight - kBandLeft) * float(window.w), bandH = (kBandBottom - kBandTop) * float(window.h);
+    off += glm::vec2(((all.x + all.z) * 0.5f - (kBandLeft + kBandRight) * 0.5f * float(window.w)) / bandW,
+                     ((all.y + all.w) * 0.5f - (kBandTop + kBandBottom) * 0.5f * float(window.h)) / bandH);
+  }
+  return off / float(std::size(kFramedWindows));
+}
+
+// The aim moved so the actors stand in the middle of the band: the room a lopsided view wastes
+// on one side is what backing off overshoots by.
+Pose Centred(Camera& cam, Pose pose, const std::vector<FramedExtent>& extents) {
+  for (int k = 0; k < kCentringSteps; ++k) {
+    const glm::vec2 off = OffCentre(cam, pose, extents);
+    const glm::vec3 ahead = glm::normalize(pose.target - pose.eye);
+    const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0.f, 1.f, 0.f), ahead));
+    const glm::vec3 up = glm::cross(ahead, right);
+    const float reach = glm::length(pose.target - pose.eye) * kCentringGain;
+    // Screen y grows downward; which way screen x runs is the camera's, so it is measured.
+    pose.target += right * (off.x * reach * ScreenRightSign(cam, pose)) - up * (off.y * reach);
+  }
+  return pose;
+}
+
+// The least move back from a position that shows every extent, then the view centred on them
+// and brought in again as far as they still fit, never nearer than the position itself.
 Pose BackedOff(Camera& cam, glm::vec3 start, glm::vec3 target, const std::vector<FramedExtent>& extents) {
   glm::vec3 away = start - target;
   away = glm::length(away) > 1e-4f ? glm::normalize(away) : glm::normalize(kFromActors);
   Pose pose{start, target};
-  for (int k = 0; k < kBackOffSteps && !Fits(cam, pose, extents); ++k) pose.eye += away * kBackOffStep;
-  return pose;
+  int backed = 0;
+  for (; backed < kBackOffSteps && !Fits(cam, pose, extents); ++backed) pose.eye += away * kBackOffStep;
+  if (backed == 0 || backed == kBackOffSteps) return pose;
+  Pose centred = Centred(cam, pose, extents);
+  if (!Fits(cam, centred, extents)) return pose;
+  const float nearest = glm::length(start - target);
+  for (int k = 0; k < kBackOffSteps; ++k) {
+    Pose nearer = centred;
+    const glm::vec3 in = glm::normalize(centred.target - centred.eye) * kBackOffStep * 0.5f;
+    nearer.eye += in;
+    if (glm::length(nearer.eye - target) < nearest) break;
+    nearer = Centred(cam, nearer, extents);
+    if (!Fits(cam, nearer, extents)) break;
+    centred = nearer;
+  }
+  return centred;
 }
 
 // Where the view may go instead when its actors hide one another: turned about them
@@ -243,7 +308,10 @@ std::vector<FramedExtent> SceneStage::FramedExtents(const SceneFrame& row) const
       // A fallen figure lies along the ground, as long to one side as it stood tall.
       auto* pose = r->gameObject().GetComponent<Animator>();
       const bool lying = pose && pose->currentStateInfo().motion == FigureMotion::Fall;
-      const FramedExtent e{feet, feet + glm::vec3(0.f, r->size.y, 0.f), r->size.y * kFigureHalfWidth, actor, lying,
+      // A sitting figure is drawn shorter, its legs folded; no pose is framed taller than its picture.
+      const float tall = pose && !lying ? std::min(1.f, MotionPose(pose->currentStateInfo().motion, 1.f).WholeScale().y)
+                                        : 1.f;
+      const FramedExtent e{feet, feet + glm::vec3(0.f, r->size.y * tall, 0.f), r->size.y * kFigureHalfWidth, actor, lying,
                            r->transform().forward()};
       out.push_back(e);
       if (glm::length(ahead) > 1e-4f) {

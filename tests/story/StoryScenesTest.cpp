@@ -166,6 +166,14 @@ class StoryScenesTest : public GameFixture {
           b = {std::min(b.x, at->x), std::min(b.y, at->y), std::max(b.z, at->z), std::max(b.w, at->w)};
         }
       }
+      // Nor, where the scene leaves the view to the framing, lost in the distance: together they
+      // span a fair share of the band one way or the other.
+      glm::vec4 all = boxes.empty() ? glm::vec4(0.f) : boxes[0];
+      for (const glm::vec4& b : boxes)
+        all = {std::min(all.x, b.x), std::min(all.y, b.y), std::max(all.z, b.z), std::max(all.w, b.w)};
+      if (!row.camera)
+        EXPECT_GE(std::max((all.z - all.x) / float(w), (all.w - all.y) / (kPanelTop * float(h))), kFilled)
+          << "the actors span " << all.z - all.x << " x " << all.w - all.y << " of " << w << "x" << h;
       for (size_t i = 0; i < boxes.size(); ++i)
         for (size_t j = 0; j < boxes.size(); ++j)
           if (i != j && boxes[i].x < boxes[i].z && boxes[j].x < boxes[j].z)
@@ -175,6 +183,8 @@ class StoryScenesTest : public GameFixture {
   }
   // The share of a figure's box on screen another may cover before it counts as hidden.
   static constexpr float kMostlyCovered = 0.5f;
+  // The least share of the band (across or down) a row's actors take together.
+  static constexpr float kFilled = 0.35f;
   BCameraMove& cam() { return *bc().BCameraMoveScript.lock(); }
   // Where the dialogue panel begins, as a share of the window's height, in both shapes.
   static constexpr float kPanelTop = 0.77f;
