@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <random>
 
 #include "app/Autoplay.h"
+#include "app/OptionChecks.h"
 #include "app/RunReport.h"
 #include "app/Shots.h"
 #include "app/WebRun.h"
@@ -29,36 +31,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool ParseSafeArea(const std::string& text, int (&out)[4]) {
-  int v[4];
-  char tail = 0;
-  if (std::sscanf(text.c_str(), "%d,%d,%d,%d%c", &v[0], &v[1], &v[2], &v[3], &tail) != 4) return false;
-  for (int i = 0; i < 4; ++i) {
-    if (v[i] < 0) return false;
-    out[i] = v[i];
-  }
-  return true;
-}
-
-bool EndsWithSvg(const std::string& path) {
-  std::string ext = fs::path(path).extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return ext == ".svg" && fs::path(path).stem() != "";
-}
-
 std::string ProgramName() {
   const char* name = std::getenv(kProgramVariable);
   return name && *name ? name : "kagura";
-}
-
-// Why a file could not be written at this path, before anything runs; nothing when it can.
-std::optional<std::string> OutputFolderProblem(const std::string& path) {
-  fs::path folder = fs::path(path).parent_path();
-  if (folder.empty()) folder = ".";
-  std::error_code ec;
-  if (!fs::is_directory(folder, ec)) return "there is no folder " + folder.string();
-  if (::access(folder.c_str(), W_OK) != 0) return "the folder " + folder.string() + " cannot be written";
-  return std::nullopt;
 }
 
 // --- stopping on Ctrl-C and on a polite kill
@@ -95,16 +70,15 @@ class StopSignals {
 
 // --- the line a headless run ends with
 
-fs::file_time_type WriteTime(const std::string& path) {
-  std::error_code ec;
-  auto t = fs::last_write_time(path, ec);
-  return ec ? fs::file_time_type::min() : t;
-}
-
-std::string Summary(World& world, bool saveWritten) {
+// "save written" only when this run wrote it: another copy may have written the file meanwhile.
+std::string Summary(World& world) {
   int day = 0;
+  bool saveWritten = false;
   if (GameObject* owner = world.FindWithTag("GameController"))
-    if (auto* save = owner->GetComponent<SaveJson>()) day = save->SaveDataClass.NowDay;
+    if (auto* save = owner->GetComponent<SaveJson>()) {
+      day = save->SaveDataClass.NowDay;
+      saveWritten = save->WroteThisRun();
+    }
   char line[256];
   std::snprintf(line, sizeof line, "kagura: %lld frames, %.1f s of game time, scene %s, day %d, save %s",
                 world.time.frameCount, world.time.time,
@@ -131,6 +105,76 @@ bool EnterBattle(World& world) {
   return true;
 }
 
+// CLI11's own refusals (a value missing, an option given twice) in the game's words.
+int RefuseLine(std::string what) {
+  const std::string option = what.substr(0, what.find(':'));
+  if (what.find("At Most 1 required") != std::string::npos) what = option + ": given more than once";
+  if (what.find("required") != std::string::npos && what.find("missing") != std::string::npos)
+    what = option + ": needs a value";
+  std::cerr << "kagura: " << Clipped(what, 2 * kQuotedChars) << " (see --help)\n";
+  return kRefusedStatus;
+}
+
+// The options' values as typed; each is checked by its own reader once all are parsed.
+struct TypedOptions {
+  std::string dataDir, seed, seconds, frames, scene, until, report, screenshot, shots, every, width, height, safeArea;
+};
+
+// Each option given is read by its own check; the first refused ends the parse with exit 2.
+std::optional<int> CheckOptions(const CLI::App& app, const TypedOptions& t, AppOptions& out) {
+  auto given = [&](const char* name) { return app.count(name) > 0; };
+  // An empty value is never meant: an empty seed is not 0, an empty folder not the default one.
+  for (const char* name : {"--data-dir", "--seed", "--seconds", "--frames", "--scene", "--until", "--report",
+                           "--screenshot", "--shots", "--every", "--width", "--height", "--safe-area"})
+    if (given(name) && app.get_option(name)->as<std::string>().empty()) return Refuse(name, "", "an empty value");
+  uint64_t seed = 0;
+  if (given("--seed"))
+    if (auto why = ReadSeed(t.seed, seed)) return Refuse("--seed", t.seed, *why);
+  if (given("--seconds"))
+    if (auto why = ReadSeconds(t.seconds, out.seconds)) return Refuse("--seconds", t.seconds, *why);
+  if (given("--frames"))
+    if (auto why = ReadWhole(t.frames, 1, INT_MAX, "frames", out.frames)) return Refuse("--frames", t.frames, *why);
+  if (given("--width"))
+    if (auto why = ReadWhole(t.width, kMinWindowSide, kMaxWindowSide, "pixels", out.width))
+      return Refuse("--width", t.width, *why);
+  if (given("--height"))
+    if (auto why = ReadWhole(t.height, kMinWindowSide, kMaxWindowSide, "pixels", out.height))
+      return Refuse("--height", t.height, *why);
+  if (given("--safe-area")) {
+    if (auto why = ReadInsets(t.safeArea, out.safeArea)) return Refuse("--safe-area", t.safeArea, *why);
+    if (auto why = InsetsLeaveRoom(out.safeArea, out.width, out.height)) return Refuse("--safe-area", t.safeArea, *why);
+  }
+  if (given("--every"))
+    if (auto why = ReadWhole(t.every, 1, INT_MAX, "frames", out.every)) return Refuse("--every", t.every, *why);
+  if (given("--scene")) {
+    if (t.scene != "Map" && t.scene != "Battle") return Refuse("--scene", t.scene, "Map or Battle");
+    out.scene = t.scene;
+  }
+  if (given("--until")) {
+    auto goal = RunGoal::Parse(t.until);
+    if (!goal)
+      return Refuse("--until", t.until,
+                    "ending, day:N or extreme:N with N from 1 to " + std::to_string(RunGoal::kMaxDay));
+    out.until = *goal;
+  }
+  // Files the run writes at its end are checked now, not after the run.
+  out.dataDir = FromCallerDir(t.dataDir);
+  out.screenshot = FromCallerDir(t.screenshot);
+  out.report = FromCallerDir(t.report);
+  out.shots = FromCallerDir(t.shots);
+  if (given("--shots"))
+    if (std::error_code ec; !fs::is_directory(out.shots, ec) || ::access(out.shots.c_str(), W_OK) != 0)
+      return Refuse("--shots", t.shots, "not a folder that can be written");
+  if (given("--screenshot"))
+    if (auto why = OutputProblem(out.screenshot, ImageFormatFor(out.screenshot).has_value(), ".png, .jpg or .jpeg"))
+      return Refuse("--screenshot", t.screenshot, *why);
+  if (given("--report"))
+    if (auto why = OutputProblem(out.report, Extension(out.report) == ".svg", ".svg"))
+      return Refuse("--report", t.report, *why);
+  if (given("--seed")) out.seed = seed;
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::string FromCallerDir(const std::string& path) {
@@ -140,103 +184,52 @@ std::string FromCallerDir(const std::string& path) {
   return (fs::path(dir) / path).lexically_normal().string();
 }
 
+// CLI11 only splits the line; every value is a string here, so that the game's own checks,
+// not a conversion, decide what is refused and what the refusal says.
 std::optional<int> ParseArguments(int argc, char** argv, AppOptions& out) {
   CLI::App app{"神楽 (Kagura): a samurai and a shrine maiden fight youkai for 120 days."};
   app.name(ProgramName());
   app.footer("Without a display it plays only with --headless. Paths are relative to the current folder.");
-  uint64_t seed = 0;
-  std::string safeArea, until;
+  app.allow_extras();
+  TypedOptions t;
   app.add_flag("--headless", out.headless, "Run without a window or sound, frames back to back");
-  app.add_option("--data-dir", out.dataDir, "Folder of the save file (default: the per-user data folder)")
+  app.add_option("--data-dir", t.dataDir, "Folder of the save file (default: the per-user data folder)")
       ->type_name("DIR");
-  auto* seedOpt =
-      app.add_option("--seed", seed, "Random seed: the same seed and inputs give the same run")->type_name("N");
-  const CLI::Validator seconds(
-      [](std::string& text) {
-        char* end = nullptr;
-        double v = std::strtod(text.c_str(), &end);
-        bool ok = end && *end == 0 && !text.empty() && std::isfinite(v) && v >= 0;
-        return ok ? std::string() : "a finite number of seconds, 0 or more";
-      },
-      "");
-  app.add_option("--seconds", out.seconds, "Stop after this many seconds of real time")
-      ->type_name("SECONDS")
-      ->check(seconds);
-  app.add_option("--frames", out.frames,
+  app.add_option("--seed", t.seed, "Random seed: the same seed and inputs give the same run")->type_name("N");
+  app.add_option("--seconds", t.seconds, "Stop after this many seconds of real time")->type_name("SECONDS");
+  app.add_option("--frames", t.frames,
                  "Stop after this many frames (30 a second of game time): the same seed "
                  "and frames give the same save")
-      ->type_name("N")
-      ->check(CLI::PositiveNumber.description(""));
+      ->type_name("N");
   app.add_flag("--autoplay", out.autoplay, "A bot plays on from the save, one line per finished day");
-  app.add_option("--scene", out.scene,
-                 "Start in the hub (Map) or go straight into the saved day's battle (Battle)")
-      ->type_name("Map|Battle")
-      ->check(CLI::IsMember({"Map", "Battle"}).description(""));
-  app.add_option("--until", until,
+  app.add_option("--scene", t.scene, "Start in the hub (Map) or go straight into the saved day's battle (Battle)")
+      ->type_name("Map|Battle");
+  app.add_option("--until", t.until,
                  "Stop once the ending is through (ending), story day N is reached (day:N) or day N of the "
                  "extreme run (extreme:N)")
       ->type_name("ending|day:N|extreme:N");
-  app.add_option("--report", out.report, "Draw the run at its end: days, levels, money, magatama (.svg)")
+  app.add_option("--report", t.report, "Draw the run at its end: days, levels, money, magatama (.svg)")
       ->type_name("FILE");
-  app.add_option("--screenshot", out.screenshot, "Save the last frame as a picture (.png, .jpg or .jpeg)")
+  app.add_option("--screenshot", t.screenshot, "Save the last frame as a picture (.png, .jpg or .jpeg)")
       ->type_name("FILE");
   auto* shotsOpt =
-      app.add_option("--shots", out.shots, "Save numbered pictures of the run into this folder, one per story line")
+      app.add_option("--shots", t.shots, "Save numbered pictures of the run into this folder, one per story line")
           ->type_name("DIR");
-  app.add_option("--every", out.every, "With --shots, also a picture every N frames")
-      ->type_name("N")
-      ->check(CLI::PositiveNumber.description(""))
-      ->needs(shotsOpt);
-  const CLI::Validator pixels = CLI::Range(120, 8192).description("");
-  app.add_option("--width", out.width, "Window width in pixels, 120 to 8192 (default 540)")
-      ->type_name("PIXELS")
-      ->check(pixels);
-  app.add_option("--height", out.height, "Window height in pixels, 120 to 8192 (default 960)")
-      ->type_name("PIXELS")
-      ->check(pixels);
-  app.add_option("--safe-area", safeArea, "Safe-area insets in pixels, e.g. 0,80,0,60 for a notch")
+  app.add_option("--every", t.every, "With --shots, also a picture every N frames")->type_name("N")->needs(shotsOpt);
+  app.add_option("--width", t.width, "Window width in pixels, 120 to 8192 (default 540)")->type_name("PIXELS");
+  app.add_option("--height", t.height, "Window height in pixels, 120 to 8192 (default 960)")->type_name("PIXELS");
+  app.add_option("--safe-area", t.safeArea, "Safe-area insets in pixels, e.g. 0,80,0,60 for a notch")
       ->type_name("L,B,R,T");
   try {
     app.parse(argc, argv);
-  } catch (const CLI::CallForHelp& e) {
+  } catch (const CLI::CallForHelp&) {
     std::cout << app.help();
     return 0;
   } catch (const CLI::ParseError& e) {
-    std::cerr << "kagura: " << e.what() << " (see --help)\n";
-    return 2;
+    return RefuseLine(e.what());
   }
-  if (!safeArea.empty() && !ParseSafeArea(safeArea, out.safeArea)) {
-    std::cerr << "kagura: --safe-area takes four non-negative numbers: LEFT,BOTTOM,RIGHT,TOP\n";
-    return 2;
-  }
-  if (!out.screenshot.empty() && !ImageFormatFor(out.screenshot)) {
-    std::cerr << "kagura: --screenshot " << out.screenshot << ": the name must end in .png, .jpg or .jpeg\n";
-    return 2;
-  }
-  if (!until.empty()) {
-    auto goal = RunGoal::Parse(until);
-    if (!goal) {
-      std::cerr << "kagura: --until " << until << ": say ending, day:N or extreme:N with N from 1 to " << RunGoal::kMaxDay
-                << "\n";
-      return 2;
-    }
-    out.until = *goal;
-  }
-  if (!out.report.empty() && !EndsWithSvg(out.report)) {
-    std::cerr << "kagura: --report " << out.report << ": the name must end in .svg\n";
-    return 2;
-  }
-  out.shots = FromCallerDir(out.shots);
-  if (!out.shots.empty())
-    if (std::error_code ec; !fs::is_directory(out.shots, ec) || ::access(out.shots.c_str(), W_OK) != 0) {
-      std::cerr << "kagura: --shots " << out.shots.substr(0, 60) << ": not a folder that can be written\n";
-      return 2;
-    }
-  out.dataDir = FromCallerDir(out.dataDir);
-  out.screenshot = FromCallerDir(out.screenshot);
-  out.report = FromCallerDir(out.report);
-  if (*seedOpt) out.seed = seed;
-  return std::nullopt;
+  if (!app.remaining().empty()) return Refuse("", app.remaining().front(), "not an option of the game");
+  return CheckOptions(app, t, out);
 }
 
 int RunGame(const AppOptions& o, RunTotals* totals) {
@@ -247,16 +240,6 @@ int RunGame(const AppOptions& o, RunTotals* totals) {
     std::cerr << "kagura: " << *problem << "\n";
     return 1;
   }
-  if (!o.screenshot.empty())
-    if (auto problem = OutputFolderProblem(o.screenshot)) {
-      std::cerr << "kagura: cannot save the screenshot " << o.screenshot << ": " << *problem << "\n";
-      return 1;
-    }
-  if (!o.report.empty())
-    if (auto problem = OutputFolderProblem(o.report)) {
-      std::cerr << "kagura: cannot write the report " << o.report << ": " << *problem << "\n";
-      return 1;
-    }
   HostOptions host;
   host.width = o.width;
   host.height = o.height;
@@ -266,8 +249,6 @@ int RunGame(const AppOptions& o, RunTotals* totals) {
   host.headless = o.headless;
   host.safeAreaInset = {o.safeArea[0], o.safeArea[1], o.safeArea[2], o.safeArea[3]};
   ApplyScreenSize(*world.services.screen, o.width, o.height, host.safeAreaInset);
-  const std::string savePath = world.services.storage->dataDir() + "/savedata.json";
-  const auto savedBefore = WriteTime(savePath);
   StopSignals signals;
   WebRun web(world);
   const auto wallStart = std::chrono::steady_clock::now();
@@ -305,7 +286,7 @@ int RunGame(const AppOptions& o, RunTotals* totals) {
         code = 1;
       }
     }
-    if (o.headless) std::cout << Summary(world, WriteTime(savePath) != savedBefore) << std::endl;
+    if (o.headless) std::cout << Summary(world) << std::endl;
     return code;
   };
   // The page's window never returns here: it tells the run's end instead.

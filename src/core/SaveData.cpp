@@ -129,6 +129,29 @@ bool ReadItems(const Json& j, std::vector<GetItemData>& out) {
   return true;
 }
 
+// Brackets outside strings, counted before parsing.
+bool NestsDeeperThan(const std::string& text, int limit) {
+  int depth = 0;
+  bool inString = false, escaped = false;
+  for (char c : text) {
+    if (inString) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 GetItemData* SaveData::FindItem(int no) {
@@ -143,11 +166,25 @@ std::string SerializeSaveData(const SaveData& data) {
   return Write(data, kSaveFields).dump(-1, ' ', true);
 }
 
-std::optional<SaveData> ParseSaveData(const std::string& text) {
-  Json j = Json::parse(text, nullptr, false);
+std::optional<SaveData> ParseSaveData(const std::string& text, bool* trimmed) {
+  if (NestsDeeperThan(text, kMaxSaveDepth)) return std::nullopt;
+  // Items past the bound are never built, so that a huge list costs no memory.
+  bool inItems = false, cut = false;
+  size_t items = 0;
+  auto keep = [&](int depth, Json::parse_event_t event, Json& parsed) {
+    if (event == Json::parse_event_t::key && depth == 1) inItems = parsed == "GetItemList";
+    if (event == Json::parse_event_t::array_start && depth == 1 && inItems) items = 0;
+    if (event == Json::parse_event_t::object_start && depth == 2 && inItems && ++items > kMaxSavedItems) {
+      cut = true;
+      return false;
+    }
+    return true;
+  };
+  Json j = Json::parse(text, keep, false);
   if (j.is_discarded()) return std::nullopt;
   SaveData data;
   if (!Read(j, data, kSaveFields)) return std::nullopt;
+  if (trimmed) *trimmed = cut;
   return data;
 }
 

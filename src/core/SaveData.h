@@ -68,10 +68,19 @@ struct SaveData {
   const GetItemData* FindItem(int no) const;
 };
 
+// Bounds of what a file may hold. A save is a few kB: a battle cannot start with more than
+// 200 items, so a record holding more than kMaxSavedItems is not one play made; the loader
+// keeps the first of them (the file keeps the rest). Nesting goes four deep (the record, the
+// item list, an item, its options); a deeper or larger file is damaged, read no further.
+inline constexpr size_t kMaxSavedItems = 2000;
+inline constexpr size_t kMaxSaveBytes = 4u << 20;
+inline constexpr int kMaxSaveDepth = 8;
+
 // The file text: compact JSON, keys in declaration order, ASCII only.
 std::string SerializeSaveData(const SaveData& data);
-// Parses a file; nullopt when it is not JSON or a value has the wrong type.
-// Missing keys keep the built values.
-std::optional<SaveData> ParseSaveData(const std::string& text);
+// Parses a file; nullopt when it is not JSON, nests deeper than kMaxSaveDepth or a value has
+// the wrong type. Missing keys keep the built values. Items past kMaxSavedItems are left
+// unread, and `trimmed` (when given) says whether there were any.
+std::optional<SaveData> ParseSaveData(const std::string& text, bool* trimmed = nullptr);
 
 }  // namespace kagura

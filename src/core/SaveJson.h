@@ -2,9 +2,10 @@
 // The save owner: holds the live record, reads it at start-up and writes it at
 // the save points. Writes are atomic and keep the previous good file as a
 // backup; a damaged file is kept aside, never overwritten, and the backup is
-// tried next. A run that cannot keep what it found, or whose data folder is
-// another copy's or cannot be written, plays on without saving and says so.
-// It also generates loot, which lands in the record or elsewhere.
+// tried next. A start stopped at any instant leaves the old record or the
+// restored one. A run that cannot keep or read what it found, or whose data
+// folder is another copy's or cannot be written, plays on without saving and
+// says so. It also generates loot, which lands in the record or elsewhere.
 #include <array>
 #include <functional>
 #include <optional>
@@ -46,6 +47,8 @@ class SaveJson : public Component {
   void Load();
   // Whether this run writes its saves; decided by Load.
   bool SavingEnabled() const { return writable_; }
+  // Whether this run has written the save file at least once.
+  bool WroteThisRun() const { return wrote_; }
 
   // --- levels and loot
   int LvCal(int Character) const;
@@ -64,6 +67,9 @@ class SaveJson : public Component {
   Signal<const std::string&> onSaveProblem;
   std::vector<std::string> pendingMessages;  // raised before anyone listened
   static constexpr const char* kBackupSuffix = ".bak";
+  static constexpr const char* kBrokenLabel = "broken";
+  static constexpr const char* kOriginalLabel = "original";
+  static constexpr const char* kLinkLabel = "link";
   static constexpr int kMaxItemLv = 100;
 
   // The record a first start writes, with its option draws.
@@ -74,16 +80,33 @@ class SaveJson : public Component {
   static bool Repair(SaveData& data);
 
  private:
+  // What a start found at the save's path or its backup's.
+  struct Found {
+    enum Kind { Missing, Good, Damaged, NotAFile, Link, Unreadable } kind = Missing;
+    std::optional<SaveData> record;
+    bool trimmed = false;  // items past the loader's bound left in the file
+    int error = 0;         // why an unreadable file could not be read
+    std::string cause;
+  };
   Storage& storage() const;
   bool ClaimFolder();
+  Found Look(const std::string& path) const;
   std::optional<SaveData> UsableFile(const std::string& path) const;
-  bool UseRecord(SaveData record, const std::string& source);
+  void LoadFromMain(Found main);
+  void LoadFromBackup(const Found& main);
+  void CannotRead(const Found& found, const std::string& backup);
+  bool UseRecord(Found found, const std::string& source);
+  void Restore(Found backup, const char* notice);
   void StartNew();
-  void KeepAside(const std::string& path, const char* label, const char* notKeptText);
+  bool KeepAside(const std::string& path, const char* label, const char* notKeptText);
+  bool KeepInPlace(const std::string& path, const char* label, const char* notKeptText);
   bool WriteKeepingBackup(const std::string& text);
+  bool WriteBackup(const std::string& previous);
   void Report(const std::string& message);
   bool writable_ = false;
+  bool wrote_ = false;
   bool writeFailureReported_ = false;
+  bool backupFailureReported_ = false;
   bool loading_ = false;
   std::vector<std::string> loadNotices_;
 };

@@ -124,27 +124,48 @@ void Repairer::RepairItem(GetItemData& it) {
   }
 }
 
-// New items take GetItemSum and must never reuse an owned number; an owned number too large
-// to count on from is given a new one, and the slots that wore it follow.
+// New items take GetItemSum and must never reuse an owned number. A number outside
+// 0 .. kMaxItemNo - 1 is given a new one, and the slots that wore it follow; where the new
+// numbers would pass the bound, every item is numbered again from 0 in list order. So the
+// counter stays within its bound and a second repair finds nothing to change.
 void Repairer::NumberItems() {
-  int next = d_.GetItemSum;
-  for (const auto& it : d_.GetItemList)
-    if (it.No < kMaxItemNo) next = std::max(next, it.No + 1);
+  auto valid = [](const GetItemData& it) { return it.No >= 0 && it.No < kMaxItemNo; };
+  long long next = d_.GetItemSum;
+  int renumbered = 0;
+  for (const auto& it : d_.GetItemList) {
+    if (valid(it))
+      next = std::max(next, (long long)it.No + 1);
+    else
+      ++renumbered;
+  }
+  const bool compact = next + renumbered > kMaxItemNo;
+  if (compact) next = 0;
+  // Each slot follows its item once, even where one item's new number is another's old one.
+  std::vector<bool> followed(d_.EquipItemNo.size(), false);
   for (auto& it : d_.GetItemList) {
-    if (it.No < kMaxItemNo) continue;
-    for (int& slot : d_.EquipItemNo)
-      if (slot == it.No) slot = next;
-    it.No = next++;
+    if (!compact && valid(it)) continue;
+    const int no = int(next++);
+    if (no == it.No) continue;
+    for (size_t s = 0; s < d_.EquipItemNo.size(); ++s)
+      if (!followed[s] && d_.EquipItemNo[s] == it.No) {
+        d_.EquipItemNo[s] = no;
+        followed[s] = true;
+      }
+    it.No = no;
     changed_ = true;
   }
-  d_.GetItemSum = next;
+  d_.GetItemSum = int(next);
 }
 
 bool Repairer::Run() {
   PadLists();
   BoundNumbers();
-  // An unknown kind cannot be shown or worn.
+  // An unknown kind cannot be shown or worn; past the loader's bound the list is not play's.
   Drop<GetItemData>(d_.GetItemList, [](const GetItemData& it) { return !T::Item(it.Name); });
+  if (d_.GetItemList.size() > kMaxSavedItems) {
+    d_.GetItemList.resize(kMaxSavedItems);
+    changed_ = true;
+  }
   for (auto& it : d_.GetItemList) RepairItem(it);
   NumberItems();
   return changed_;

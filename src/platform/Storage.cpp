@@ -101,12 +101,14 @@ void Storage::SetDataDir(std::string dir) {
 }
 
 bool Storage::Fails(Step s) const {
+  if (beforeStep) beforeStep(s);
   if (!failAt || !failAt(s)) return false;
   errno = failErrno;
   return true;
 }
 
 bool Storage::Failed(int err) const {
+  lastErrno_ = err;
   lastFailure_ = Classify(err);
   lastError_ = std::strerror(err);
   return false;
@@ -193,33 +195,63 @@ bool Storage::Exists(const std::string& path) const {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
-std::optional<std::string> Storage::ReadText(const std::string& path) const {
-  // Non-blocking, so that a pipe put in the file's place cannot hold the game up.
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+bool Storage::IsRegularFile(const std::string& path) const {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::optional<std::string> Storage::ReadRefused(ReadFailure why, int err) const {
+  lastReadFailure_ = why;
+  if (err) Failed(err);
+  return std::nullopt;
+}
+
+std::optional<std::string> Storage::ReadText(const std::string& path, size_t maxBytes) const {
+  if (beforeStep) beforeStep(Step::Read);
+  if (int err = readError ? readError(path) : 0) return ReadRefused(ReadFailure::Unreadable, err);
+  // Never through a link, and non-blocking, so that a pipe put in the file's place cannot
+  // hold the game up.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) {
-    Failed(errno);
-    return std::nullopt;
+    const int err = errno;
+    struct stat st;
+    if (err == ENOENT) return ReadRefused(ReadFailure::Missing, err);
+    if (err == ELOOP && ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+      return ReadRefused(ReadFailure::Link, err);
+    if (err == ENXIO || err == EISDIR) return ReadRefused(ReadFailure::NotAFile, err);
+    return ReadRefused(ReadFailure::Unreadable, err);
   }
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    Failed(EINVAL);
-    return std::nullopt;
+    return ReadRefused(ReadFailure::NotAFile, EINVAL);
+  }
+  // The size is known before a byte is read, so that a huge file costs nothing.
+  if (uint64_t(st.st_size) > maxBytes) {
+    ::close(fd);
+    return ReadRefused(ReadFailure::TooLarge, EFBIG);
   }
   std::string text;
+  text.reserve(size_t(st.st_size));
   char buf[65536];
   for (;;) {
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      Failed(errno);
+      const int err = errno;
       ::close(fd);
-      return std::nullopt;
+      return ReadRefused(ReadFailure::Unreadable, err);
     }
     if (n == 0) break;
     text.append(buf, size_t(n));
+    // A file still growing past the bound.
+    if (text.size() > maxBytes) {
+      ::close(fd);
+      return ReadRefused(ReadFailure::TooLarge, EFBIG);
+    }
   }
   ::close(fd);
+  lastReadFailure_ = ReadFailure::None;
   return text;
 }
 
@@ -285,6 +317,32 @@ std::string Storage::AsideName(const std::string& path, const std::string& label
 std::optional<std::string> Storage::MoveAside(const std::string& path, const std::string& label) const {
   std::string target = AsideName(path, label);
   if (!Rename(path, target)) return std::nullopt;
+  return target;
+}
+
+std::optional<std::string> Storage::LinkAside(const std::string& path, const std::string& label) const {
+  struct stat file;
+  if (::lstat(path.c_str(), &file) != 0) {
+    Failed(errno);
+    return std::nullopt;
+  }
+  // Kept already by a start that was stopped before it could replace the file.
+  const std::string prefix = fs::path(path).filename().string() + "." + label + "-";
+  const fs::path folder = fs::path(path).parent_path();
+  std::error_code ec;
+  for (auto& e : fs::directory_iterator(folder.empty() ? fs::path(".") : folder, ec)) {
+    struct stat other;
+    if (e.path().filename().string().starts_with(prefix) && ::lstat(e.path().c_str(), &other) == 0 &&
+        other.st_dev == file.st_dev && other.st_ino == file.st_ino)
+      return e.path().string();
+  }
+  std::string target = AsideName(path, label);
+  if (Fails(Step::Move) || ::link(path.c_str(), target.c_str()) != 0) {
+    Failed(errno);
+    return std::nullopt;
+  }
+  if (!SyncDirectoryOf(target))
+    std::cerr << "kagura: kept " << target << " but could not sync its folder (" << std::strerror(errno) << ")\n";
   return target;
 }
 

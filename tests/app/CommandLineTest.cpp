@@ -17,6 +17,9 @@
 #include <thread>
 
 #include "app/App.h"
+#include "app/OptionChecks.h"
+#include "core/SaveJson.h"
+#include "core/SkillItemData.h"
 #include "core/SaveData.h"
 #include "platform/World.h"
 #include "platform/sdl/SdlAudio.h"
@@ -102,16 +105,22 @@ TEST(CommandLine, HelpNamesTheWayTheGameWasStartedWithPlainLabels) {
 
 TEST(CommandLine, PathsAreRelativeToTheFolderTheCommandWasTypedIn) {
   {
-    ScopedEnv caller(kCallerDirVariable, "/home/player/games");
+    TempDir home;
+    const std::string games = home.path() + "/games";
+    fs::create_directories(games + "/runs");
+    fs::create_directories(home.path() + "/shots");
+    ScopedEnv caller(kCallerDirVariable, games.c_str());
     AppOptions o;
     ASSERT_FALSE(Parse({"--data-dir", "dd", "--screenshot", "../shots/x.png", "--report", "runs/r.svg"}, o));
-    EXPECT_EQ(o.dataDir, "/home/player/games/dd");
-    EXPECT_EQ(o.screenshot, "/home/player/shots/x.png");
-    EXPECT_EQ(o.report, "/home/player/games/runs/r.svg");
+    EXPECT_EQ(o.dataDir, games + "/dd");
+    EXPECT_EQ(o.screenshot, home.path() + "/shots/x.png");
+    EXPECT_EQ(o.report, games + "/runs/r.svg");
     AppOptions absolute;
     ASSERT_FALSE(Parse({"--data-dir", "/srv/k", "--screenshot", "/tmp/x.jpg"}, absolute));
     EXPECT_EQ(absolute.dataDir, "/srv/k");
     EXPECT_EQ(absolute.screenshot, "/tmp/x.jpg");
+    AppOptions elsewhere;
+    EXPECT_EQ(Parse({"--report", "no/r.svg"}, elsewhere), 2) << "checked in the caller's folder, which has no no/";
   }
   ScopedEnv none(kCallerDirVariable, nullptr);
   AppOptions o;
@@ -241,12 +250,119 @@ TEST(CommandLine, UntilStopsAtTheGoalAndTheReportIsDrawn) {
   EXPECT_NE(out.find("300 frames"), std::string::npos) << "the frames come first: " << out;
   EXPECT_EQ(out.find("reached"), std::string::npos) << out;
 
-  AppOptions nowhere = Headless(dir.path() + "/data3", 300);
-  nowhere.report = dir.path() + "/no/such/folder/run.svg";
-  EXPECT_EQ(RunCaptured(nowhere, out, err), 1);
-  EXPECT_NE(err.find("cannot write the report"), std::string::npos) << err;
+  AppOptions nowhere;
+  EXPECT_EQ(Parse({"--headless", "--frames", "300", "--data-dir", dir.path() + "/data3", "--report",
+                   dir.path() + "/no/such/folder/run.svg"},
+                  nowhere, &err),
+            2);
+  EXPECT_NE(err.find("there is no folder"), std::string::npos) << err;
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-  EXPECT_FALSE(fs::exists(dir.path() + "/data3/savedata.json")) << "refused before the run";
+  EXPECT_FALSE(fs::exists(dir.path() + "/data3")) << "refused before the run";
+}
+
+// Nonsense on the command line is refused before anything runs: one line, status 2, quoting
+// no more than the first 60 characters of the value.
+TEST(CommandLine, BadCommandLinesAreRefusedInOneLineWithStatusTwo) {
+  TempDir dir;
+  const std::string data = dir.path() + "/data";
+  fs::create_directory(dir.path() + "/taken.svg");
+  const std::string digits(1000, '9'), longWord(100000, 'x');
+  std::string japanese;
+  for (int i = 0; i < 100; ++i) japanese += "鬼";
+  const std::vector<std::vector<std::string>> cases = {
+      {"--seed", "-1"},
+      {"--seed", "18446744073709551616"},
+      {"--seed", digits},
+      {"--seed", ""},
+      {"--seed", "0x10"},
+      {"--seed", "+5"},
+      {"--seed", " 5"},
+      {"--seed", "5 "},
+      {"--seed", "1", "--seed", "2"},
+      {"--seed"},
+      {"--frames", "0"},
+      {"--frames", "-3"},
+      {"--frames", "2147483648"},
+      {"--frames", ""},
+      {"--seconds", ""},
+      {"--seconds", "-1"},
+      {"--seconds", "1e400"},
+      {"--seconds", longWord},
+      {"--width", "10"},
+      {"--height", "9000"},
+      {"--width", "4294967836"},
+      {"--safe-area", "4294967301,0,0,0"},
+      {"--safe-area", "300,0,300,0"},
+      {"--width", "200", "--safe-area", "50,0,50,0"},
+      {"--safe-area", "0,0,0,0,0"},
+      {"--safe-area", "0,,0,0"},
+      {"--safe-area", ""},
+      {"--data-dir", ""},
+      {"--scene", longWord},
+      {"--scene", japanese},
+      {"--until", longWord},
+      {"--report", dir.path() + "/taken.svg"},
+      {"--report", dir.path() + "/missing/run.svg"},
+      {"--report", "/proc/run.svg"},
+      {"--report", ".svg"},
+      {"--report", dir.path() + "/"},
+      {"--screenshot", ".png"},
+      {"--screenshot", dir.path() + "/.jpg"},
+      {"--screenshot", "/sys/shot.png"},
+      {"--screenshot", "/dev/null"},
+      {"--screenshot", dir.path() + "/missing/shot.png"},
+      {"--screenshot", dir.path()},
+      {"--no-such-option"},
+      {"stray"},
+      {longWord},
+  };
+  for (const auto& args : cases) {
+    std::vector<std::string> line = {"--headless", "--data-dir", data};
+    line.insert(line.end(), args.begin(), args.end());
+    AppOptions o;
+    std::string said;
+    const std::string name = args[0] + " " + std::string(Clipped(args.size() > 1 ? args[1] : "", 20));
+    EXPECT_EQ(Parse(line, o, &said), 2) << name;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << name << ": " << said;
+    EXPECT_EQ(said.rfind("kagura: ", 0), 0u) << name << ": " << said;
+    for (const auto& value : args)
+      if (value.size() > kQuotedChars) {
+        const std::string_view quoted = Clipped(value, kQuotedChars);
+        EXPECT_EQ(said.find(std::string(value.substr(0, quoted.size() + 1))), std::string::npos) << name;
+        EXPECT_LT(said.size(), 300u) << name;
+      }
+  }
+  EXPECT_FALSE(fs::exists(data)) << "nothing ran";
+  // Quotes count characters, not bytes.
+  EXPECT_EQ(Quoted(japanese), "\"" + japanese.substr(0, 3 * kQuotedChars) + "\"…");
+  EXPECT_EQ(Quoted("day:7"), "\"day:7\"");
+}
+
+// A copy that found the folder taken plays without saving, and its summary says "not
+// written" even while the copy holding the folder writes the file.
+TEST(CommandLine, RefusedCopySaysNotWrittenWhileTheOtherCopyWrites) {
+  TempDir dir;
+  const std::string path = dir.path() + "/savedata.json";
+  Storage holder(dir.path());
+  ASSERT_EQ(holder.ClaimDataDir(), Storage::Claim::Ready);
+  SkillItemData::FillAll();
+  Random random(1);
+  const std::string text = SerializeSaveData(SaveJson::FirstRunRecord(random));
+  ASSERT_TRUE(holder.WriteTextAtomic(path, text));
+  std::atomic<bool> done = false;
+  std::thread other([&] {
+    while (!done) {
+      holder.WriteTextAtomic(path, text);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  });
+  std::string out, err;
+  const int code = RunCaptured(Headless(dir.path(), 300), out, err);
+  done = true;
+  other.join();
+  EXPECT_EQ(code, 0);
+  EXPECT_NE(err.find("already running"), std::string::npos) << err;
+  EXPECT_NE(out.find("save not written"), std::string::npos) << out;
 }
 
 TEST(CommandLine, SceneBattleGoesFromTheHubStraightIntoTheSavedDay) {

@@ -142,6 +142,68 @@ TEST_F(SaveBoundsTest, RenumberedItemStaysWorn) {
   EXPECT_EQ(d.GetItemList[1].No, 3) << "a usable number stays";
 }
 
+// A repaired record repaired again changes nothing: numbers stay inside their bound, so the
+// next start finds nothing to repair and keeps no second original.
+TEST_F(SaveBoundsTest, ItemRepairSettles) {
+  std::string many = R"({"GetItemList":[)";
+  for (int k = 0; k < 5; ++k) many += R"({"No":)" + std::to_string(999999990 + k) + R"(,"Name":1,"Lv":1},)";
+  many += R"({"No":-4,"Name":2,"Lv":1},{"No":1000000000,"Name":3,"Lv":1},{"No":2147483647,"Name":3,"Lv":1}],)"
+          R"("EquipItemNo":[999999990,-4,2147483647,1000000000,7,7,7,7],"GetItemSum":999999999})";
+  const char* texts[] = {
+      R"({"GetItemList":[{"No":1000000000,"Name":0,"Lv":1}],"GetItemSum":1000000000})",
+      R"({"GetItemList":[{"No":999999999,"Name":0,"Lv":1},{"No":1000000000,"Name":1,"Lv":1}],"GetItemSum":5})",
+      R"({"GetItemList":[{"No":-1,"Name":0,"Lv":1},{"No":3,"Name":1,"Lv":1}],"EquipItemNo":[-1,3,0,0,0,0,0,0]})",
+      many.c_str(),
+  };
+  for (const char* text : texts) {
+    const SaveData parsed = ParseSaveData(text).value_or(SaveData{});
+    SaveData d = Loaded(text);
+    SaveData again = d;
+    EXPECT_FALSE(SaveJson::Repair(again)) << text;
+    EXPECT_EQ(again, d) << text;
+    EXPECT_LE(d.GetItemSum, 1'000'000'000) << text;
+    std::vector<int> numbers;
+    for (const auto& it : d.GetItemList) {
+      EXPECT_GE(it.No, 0) << text;
+      EXPECT_LT(it.No, d.GetItemSum) << text;
+      numbers.push_back(it.No);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    EXPECT_EQ(std::adjacent_find(numbers.begin(), numbers.end()), numbers.end()) << text << ": numbers differ";
+    // Each worn item is still worn, under its new number.
+    for (size_t slot = 0; slot < parsed.EquipItemNo.size(); ++slot)
+      for (size_t i = 0; i < parsed.GetItemList.size(); ++i)
+        if (parsed.GetItemList[i].No == parsed.EquipItemNo[slot] && parsed.EquipItemNo[slot] != 7 &&
+            std::none_of(parsed.GetItemList.begin(), parsed.GetItemList.begin() + std::ptrdiff_t(i),
+                         [&](const GetItemData& e) { return e.No == parsed.EquipItemNo[slot]; }))
+          EXPECT_EQ(d.EquipItemNo[slot], d.GetItemList[i].No) << text << ": slot " << slot;
+  }
+}
+
+// A list no play makes is read only as far as its bound (the rest stays in the file), and a
+// file nested deeper than a record is damaged, refused before it is parsed.
+TEST(SaveParse, ItemsPastTheBoundAreLeftUnreadAndDeepNestingIsDamage) {
+  std::string items = R"({"Money":5,"GetItemList":[)";
+  for (size_t k = 0; k < kMaxSavedItems + 10; ++k) items += R"({"No":)" + std::to_string(k) + R"(,"Name":1},)";
+  items.back() = ']';
+  items += R"(,"GetItemSum":7})";
+  bool trimmed = false;
+  auto d = ParseSaveData(items, &trimmed);
+  ASSERT_TRUE(d);
+  EXPECT_TRUE(trimmed);
+  EXPECT_EQ(d->GetItemList.size(), kMaxSavedItems);
+  EXPECT_EQ(d->GetItemList.back().No, int(kMaxSavedItems) - 1) << "the first ones are kept";
+  EXPECT_EQ(d->Money, 5);
+  EXPECT_EQ(d->GetItemSum, 7) << "what follows the list is read";
+  ASSERT_TRUE(ParseSaveData(R"({"GetItemList":[{"No":1,"OpList":[1]}]})", &trimmed));
+  EXPECT_FALSE(trimmed);
+
+  const std::string deep = R"({"Money":)" + std::string(size_t(kMaxSaveDepth), '[') + std::string(size_t(kMaxSaveDepth), ']') + "}";
+  EXPECT_FALSE(ParseSaveData(deep));
+  EXPECT_FALSE(ParseSaveData(std::string(25'000'000, '[')));
+  EXPECT_TRUE(ParseSaveData(R"({"Money":1,"x":"[[[[[[[[[[[[[[[[[[[[[[[["})")) << "brackets in a string do not nest";
+}
+
 TEST(SaveParse, IntegersBeyondIntAreWrongTypes) {
   struct Case {
     const char* text;

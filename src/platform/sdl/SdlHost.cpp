@@ -461,12 +461,11 @@ bool IsSoftwareGl(const std::string& glRenderer) {
 }
 
 std::optional<ImageFormat> ImageFormatFor(const std::string& path) {
-  auto dot = path.find_last_of("./");
-  if (dot == std::string::npos || path[dot] != '.') return std::nullopt;
-  std::string ext = path.substr(dot + 1);
+  // ".png" alone is a hidden file's name, not a picture's.
+  std::string ext = std::filesystem::path(path).extension().string();
   for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
-  if (ext == "png") return ImageFormat::Png;
-  if (ext == "jpg" || ext == "jpeg") return ImageFormat::Jpeg;
+  if (ext == ".png") return ImageFormat::Png;
+  if (ext == ".jpg" || ext == ".jpeg") return ImageFormat::Jpeg;
   return std::nullopt;
 }
 
