@@ -187,6 +187,7 @@ void BattleController::KeyboardInput() {
   GameController* gc = gameController();
   const bool settingsOpen = gc && gc->ConfigPanel.lock() && gc->ConfigPanel.lock()->activeSelf();
   if (in.WasKeyPressed("Escape") && gc) {
+    if (gc->CloseTopDialog()) return;
     if (settingsOpen)
       gc->ConfigPanelAppearOrVanish(false);
     else

@@ -278,6 +278,26 @@ void GameController::MessagePanelVanish() {
     SetText(MessageTx, MessageQueue.front());
 }
 
+bool GameController::CloseTopDialog() {
+  auto open = [](const Ref<GameObject>& panel) {
+    auto o = panel.lock();
+    return o && o->activeInHierarchy();
+  };
+  if (open(MessagePanel)) {
+    MessagePanelVanish();
+    return true;
+  }
+  if (open(ReViewAdRePanel)) {
+    ReviewAdPanelVanish();
+    return true;
+  }
+  if (open(GetItemTablePanel)) {
+    GetItemTableAppearOrVanish(false);
+    return true;
+  }
+  return false;
+}
+
 void GameController::EventEndReview() { StartCoroutine(&GameController::ReviewRoutine); }
 
 Routine GameController::ReviewRoutine() {

@@ -67,6 +67,9 @@ class GameController : public Component {
   void MessagePanelAppear(const std::string& message);
   // The notice's OK: shows the next waiting notice, or closes the panel.
   void MessagePanelVanish();
+  // Esc: the topmost open dialog of the overlay (a notice, the review or ad-retry box, the
+  // loot table) closes as its back button would; false when none is open.
+  bool CloseTopDialog();
   int MNowDayLoopCal() const;
   void GetItemFunc(bool MeihinGet, int GetType, int EnemyType);
 

@@ -263,6 +263,7 @@ void MapController::KeyboardStep() {
   const float step = input.WasKeyPressed("Down") ? kEntryStep : input.WasKeyPressed("Up") ? -kEntryStep : 0.f;
   if (!back && !battle && step == 0.f) return;
   GameController* gc = controller();
+  if (back && gc && gc->CloseTopDialog()) return;
   if (back && gc && IsShown(gc->ConfigPanel)) {
     gc->ConfigPanelAppearOrVanish(false);
     return;

@@ -6,6 +6,7 @@
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlHost.h"
 #include "platform/sdl/SdlStore.h"
+#include "platform/sdl/WindowFit.h"
 #include "support/TempDir.h"
 
 namespace kagura {
@@ -137,6 +138,80 @@ TEST_F(SdlHostTest, WindowTakesClicksFocusAndQuit) {
   SDL_Surface* png = IMG_Load(o.screenshot.c_str());
   ASSERT_TRUE(png);
   SDL_FreeSurface(png);
+}
+
+void PushKey(SDL_Keycode key) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = key;
+  e.key.state = SDL_PRESSED;
+  SDL_PushEvent(&e);
+}
+
+// The frame is never larger than the window the screen shows: SDL may report the size it
+// asked for (a fullscreen one no window manager gave), and a window of another pixel density
+// scales both alike.
+TEST(WindowFit, TheFrameFollowsTheWindowsRealSize) {
+  struct Case {
+    const char* name;
+    PixelSize output, reported;
+    std::optional<PixelSize> real;
+    PixelSize frame, window;
+  };
+  const Case cases[] = {
+      {"as reported", {540, 960}, {540, 960}, PixelSize{540, 960}, {540, 960}, {540, 960}},
+      {"nothing to ask", {1280, 1024}, {1280, 1024}, std::nullopt, {1280, 1024}, {1280, 1024}},
+      {"fullscreen that no window manager gave", {1280, 1024}, {1280, 1024}, PixelSize{540, 960}, {540, 960},
+       {540, 960}},
+      {"high density", {1080, 1920}, {540, 960}, PixelSize{540, 960}, {1080, 1920}, {540, 960}},
+      {"high density, not fullscreen after all", {2560, 2048}, {1280, 1024}, PixelSize{540, 960}, {1080, 1920},
+       {540, 960}},
+      {"the window larger than its picture", {540, 960}, {540, 960}, PixelSize{800, 1000}, {540, 960}, {800, 1000}},
+  };
+  for (const Case& c : cases) {
+    const WindowFit fit = FitWindow(c.output, c.reported, c.real);
+    EXPECT_EQ(fit.frame, c.frame) << c.name;
+    EXPECT_EQ(fit.window, c.window) << c.name;
+  }
+}
+
+// F11 and F11 again give the window its own size back, whatever the display (SDL's stand-in
+// driver has no window manager either).
+TEST_F(SdlHostTest, FullscreenAndBackGivesTheWindowItsSize) {
+  HostOptions o;
+  o.width = 270;
+  o.height = 480;
+  o.seconds = 5;
+  int frame = 0;
+  PixelSize full, back;
+  auto script = [&] {
+    switch (++frame) {
+      case 2:
+        PushKey(SDLK_F11);
+        break;
+      case 5:
+        full = {w.services.screen->width, w.services.screen->height};
+        PushKey(SDLK_F11);
+        break;
+      case 8:
+        back = {w.services.screen->width, w.services.screen->height};
+        PushKey(SDLK_F11);
+        break;
+      case 10:
+        PushKey(SDLK_F11);
+        break;
+      case 13:
+        Push(SDL_QUIT);
+        break;
+      default:
+        break;
+    }
+  };
+  ASSERT_EQ(RunWindow(w, o, script), 0);
+  EXPECT_NE(full, (PixelSize{270, 480})) << "the stand-in display is not the window's size";
+  EXPECT_EQ(back, (PixelSize{270, 480}));
+  EXPECT_EQ(w.services.screen->width, 270) << "and again after a second round";
+  EXPECT_EQ(w.services.screen->height, 480);
 }
 
 TEST_F(SdlHostTest, WindowStopsAtTheGamesQuitRequest) {

@@ -15,6 +15,7 @@
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlStore.h"
+#include "platform/sdl/WindowFit.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/WebLoop.h"
 #include "platform/web/WebScreen.h"
@@ -145,6 +146,8 @@ class WindowHost {
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SdlRenderer> painter_;
   int outW_ = 0, outH_ = 0;
+  PixelSize windowUnits_;  // the window in pointer units
+  PixelSize windowed_;     // the size to go back to when fullscreen ends
   bool quit_ = false;
   int frames_ = 0;
   Uint64 start_ = 0;
@@ -177,8 +180,15 @@ bool WindowHost::Open() {
   return true;
 }
 
+// Asked of SDL and the window system each frame and after every window event.
 void WindowHost::UpdateScreen() {
-  SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
+  PixelSize output, reported;
+  SDL_GetRendererOutputSize(renderer_, &output.w, &output.h);
+  SDL_GetWindowSize(window_, &reported.w, &reported.h);
+  const WindowFit fit = FitWindow(output, reported, RealWindowSize(window_));
+  outW_ = fit.frame.w;
+  outH_ = fit.frame.h;
+  windowUnits_ = fit.window;
 #ifdef __EMSCRIPTEN__
   // A phone that turned has its notch elsewhere.
   if (int in[4]; WebSafeAreaInsets(in)) options_.safeAreaInset = {in[0], in[1], in[2], in[3]};
@@ -191,9 +201,8 @@ void WindowHost::UpdateScreen() {
 }
 
 SDL_FPoint WindowHost::FromWindow(int x, int y) const {
-  int ww = 1, wh = 1;
-  SDL_GetWindowSize(window_, &ww, &wh);
-  return {float(x) * float(outW_) / float(std::max(ww, 1)), float(y) * float(outH_) / float(std::max(wh, 1))};
+  const int ww = std::max(windowUnits_.w, 1), wh = std::max(windowUnits_.h, 1);
+  return {float(x) * float(outW_) / float(ww), float(y) * float(outH_) / float(wh)};
 }
 
 void WindowHost::Pointer(Uint32 type, float x, float y) {
@@ -224,9 +233,14 @@ void WindowHost::HandleKey(const SDL_KeyboardEvent& e) {
   if (name == "F12") SaveShot();
 }
 
+// Leaving fullscreen asks for the windowed size again: without a window manager, nothing
+// else would give SDL back the size the window kept.
 void WindowHost::ToggleFullscreen() {
-  bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (!full) windowed_ = windowUnits_;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (full && windowed_.w > 0 && windowed_.h > 0) SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+  painter_->Invalidate();
   UpdateScreen();
 }
 
@@ -243,8 +257,10 @@ void WindowHost::SaveShot() {
 void WindowHost::HandleWindow(const SDL_WindowEvent& e) {
   // Frames that would not change are not redrawn; an uncovered or resized window must be.
   if (e.event == SDL_WINDOWEVENT_EXPOSED || e.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-      e.event == SDL_WINDOWEVENT_RESTORED || e.event == SDL_WINDOWEVENT_SHOWN)
+      e.event == SDL_WINDOWEVENT_RESTORED || e.event == SDL_WINDOWEVENT_SHOWN) {
     painter_->Invalidate();
+    UpdateScreen();
+  }
   if (e.event == SDL_WINDOWEVENT_FOCUS_LOST || e.event == SDL_WINDOWEVENT_MINIMIZED) world_.SendApplicationPause(true);
   if (e.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.event == SDL_WINDOWEVENT_RESTORED)
     world_.SendApplicationPause(false);
