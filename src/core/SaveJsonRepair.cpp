@@ -125,10 +125,12 @@ void Repairer::RepairItem(GetItemData& it) {
 }
 
 // New items take GetItemSum and must never reuse an owned number. A number outside
-// 0 .. kMaxItemNo - 1 is given a new one, and the slots that wore it follow; where the new
-// numbers would pass the bound, every item is numbered again from 0 in list order. So the
-// counter stays within its bound and a second repair finds nothing to change.
+// 0 .. kMaxItemNo - 1 is given a new one, and the slots that wore it follow. Where the counter
+// would end above half its bound, every item is numbered again from 0 in list order, so that
+// loot never runs the next number into the bound: a repaired record played on and saved is
+// not repaired again, nor is a repaired one repaired twice.
 void Repairer::NumberItems() {
+  constexpr long long kRoom = kMaxItemNo / 2;
   auto valid = [](const GetItemData& it) { return it.No >= 0 && it.No < kMaxItemNo; };
   long long next = d_.GetItemSum;
   int renumbered = 0;
@@ -138,7 +140,7 @@ void Repairer::NumberItems() {
     else
       ++renumbered;
   }
-  const bool compact = next + renumbered > kMaxItemNo;
+  const bool compact = next + renumbered > kRoom;
   if (compact) next = 0;
   // Each slot follows its item once, even where one item's new number is another's old one.
   std::vector<bool> followed(d_.EquipItemNo.size(), false);
@@ -154,6 +156,8 @@ void Repairer::NumberItems() {
     it.No = no;
     changed_ = true;
   }
+  // Raised to cover the items (an older file) changes nothing; lowered, it does.
+  changed_ |= next < d_.GetItemSum;
   d_.GetItemSum = int(next);
 }
 

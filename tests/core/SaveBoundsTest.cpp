@@ -55,9 +55,13 @@ TEST_F(SaveBoundsTest, EveryCounterIsHeldToItsBoundByTheLoaderAndByAdditions) {
       const std::string n = std::to_string(v);
       return std::string("{\"") + c.key + "\":" + (c.number ? n : "[" + n + "]") + "}";
     };
-    EXPECT_EQ(read(Loaded(file(b.hi + 1LL))), b.hi) << "a file beyond the bound";
-    EXPECT_EQ(read(Loaded(file(b.hi))), b.hi);
+    // The item counter is the next item's number: the loader leaves loot room under its
+    // bound, numbering the items again from 0 where it stood above half of it.
+    const bool itemCounter = c.number == &SaveData::GetItemSum;
+    EXPECT_EQ(read(Loaded(file(b.hi + 1LL))), itemCounter ? 0 : b.hi) << "a file beyond the bound";
+    EXPECT_EQ(read(Loaded(file(b.hi))), itemCounter ? 0 : b.hi);
     EXPECT_EQ(read(Loaded(file(b.lo - 1LL))), b.lo);
+    if (itemCounter) EXPECT_EQ(read(Loaded(file(b.hi / 2))), b.hi / 2) << "half the bound is room enough";
     // Additions saturate where the loader would have put them.
     EXPECT_EQ(SaveBounds::Add(b.hi - 1, 1, b), b.hi);
     EXPECT_EQ(SaveBounds::Add(b.hi - 1, 2, b), b.hi);
@@ -153,6 +157,7 @@ TEST_F(SaveBoundsTest, ItemRepairSettles) {
       R"({"GetItemList":[{"No":1000000000,"Name":0,"Lv":1}],"GetItemSum":1000000000})",
       R"({"GetItemList":[{"No":999999999,"Name":0,"Lv":1},{"No":1000000000,"Name":1,"Lv":1}],"GetItemSum":5})",
       R"({"GetItemList":[{"No":-1,"Name":0,"Lv":1},{"No":3,"Name":1,"Lv":1}],"EquipItemNo":[-1,3,0,0,0,0,0,0]})",
+      R"({"GetItemSum":2147483647})",
       many.c_str(),
   };
   for (const char* text : texts) {
@@ -162,6 +167,11 @@ TEST_F(SaveBoundsTest, ItemRepairSettles) {
     EXPECT_FALSE(SaveJson::Repair(again)) << text;
     EXPECT_EQ(again, d) << text;
     EXPECT_LE(d.GetItemSum, 1'000'000'000) << text;
+    // Played on: loot numbered from the counter is no repair's business either.
+    rec() = d;
+    for (int drop = 0; drop < 3; ++drop) saveJson->GetItem(false, 0, 0);
+    SaveData played = rec();
+    EXPECT_FALSE(SaveJson::Repair(played)) << text << ": after loot";
     std::vector<int> numbers;
     for (const auto& it : d.GetItemList) {
       EXPECT_GE(it.No, 0) << text;
