@@ -1,5 +1,11 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 #include "platform/Camera.h"
 #include "platform/World.h"
@@ -212,6 +218,62 @@ TEST_F(SdlHostTest, FullscreenAndBackGivesTheWindowItsSize) {
   EXPECT_EQ(back, (PixelSize{270, 480}));
   EXPECT_EQ(w.services.screen->width, 270) << "and again after a second round";
   EXPECT_EQ(w.services.screen->height, 480);
+}
+
+// An X server of the test's own with no window manager, where Xvfb is installed: there a
+// fullscreen request is never carried out, and the frame must stay the window's size.
+class BareXServer {
+ public:
+  BareXServer() {
+    if (::system("command -v Xvfb >/dev/null 2>&1") != 0) return;
+    display_ = ":" + std::to_string(100 + ::getpid() % 400);
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::execlp("Xvfb", "Xvfb", display_.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+               static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    // Up once its socket is there.
+    const std::string socket = "/tmp/.X11-unix/X" + display_.substr(1);
+    for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i) ::usleep(20'000);
+    if (!std::filesystem::exists(socket)) display_.clear();
+  }
+  ~BareXServer() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  const std::string& display() const { return display_; }
+
+ private:
+  std::string display_;
+  pid_t pid_ = -1;
+};
+
+TEST_F(SdlHostTest, FullscreenThatNoWindowManagerGivesKeepsTheFrameInTheWindow) {
+  BareXServer x;
+  if (x.display().empty()) GTEST_SKIP() << "no Xvfb to run a bare X server";
+  ::setenv("DISPLAY", x.display().c_str(), 1);
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
+  HostOptions o;
+  o.width = 270;
+  o.height = 480;
+  o.seconds = 10;
+  int frame = 0;
+  std::vector<PixelSize> sizes;
+  auto script = [&] {
+    ++frame;
+    if (frame == 3 || frame == 20 || frame == 40) PushKey(SDLK_F11);
+    if (frame > 3) sizes.push_back({w.services.screen->width, w.services.screen->height});
+    if (frame == 60) Push(SDL_QUIT);
+  };
+  const int code = RunWindow(w, o, script);
+  ::unsetenv("DISPLAY");
+  ASSERT_EQ(code, 0);
+  ASSERT_FALSE(sizes.empty());
+  for (size_t i = 0; i < sizes.size(); ++i)
+    EXPECT_EQ(sizes[i], (PixelSize{270, 480})) << "frame " << i + 4 << ": never larger than the window";
 }
 
 TEST_F(SdlHostTest, WindowStopsAtTheGamesQuitRequest) {
