@@ -1,7 +1,8 @@
 // Starts of the game on saves far larger than play makes: the time of a start (the load, the
-// restore or repair it leads to, the hub's first frame) and the memory it takes, measured in a
-// child process of its own as the growth of its peak resident size.
+// restore or repair it leads to, the hub's first frame), and the peak resident size of the
+// game itself started headless on the same folder for one frame.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,12 +32,6 @@ std::string RecordOfSize(size_t bytes) {
   return start.substr(0, list) + items + start.substr(list);
 }
 
-long PeakKilobytes() {
-  rusage self{};
-  getrusage(RUSAGE_SELF, &self);
-  return self.ru_maxrss;
-}
-
 // The same folder as a player's: the huge save and a good backup beside it.
 void Lay(const std::string& dir, const std::string& save, const std::string& backup) {
   std::error_code ec;
@@ -45,38 +40,50 @@ void Lay(const std::string& dir, const std::string& save, const std::string& bac
   std::ofstream(dir + "/savedata.json" + SaveJson::kBackupSuffix, std::ios::binary) << backup;
 }
 
-// The kilobytes a start grows a fresh child process by, at its peak.
-double StartGrowthKilobytes(const std::string& dir, const std::string& save, const std::string& backup) {
+// The game's peak resident size, in MB, for a headless start of one frame on the folder, as
+// GNU time reports it (a process forked from this one would count this one's size too);
+// -1 without it.
+double GamePeakMegabytes(const std::string& dir, const std::string& save, const std::string& backup) {
+  constexpr const char* kTime = "/usr/bin/time";
+  if (::access(kTime, X_OK) != 0) return -1.0;
   Lay(dir, save, backup);
+  const std::string report = dir + "/../peak-kb";
   const pid_t child = ::fork();
   if (child == 0) {
-    const long before = PeakKilobytes();
-    auto w = Boot(dir);
-    const long grown = PeakKilobytes() - before;
-    ::_exit(grown > 0 && grown < 250'000 ? int(grown / 1000) : 250);
+    const int quiet = ::open("/dev/null", O_WRONLY);
+    ::dup2(quiet, 1);
+    ::dup2(quiet, 2);
+    ::execl(kTime, kTime, "-f", "%M", "-o", report.c_str(), KAGURA_GAME, "--headless", "--frames", "1", "--seed", "1",
+            "--data-dir", dir.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
   }
   int status = 0;
   ::waitpid(child, &status, 0);
-  return WIFEXITED(status) ? double(WEXITSTATUS(status)) * 1000.0 : -1.0;
+  double kilobytes = -1000.0;
+  std::ifstream(report) >> kilobytes;
+  std::remove(report.c_str());
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? kilobytes / 1000.0 : -1.0;
 }
 
 void BM_StartOnAHugeSave(benchmark::State& state) {
   const size_t bytes = size_t(state.range(0));
   const std::string save = RecordOfSize(bytes);
   const std::string backup = RecordOfSize(20'000);
-  Folder folder;
+  Folder top;
+  const std::string folder = top.path() + "/data";
+  std::filesystem::create_directory(folder);
   for (auto _ : state) {
     state.PauseTiming();
-    Lay(folder.path(), save, backup);
+    Lay(folder, save, backup);
     state.ResumeTiming();
-    auto w = Boot(folder.path());
+    auto w = Boot(folder);
     benchmark::DoNotOptimize(Record(*w).GetItemList.size());
     state.PauseTiming();
     w.reset();
     state.ResumeTiming();
   }
   state.counters["save_MB"] = double(save.size()) / 1e6;
-  state.counters["start_grows_MB"] = StartGrowthKilobytes(folder.path(), save, backup) / 1000.0;
+  state.counters["game_peak_MB"] = GamePeakMegabytes(folder, save, backup);
 }
 // A 50 MB save of 480,000 items (refused by its size, the backup restored), one just under
 // the size bound (read, its list cut to the loader's bound), and a save as play makes it.
