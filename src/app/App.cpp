@@ -282,7 +282,7 @@ int RunGame(const AppOptions& o, RunTotals* totals) {
       log->PrintSummary(wall);
       if (totals) *totals = log->totals();
       if (!o.report.empty() && !WriteRunReport(o.report, *log, wall)) {
-        std::cerr << "kagura: cannot write the report " << o.report << "\n";
+        std::cerr << "kagura: cannot write the report " << Quoted(o.report) << "\n";
         code = 1;
       }
     }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -124,6 +125,7 @@ Problem OutputProblem(const std::string& path, bool nameFits, const char* extens
   // 1. The name.
   const fs::path p(path);
   if (!nameFits) return std::string("the name must be a name ending in ") + extensions;
+  if (p.filename().string().size() > NAME_MAX || path.size() >= PATH_MAX) return "the name is too long for a file";
   // 2. The place itself.
   std::error_code ec;
   const fs::file_status here = fs::status(p, ec);

@@ -306,6 +306,8 @@ TEST(CommandLine, BadCommandLinesAreRefusedInOneLineWithStatusTwo) {
       {"--report", "/proc/run.svg"},
       {"--report", ".svg"},
       {"--report", dir.path() + "/"},
+      {"--report", longWord + ".svg"},
+      {"--screenshot", std::string(300, 'p') + ".png"},
       {"--screenshot", ".png"},
       {"--screenshot", dir.path() + "/.jpg"},
       {"--screenshot", "/sys/shot.png"},
