@@ -227,6 +227,12 @@ class BareXServer {
   BareXServer() {
     if (::system("command -v Xvfb >/dev/null 2>&1") != 0) return;
     display_ = ":" + std::to_string(100 + ::getpid() % 400);
+    const std::string socket = "/tmp/.X11-unix/X" + display_.substr(1);
+    // Another server's display, with who knows what window manager, is not this test's.
+    if (std::filesystem::exists(socket) || std::filesystem::exists("/tmp/.X" + display_.substr(1) + "-lock")) {
+      display_.clear();
+      return;
+    }
     pid_ = ::fork();
     if (pid_ == 0) {
       ::execlp("Xvfb", "Xvfb", display_.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
@@ -234,7 +240,6 @@ class BareXServer {
       ::_exit(127);
     }
     // Up once its socket is there.
-    const std::string socket = "/tmp/.X11-unix/X" + display_.substr(1);
     for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i) ::usleep(20'000);
     if (!std::filesystem::exists(socket)) display_.clear();
   }
@@ -252,6 +257,11 @@ class BareXServer {
 };
 
 TEST_F(SdlHostTest, FullscreenThatNoWindowManagerGivesKeepsTheFrameInTheWindow) {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "the X and D-Bus client libraries keep memory to the end; the normal build runs this";
+#endif
+#endif
   BareXServer x;
   if (x.display().empty()) GTEST_SKIP() << "no Xvfb to run a bare X server";
   ::setenv("DISPLAY", x.display().c_str(), 1);
