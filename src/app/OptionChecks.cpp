@@ -1,13 +1,17 @@
 #include "app/OptionChecks.h"
 
-#include <linux/magic.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <unistd.h>
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <linux/magic.h>
+#include <sys/vfs.h>
+#endif
 
 #include <algorithm>
 #include <climits>
 #include <cctype>
+#include <cerrno>
+#include <cstdlib>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -34,6 +38,10 @@ bool AllDigits(std::string_view text) {
 
 // Kernel views of processes, devices and settings: a file written there is no picture.
 bool OnSpecialFilesystem(const fs::path& folder) {
+#if !defined(__linux__) || defined(__EMSCRIPTEN__)
+  (void)folder;
+  return false;  // the page's folders are its own
+#else
   struct statfs st;
   if (::statfs(folder.c_str(), &st) != 0) return false;
   for (unsigned long magic : std::initializer_list<unsigned long>{PROC_SUPER_MAGIC, SYSFS_MAGIC, DEVPTS_SUPER_MAGIC, CGROUP_SUPER_MAGIC, CGROUP2_SUPER_MAGIC,
@@ -41,6 +49,7 @@ bool OnSpecialFilesystem(const fs::path& folder) {
                      SELINUX_MAGIC, BINFMTFS_MAGIC, NSFS_MAGIC})
     if (static_cast<unsigned long>(st.f_type) == magic) return true;
   return false;
+#endif
 }
 
 }  // namespace
@@ -86,8 +95,11 @@ Problem ReadWhole(const std::string& text, int lo, int hi, const char* unit, int
 Problem ReadSeconds(const std::string& text, double& out) {
   const bool plain = !text.empty() && std::isdigit(static_cast<unsigned char>(text.front())) &&
                      std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) || c == '.'; });
-  double v = 0;
-  if (plain && ReadAll(text, v) && std::isfinite(v)) {
+  // strtod, as not every standard library reads floating point with from_chars.
+  char* end = nullptr;
+  errno = 0;
+  const double v = plain ? std::strtod(text.c_str(), &end) : 0.0;
+  if (plain && end == text.c_str() + text.size() && errno == 0 && std::isfinite(v)) {
     out = v;
     return std::nullopt;
   }
