@@ -279,19 +279,15 @@ void GameController::MessagePanelVanish() {
 }
 
 bool GameController::CloseTopDialog() {
-  auto open = [](const Ref<GameObject>& panel) {
-    auto o = panel.lock();
-    return o && o->activeInHierarchy();
-  };
-  if (open(MessagePanel)) {
+  if (IsShown(MessagePanel)) {
     MessagePanelVanish();
     return true;
   }
-  if (open(ReViewAdRePanel)) {
+  if (IsShown(ReViewAdRePanel)) {
     ReviewAdPanelVanish();
     return true;
   }
-  if (open(GetItemTablePanel)) {
+  if (IsShown(GetItemTablePanel)) {
     GetItemTableAppearOrVanish(false);
     return true;
   }
