@@ -153,6 +153,15 @@ void RegisterStoryResources(World& w, BattleController* battle) {
       r->sortingOrder = -6;
     }
   }
+  // The snowbound farmhouse of the snow woman's scenes stands far back, behind the youkai.
+  if (GameObject* house = w.Find("BackGroundBox/OldHouse")) {
+    house->transform.localPosition = {-3.8f, 0.f, 9.5f};
+    if (auto* r = house->GetComponent<SpriteRenderer>()) {
+      r->sprite = PropSprite("OldHouse");
+      r->size = {4.5f, 4.5f};
+      r->sortingOrder = -6;
+    }
+  }
   if (!battle) return;
   battle->EventMaterial.clear();
   for (size_t i = 0; i < kEventTints.size(); ++i) {

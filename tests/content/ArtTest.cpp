@@ -5,6 +5,8 @@
 
 #include "content/BackdropLight.h"
 #include "content/EmbeddedData.h"
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
 #include "story/Tutorial.h"
 #include "support/GameFixture.h"
 #include "support/Pictures.h"
@@ -33,6 +35,28 @@ TEST_F(ArtTest, TheTutorialPicturesAreThreeDrawingsInThePanelsProportions) {
   for (size_t a = 0; a < pictures.size(); ++a)
     for (size_t b = a + 1; b < pictures.size(); ++b)
       EXPECT_GT(DifferingPixels(*pictures[a], *pictures[b]), kW * kH / 8) << "pictures " << a << " and " << b;
+}
+
+// The scenery the story shows on the battle stage is drawn, in the game's ink, standing on the
+// bottom edge like a figure, not a coloured box.
+TEST_F(ArtTest, TheStorysSceneryPropsAreInkedDrawings) {
+  BootAfterOpening();
+  gc().SceneChangeFunk(1);
+  PlaySeconds(1.2f);
+  for (const char* prop : {"Bridge", "OldHouse", "Zizou"}) {
+    SCOPED_TRACE(prop);
+    GameObject* o = world->Find(std::string("BackGroundBox/") + prop);
+    ASSERT_TRUE(o);
+    auto* r = o->GetComponent<SpriteRenderer>();
+    ASSERT_TRUE(r && r->sprite && !r->sprite->svg.empty()) << "a drawing";
+    EXPECT_NE(r->sprite->svg.find("#1b1420"), std::string::npos) << "the ink outline";
+    EXPECT_NE(r->sprite->svg.find("viewBox=\"0 0 512 512\""), std::string::npos);
+    auto picture = Rasterized(r->sprite->svg, 128, 128);
+    ASSERT_TRUE(picture);
+    EXPECT_GT(DifferingPixels(*picture, *Rasterized("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 512 512'/>", 128, 128)),
+              128 * 128 / 8)
+        << "draws something";
+  }
 }
 
 // The stage tints a backdrop by its layers and extends its sky sideways, so each field's
