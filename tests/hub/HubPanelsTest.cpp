@@ -77,6 +77,20 @@ TEST_F(HubPanelsTest, YesSavesOnceAndMovesToTheBattleIgnoringASecondTap) {
   EXPECT_EQ(world->activeScene(), "Battle");
 }
 
+// The panel table is what the controller finds its panels by and closes them by: each entry
+// names a panel the scene builds, and closing all leaves only those the table keeps open.
+TEST_F(HubPanelsTest, EveryPanelOfTheTableIsFoundAndCloseAllClosesThoseItSays) {
+  OpenHub();
+  for (const HubPanel& p : kHubPanels) {
+    auto panel = (map().*p.slot).lock();
+    ASSERT_TRUE(panel) << p.name;
+    EXPECT_EQ(panel->name, p.name);
+    panel->SetActive(true);
+  }
+  map().UIPanelAllFalse();
+  for (const HubPanel& p : kHubPanels) EXPECT_EQ(IsShown(map().*p.slot), !p.closedByCloseAll) << p.name;
+}
+
 TEST_F(HubPanelsTest, TheBackButtonStepsBackOneLevelAtATime) {
   OpenHub();
   struct Step {
