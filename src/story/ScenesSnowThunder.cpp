@@ -67,6 +67,57 @@ Routine YOnnaStartFunk(Dialogue& d) {
 // What the camera frames, from each cue on.
 const SceneFraming kFraming8 = {{0, {kSa, kMi, kYukinko}}};
 
+// Script 8's cues: the samurai frozen, the shrine maiden's fire frees him.
+Routine SnowChildFreezes(SceneStage& s) {
+  s.Lock();
+  s.Trigger(kYukinko, "NATK");
+  if (auto b = s.Battle())
+    if (auto ice = s.Child(kYukinko, "EffIceObj")) ice->transform.SetPosition(b->SamuraiPosition);
+  co_await Wait(0.8f);
+  s.PlayChild(kYukinko, "EffIceObj");
+  s.Sound(SoundList::Chara, 22);
+  SamuraiAnimationSpeed(s, 0.f);
+  s.Music(3);
+  s.Wear(kYukinko, "Body", 1);
+  s.Advance();
+}
+
+Routine SnowChildSheSteps(SceneStage& s) {
+  s.Lock();
+  s.Trigger(kMi, "ReturnBattleIdle");
+  s.Music(4);
+  co_await Wait(3.f);
+  s.Advance();
+}
+
+Routine SnowChildTheFire(SceneStage& s) {
+  s.Lock();
+  if (auto b = s.Battle())
+    if (auto mi = s.Mi())
+      if (auto fire = mi->EffOnigouka.lock()) {
+        fire->transform.SetPosition(b->SamuraiPosition + glm::vec3(0.f, 1.1f, 0.f));
+        b->PlayEffect(mi->EffOnigouka);
+      }
+  s.Sound(SoundList::Chara, 12);
+  co_await Wait(0.7f);
+  s.Sound(SoundList::Battle, 5);
+  s.Sound(SoundList::Chara, 16);
+  co_await Wait(1.3f);
+  s.StopChild(kYukinko, "EffIceObj");
+  SamuraiAnimationSpeed(s, 1.f);
+  s.Play(kSa, "SaWait");
+  s.SamuraiSword(true);
+  if (auto sa = s.Sa()) {
+    sa->BuffAddFunk(1, 30, 0, 3, "Onigouka", sa->BuffDataList);
+    if (auto b = s.Battle()) b->PlayEffect(sa->FireSword);
+  }
+  s.Trigger(kMi, "ReturnBattleIdle");
+  co_await Wait(0.5f);
+  s.Advance();
+}
+
+const CueStep kSnowChildSteps[] = {{10, SnowChildFreezes}, {15, SnowChildSheSteps}, {18, SnowChildTheFire}};
+
 // Script 8: the snow child freezes the samurai and the shrine maiden frees him.
 Routine YkoFunk(Dialogue& d) {
   SceneStage s(d);
@@ -83,53 +134,13 @@ Routine YkoFunk(Dialogue& d) {
       if (auto mi = s.Mi()) RestartMiko(*b, *mi);
     }
     s.BattleStart(-1);
-  } else if (cue == 10) {
-    s.Lock();
-    s.Trigger(kYukinko, "NATK");
-    if (auto b = s.Battle())
-      if (auto ice = s.Child(kYukinko, "EffIceObj")) ice->transform.SetPosition(b->SamuraiPosition);
-    co_await Wait(0.8f);
-    s.PlayChild(kYukinko, "EffIceObj");
-    s.Sound(SoundList::Chara, 22);
-    SamuraiAnimationSpeed(s, 0.f);
-    s.Music(3);
-    s.Wear(kYukinko, "Body", 1);
-    s.Advance();
-  } else if (cue == 15) {
-    s.Lock();
-    s.Trigger(kMi, "ReturnBattleIdle");
-    s.Music(4);
-    co_await Wait(3.f);
-    s.Advance();
-  } else if (cue == 18) {
-    s.Lock();
-    if (auto b = s.Battle())
-      if (auto mi = s.Mi())
-        if (auto fire = mi->EffOnigouka.lock()) {
-          fire->transform.SetPosition(b->SamuraiPosition + glm::vec3(0.f, 1.1f, 0.f));
-          b->PlayEffect(mi->EffOnigouka);
-        }
-    s.Sound(SoundList::Chara, 12);
-    co_await Wait(0.7f);
-    s.Sound(SoundList::Battle, 5);
-    s.Sound(SoundList::Chara, 16);
-    co_await Wait(1.3f);
-    s.StopChild(kYukinko, "EffIceObj");
-    SamuraiAnimationSpeed(s, 1.f);
-    s.Play(kSa, "SaWait");
-    s.SamuraiSword(true);
-    if (auto sa = s.Sa()) {
-      sa->BuffAddFunk(1, 30, 0, 3, "Onigouka", sa->BuffDataList);
-      if (auto b = s.Battle()) b->PlayEffect(sa->FireSword);
-    }
-    s.Trigger(kMi, "ReturnBattleIdle");
-    co_await Wait(0.5f);
-    s.Advance();
-  } else {
-    Gestures(s, cue,
-             {{2, kSa, "TalkYes"}, {3, kMi, "TalkAction"}, {6, kMi, "TalkAction"}, {4, kYukinko, "Cry"},
-              {5, kSa, "TalkAction"}, {7, kSa, "TalkYes"}, {8, kYukinko, "WaitReturn"}, {16, kMi, "Huuin"}});
+    co_return;
   }
+  // A talk gesture or a cue's steps; no cue has both.
+  Gestures(s, cue,
+           {{2, kSa, "TalkYes"}, {3, kMi, "TalkAction"}, {6, kMi, "TalkAction"}, {4, kYukinko, "Cry"},
+            {5, kSa, "TalkAction"}, {7, kSa, "TalkYes"}, {8, kYukinko, "WaitReturn"}, {16, kMi, "Huuin"}});
+  co_await RunCue(s, kSnowChildSteps);
 }
 
 // What the camera frames, from each cue on.
@@ -245,6 +256,99 @@ Routine YOnnaBattleFunk(Dialogue& d) {
 // What the camera frames, from each cue on.
 const SceneFraming kFraming11 = {{0, {kSa, kMi, kYukiOnna, kNoumin1}}};
 
+// Script 11's cues: the villager runs to her, her ice strikes, she kneels and he is healed.
+Routine SnowWomanVillagerRuns(SceneStage& s) {
+  s.Lock();
+  s.Play(kNoumin1, "Run");
+  s.Move(kNoumin1, {-1.45f, 0.f, 0.3f}, 50, 0.6f);
+  co_await Wait(0.8f);
+  s.Play(kNoumin1, "TalkIdle");
+  co_await Wait(0.2f);
+  s.Advance();
+}
+
+Routine SnowWomanPales(SceneStage& s) {
+  s.Wear(kYukiOnna, "Body", 2);
+  co_return;
+}
+
+Routine SnowWomanIceStrikes(SceneStage& s) {
+  // The sounds keep their times from the cue; taps wait until the advance.
+  s.Lock();
+  s.Trigger(kYukiOnna, "NATK");
+  s.PlayChild(kYukiOnna, "EffKooriGeshiki");
+  s.Sound(SoundList::Chara, 22);
+  co_await Wait(0.1f);
+  s.Sound(SoundList::Chara, 22);
+  co_await Wait(0.1f);
+  s.Sound(SoundList::Chara, 22);
+  co_await Wait(0.7f);
+  s.Sound(SoundList::Chara, 23);
+  co_await Wait(0.3f);
+  s.Sound(SoundList::Chara, 23);
+  co_await Wait(0.1f);
+  s.Trigger(kSa, "Damage");
+  s.Trigger(kMi, "Damage");
+  s.Play(kNoumin1, "FallDown");
+  co_await Wait(0.2f);
+  s.Advance();
+}
+
+Routine SnowWomanRunsToHim(SceneStage& s) {
+  // No lock: the next line may be read while she runs.
+  s.Wear(kYukiOnna, "Body", 3);
+  s.Play(kYukiOnna, "Run");
+  s.Move(kYukiOnna, {0.01f, 0.f, 0.6f}, 30);
+  co_await Wait(0.2f);
+  s.Trigger(kYukiOnna, "KneeSit");
+}
+
+Routine SnowWomanPause(SceneStage& s) {
+  s.Lock();
+  co_await Wait(1.f);
+  s.Advance();
+}
+
+Routine SnowWomanIceOfHerOwn(SceneStage& s) {
+  s.Lock();
+  s.PlayChild(kYukiOnna, kIceZigai);
+  co_await Wait(0.2f);
+  s.Trigger(kYukiOnna, "KneeZigai");
+  co_await Wait(1.f);
+  s.Advance();
+}
+
+Routine SnowWomanHealed(SceneStage& s) {
+  s.Lock();
+  s.Trigger(kMi, "NATK");
+  co_await Wait(0.8f);
+  s.EffectAt(Prop(&BC::EffHeal), s.PositionOf(kNoumin1));
+  s.PlayEffect(Prop(&BC::EffHeal));
+  co_await Wait(0.2f);
+  s.Sound(SoundList::Chara, 24);
+  co_await Wait(1.1f);
+  s.Sound(SoundList::Battle, 11);
+  co_await Wait(1.f);
+  s.Advance();
+}
+
+Routine SnowWomanSealedInTheDark(SceneStage& s) {
+  s.Lock();
+  s.FadeToBlack();
+  co_await Wait(1.f);
+  s.Music(7);
+  co_await Wait(3.f);
+  s.Sound(SoundList::Battle, 14);
+  s.StopMusic();
+  co_await Wait(1.f);
+  s.Advance();
+}
+
+const CueStep kSnowWomanSealSteps[] = {
+    {3, SnowWomanVillagerRuns}, {4, SnowWomanPales},         {6, SnowWomanIceStrikes},
+    {8, SnowWomanRunsToHim},    {18, SnowWomanPause},        {20, SnowWomanIceOfHerOwn},
+    {25, SnowWomanHealed},      {34, SnowWomanSealedInTheDark}};
+
 // Script 11: the beaten snow woman and the villager.
 Routine YOnnaHuuinFunk(Dialogue& d) {
   SceneStage s(d);
@@ -261,81 +365,13 @@ Routine YOnnaHuuinFunk(Dialogue& d) {
     s.SetFlag(10);
     LearnMikoSkill(s, kKooriGeshiki);
     s.RestPanel(-1);
-  } else if (cue == 3) {
-    s.Lock();
-    s.Play(kNoumin1, "Run");
-    s.Move(kNoumin1, {-1.45f, 0.f, 0.3f}, 50, 0.6f);
-    co_await Wait(0.8f);
-    s.Play(kNoumin1, "TalkIdle");
-    co_await Wait(0.2f);
-    s.Advance();
-  } else if (cue == 4) {
-    s.Wear(kYukiOnna, "Body", 2);
-  } else if (cue == 6) {
-    // The sounds keep their times from the cue; taps wait until the advance.
-    s.Lock();
-    s.Trigger(kYukiOnna, "NATK");
-    s.PlayChild(kYukiOnna, "EffKooriGeshiki");
-    s.Sound(SoundList::Chara, 22);
-    co_await Wait(0.1f);
-    s.Sound(SoundList::Chara, 22);
-    co_await Wait(0.1f);
-    s.Sound(SoundList::Chara, 22);
-    co_await Wait(0.7f);
-    s.Sound(SoundList::Chara, 23);
-    co_await Wait(0.3f);
-    s.Sound(SoundList::Chara, 23);
-    co_await Wait(0.1f);
-    s.Trigger(kSa, "Damage");
-    s.Trigger(kMi, "Damage");
-    s.Play(kNoumin1, "FallDown");
-    co_await Wait(0.2f);
-    s.Advance();
-  } else if (cue == 8) {
-    // No lock: the next line may be read while she runs.
-    s.Wear(kYukiOnna, "Body", 3);
-    s.Play(kYukiOnna, "Run");
-    s.Move(kYukiOnna, {0.01f, 0.f, 0.6f}, 30);
-    co_await Wait(0.2f);
-    s.Trigger(kYukiOnna, "KneeSit");
-  } else if (cue == 18) {
-    s.Lock();
-    co_await Wait(1.f);
-    s.Advance();
-  } else if (cue == 20) {
-    s.Lock();
-    s.PlayChild(kYukiOnna, kIceZigai);
-    co_await Wait(0.2f);
-    s.Trigger(kYukiOnna, "KneeZigai");
-    co_await Wait(1.f);
-    s.Advance();
-  } else if (cue == 25) {
-    s.Lock();
-    s.Trigger(kMi, "NATK");
-    co_await Wait(0.8f);
-    s.EffectAt(Prop(&BC::EffHeal), s.PositionOf(kNoumin1));
-    s.PlayEffect(Prop(&BC::EffHeal));
-    co_await Wait(0.2f);
-    s.Sound(SoundList::Chara, 24);
-    co_await Wait(1.1f);
-    s.Sound(SoundList::Battle, 11);
-    co_await Wait(1.f);
-    s.Advance();
-  } else if (cue == 34) {
-    s.Lock();
-    s.FadeToBlack();
-    co_await Wait(1.f);
-    s.Music(7);
-    co_await Wait(3.f);
-    s.Sound(SoundList::Battle, 14);
-    s.StopMusic();
-    co_await Wait(1.f);
-    s.Advance();
-  } else {
-    Gestures(s, cue,
-             {{2, kNoumin1, "TalkAction"}, {19, kYukiOnna, "KneeSad"}, {27, kYukiOnna, "KneeSit"},
-              {31, kYukiOnna, "KneeSit"}, {29, kYukiOnna, "KneeZigai"}});
+    co_return;
   }
+  // A talk gesture or a cue's steps; no cue has both.
+  Gestures(s, cue,
+           {{2, kNoumin1, "TalkAction"}, {19, kYukiOnna, "KneeSad"}, {27, kYukiOnna, "KneeSit"},
+            {31, kYukiOnna, "KneeSit"}, {29, kYukiOnna, "KneeZigai"}});
+  co_await RunCue(s, kSnowWomanSealSteps);
 }
 
 // What the camera frames, from each cue on.
@@ -380,6 +416,40 @@ Routine RaiBattleFunk(Dialogue& d) {
 // What the camera frames, from each cue on.
 const SceneFraming kFraming14 = {{0, {kSa, kMi}}, {10, {kSa, kMi, kBaku}}, {21, {kSa, kMi}}};
 
+// Script 14's cues: the baku in its smoke, the samurai's cut, and the talk after.
+Routine BakuAppears(SceneStage& s) {
+  s.Lock();
+  s.SmokeAt(kBaku);
+  s.Music(3);
+  s.Show(kBaku, true);
+  co_await Wait(1.f);
+  s.Advance();
+}
+
+Routine BakuCutAway(SceneStage& s) {
+  s.Lock();
+  s.Trigger(kSa, "Move");
+  s.Move(kSa, s.PositionOf(kBaku), 15, 0.5f);
+  co_await Wait(0.2f);
+  s.SamuraiSword(true);
+  s.Trigger(kSa, "NATK");
+  // The smoke plays again where it stands.
+  if (auto b = s.Battle(); b && !b->EffAppearSmokeArray.empty()) b->PlayEffect(b->EffAppearSmokeArray[0]);
+  s.Sound(SoundList::Battle, 5);
+  s.Show(kBaku, false);
+  co_await Wait(1.f);
+  s.Advance();
+}
+
+Routine BakuGoneHeTurns(SceneStage& s) {
+  s.LookAt(kSa, kMi);
+  s.Play(kSa, "TalkIdle");
+  s.SamuraiSword(false);
+  co_return;
+}
+
+const CueStep kBakuSteps[] = {{10, BakuAppears}, {20, BakuCutAway}, {22, BakuGoneHeTurns}};
+
 // Script 14: after the thunder beast, the baku shows itself and is driven off.
 Routine RaiHuuinFunk(Dialogue& d) {
   SceneStage s(d);
@@ -389,36 +459,14 @@ Routine RaiHuuinFunk(Dialogue& d) {
     s.SetFlag(13);
     LearnMikoSkill(s, kRaisengeki);
     s.RestPanel(-1);
-  } else if (cue == 10) {
-    s.Lock();
-    s.SmokeAt(kBaku);
-    s.Music(3);
-    s.Show(kBaku, true);
-    co_await Wait(1.f);
-    s.Advance();
-  } else if (cue == 20) {
-    s.Lock();
-    s.Trigger(kSa, "Move");
-    s.Move(kSa, s.PositionOf(kBaku), 15, 0.5f);
-    co_await Wait(0.2f);
-    s.SamuraiSword(true);
-    s.Trigger(kSa, "NATK");
-    // The smoke plays again where it stands.
-    if (auto b = s.Battle(); b && !b->EffAppearSmokeArray.empty()) b->PlayEffect(b->EffAppearSmokeArray[0]);
-    s.Sound(SoundList::Battle, 5);
-    s.Show(kBaku, false);
-    co_await Wait(1.f);
-    s.Advance();
-  } else if (cue == 22) {
-    s.LookAt(kSa, kMi);
-    s.Play(kSa, "TalkIdle");
-    s.SamuraiSword(false);
-  } else {
-    Gestures(s, cue,
-             {{2, kMi, "TalkAction"}, {4, kMi, "TalkAction"}, {6, kMi, "TalkAction"}, {27, kMi, "TalkAction"},
-              {5, kSa, "TalkAction"}, {26, kSa, "TalkAction"}, {28, kSa, "TalkAction"}, {24, kSa, "TalkThink"},
-              {25, kMi, "TalkYes"}, {29, kMi, "TalkYes"}});
+    co_return;
   }
+  // A talk gesture or a cue's steps; no cue has both.
+  Gestures(s, cue,
+           {{2, kMi, "TalkAction"}, {4, kMi, "TalkAction"}, {6, kMi, "TalkAction"}, {27, kMi, "TalkAction"},
+            {5, kSa, "TalkAction"}, {26, kSa, "TalkAction"}, {28, kSa, "TalkAction"}, {24, kSa, "TalkThink"},
+            {25, kMi, "TalkYes"}, {29, kMi, "TalkYes"}});
+  co_await RunCue(s, kBakuSteps);
 }
 
 }  // namespace
