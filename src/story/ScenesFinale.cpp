@@ -53,71 +53,83 @@ Routine BakuBattleFunk(Dialogue& d) {
 const SceneFraming kFraming16 = {
     {0, {kSa, kMi, kBaku}}, {2, {kSa, kMi}}, {26, {Prop(&BC::MoonBackSprite)}, glm::vec3{0.f, 3.8f, -10.5f}}};
 
+// Script 16's cues: the baku flees as purple smoke, the heroes talk, the moon alone.
+constexpr StageActor kTrail = Prop(&BC::SmokeTrailPaple);
+
+Routine BakuFleesAsSmoke(SceneStage& s) {
+  s.Lock();
+  s.SmokeAt(kBaku);
+  s.Show(kBaku, false);
+  s.EffectAt(kTrail, s.PositionOf(kBaku));
+  co_await Wait(0.3f);
+  s.Show(kTrail, true);
+  s.PlayEffect(kTrail);
+  s.Move(kTrail, {-4.f, 2.f, 2.f}, 7);
+  co_await Wait(0.2f);
+  s.Move(kTrail, {3.f, 3.f, -1.f}, 7);
+  co_await Wait(0.2f);
+  s.Move(kTrail, {-18.f, 30.f, 24.f}, 50);
+  co_await Wait(1.f);
+  s.Advance();
+}
+
+Routine BakuFledTheyTalk(SceneStage& s) {
+  s.Lock();
+  s.FadeToBlack();
+  co_await Wait(1.f);
+  s.TalkPositions();
+  s.Music(2);
+  co_await Wait(1.f);
+  s.FadeIn();
+  co_await Wait(1.f);
+  s.DropFade();
+  s.Advance();
+}
+
+Routine BakuFledYellowLight(SceneStage& s) {
+  s.Lock();
+  s.Lights(&BC::LightYellow);
+  co_await Wait(1.f);
+  s.Advance();
+}
+
+Routine BakuFledTheMoon(SceneStage& s) {
+  s.Lock();
+  s.Lights(&BC::LightBlue);
+  s.Show(Prop(&BC::BackGroundGround), false);
+  s.Place(kSa, {0.f, 0.f, -10.f});
+  s.Place(kMi, {0.f, 0.f, -10.f});
+  s.Show(Prop(&BC::MoonBackSprite), true);
+  s.ShowPanel(false);
+  co_await Wait(2.f);
+  co_await Wait(1.f);
+  s.ShowPanel(true);
+  s.Advance();
+}
+
+const CueStep kBakuFleesSteps[] = {
+    {2, BakuFleesAsSmoke}, {6, BakuFledTheyTalk}, {23, BakuFledYellowLight}, {26, BakuFledTheMoon}};
+
 // Script 16: the beaten baku flees.
 Routine BakuRanAwayFunk(Dialogue& d) {
   SceneStage s(d);
   const int cue = s.Cue();
-  const StageActor trail = Prop(&BC::SmokeTrailPaple);
   if (s.EndCue()) {
     co_await s.CloseDark();
     s.DestroyProp(&BC::Baku);
     s.Show(Prop(&BC::BackGroundGround), true);
     s.Show(Prop(&BC::MoonBackSprite), false);
-    s.Show(trail, false);
+    s.Show(kTrail, false);
     s.LineUp();
     co_await s.CloseLight();
     s.RestPanel(15);
-  } else if (cue == 2) {
-    s.Lock();
-    s.SmokeAt(kBaku);
-    s.Show(kBaku, false);
-    s.EffectAt(trail, s.PositionOf(kBaku));
-    co_await Wait(0.3f);
-    s.Show(trail, true);
-    s.PlayEffect(trail);
-    s.Move(trail, {-4.f, 2.f, 2.f}, 7);
-    co_await Wait(0.2f);
-    s.Move(trail, {3.f, 3.f, -1.f}, 7);
-    co_await Wait(0.2f);
-    s.Move(trail, {-18.f, 30.f, 24.f}, 50);
-    co_await Wait(1.f);
-    s.Advance();
-  } else if (cue == 6) {
-    s.Lock();
-    s.FadeToBlack();
-    co_await Wait(1.f);
-    s.TalkPositions();
-    s.Music(2);
-    co_await Wait(1.f);
-    s.FadeIn();
-    co_await Wait(1.f);
-    s.DropFade();
-    s.Advance();
-  } else if (cue == 23) {
-    s.Lock();
-    s.Lights(&BC::LightYellow);
-    co_await Wait(1.f);
-    s.Advance();
-  } else if (cue == 26) {
-    s.Lock();
-    s.Lights(&BC::LightBlue);
-    s.Show(Prop(&BC::BackGroundGround), false);
-    s.Place(kSa, {0.f, 0.f, -10.f});
-    s.Place(kMi, {0.f, 0.f, -10.f});
-    s.Show(Prop(&BC::MoonBackSprite), true);
-    s.ShowPanel(false);
-    co_await Wait(2.f);
-    co_await Wait(1.f);
-    s.ShowPanel(true);
-    s.Advance();
-  } else if (cue == 7) {
-    s.Trigger(kSa, "TalkThink");
-  } else if ((cue >= 8 && cue <= 16) || cue == 18 || cue == 25) {
-    s.Trigger(kMi, "TalkAction");
-  } else {
-    Gestures(s, cue, {{17, kSa, "TalkAction"}, {19, kSa, "TalkAction"}, {20, kSa, "TalkAction"},
-                      {24, kSa, "TalkAction"}});
+    co_return;
   }
+  // A talk gesture or a cue's steps; no cue has both.
+  if ((cue >= 8 && cue <= 16) || cue == 18 || cue == 25) s.Trigger(kMi, "TalkAction");
+  Gestures(s, cue, {{7, kSa, "TalkThink"}, {17, kSa, "TalkAction"}, {19, kSa, "TalkAction"},
+                    {20, kSa, "TalkAction"}, {24, kSa, "TalkAction"}});
+  co_await RunCue(s, kBakuFleesSteps);
 }
 
 // What the camera frames, from each cue on.
