@@ -338,6 +338,34 @@ Routine SaCutFunk(Dialogue& d) {
 // What the camera frames, from each cue on.
 const SceneFraming kFraming21 = {{0, {kSa, kMi, Prop(&BC::Zizou)}}};
 
+// Script 21's cues: sat down by the fire, and where she looks.
+Routine CampfireSitDown(SceneStage& s) {
+  s.Lock();
+  s.FadeToBlack();
+  co_await Wait(1.f);
+  s.Place(kSa, {0.4f, 0.f, -4.02f});
+  s.Place(kMi, {1.09f, 0.f, -2.58f});
+  co_await Wait(1.f);
+  s.FadeIn();
+  co_await Wait(1.f);
+  s.DropFade();
+  s.Advance();
+}
+
+Routine CampfireSheTurnsToHim(SceneStage& s) {
+  s.Trigger(kMi, "TalkAction");
+  s.Face(kMi, 80.3f);
+  co_return;
+}
+
+Routine CampfireSheLooksAway(SceneStage& s) {
+  s.Trigger(kMi, "TalkThink");
+  s.Face(kMi, 160.9f);
+  co_return;
+}
+
+const CueStep kCampfireSteps[] = {{4, CampfireSitDown}, {13, CampfireSheTurnsToHim}, {23, CampfireSheLooksAway}};
+
 // Script 21: the heroes by a campfire with the stone statue.
 Routine MiYumeotiFunk(Dialogue& d) {
   SceneStage s(d);
@@ -345,33 +373,18 @@ Routine MiYumeotiFunk(Dialogue& d) {
   if (s.EndCue()) {
     co_await s.Closing({&BC::TakibiBox}, {&BC::Zizou});
     s.RestPanel(17);
-  } else if (cue == 4) {
-    s.Lock();
-    s.FadeToBlack();
-    co_await Wait(1.f);
-    s.Place(kSa, {0.4f, 0.f, -4.02f});
-    s.Place(kMi, {1.09f, 0.f, -2.58f});
-    co_await Wait(1.f);
-    s.FadeIn();
-    co_await Wait(1.f);
-    s.DropFade();
-    s.Advance();
-  } else if (cue == 13) {
-    s.Trigger(kMi, "TalkAction");
-    s.Face(kMi, 80.3f);
-  } else if (cue == 23) {
-    s.Trigger(kMi, "TalkThink");
-    s.Face(kMi, 160.9f);
-  } else {
-    Gestures(s, cue,
-             {{1, kMi, "ReturnTalkIdle"}, {2, kSa, "ReturnTalkIdle"}, {3, kMi, "TalkThink"},
-              {5, kMi, "TalkThink"},      {8, kMi, "TalkThink"},      {10, kMi, "TalkThink"},
-              {21, kMi, "TalkThink"},     {6, kSa, "TalkThink"},      {11, kSa, "TalkThink"},
-              {24, kSa, "TalkThink"},     {27, kSa, "TalkThink"},     {34, kSa, "TalkThink"},
-              {9, kSa, "TalkAction"},     {22, kSa, "TalkAction"},    {29, kSa, "TalkAction"},
-              {26, kMi, "TalkAction"},    {28, kMi, "TalkAction"},    {30, kMi, "TalkAction"},
-              {31, kSa, "TalkYes"},       {33, kSa, "TalkYes"},       {32, kMi, "TalkYes"}});
+    co_return;
   }
+  // A talk gesture or a cue's steps; no cue has both.
+  Gestures(s, cue,
+           {{1, kMi, "ReturnTalkIdle"}, {2, kSa, "ReturnTalkIdle"}, {3, kMi, "TalkThink"},
+            {5, kMi, "TalkThink"},      {8, kMi, "TalkThink"},      {10, kMi, "TalkThink"},
+            {21, kMi, "TalkThink"},     {6, kSa, "TalkThink"},      {11, kSa, "TalkThink"},
+            {24, kSa, "TalkThink"},     {27, kSa, "TalkThink"},     {34, kSa, "TalkThink"},
+            {9, kSa, "TalkAction"},     {22, kSa, "TalkAction"},    {29, kSa, "TalkAction"},
+            {26, kMi, "TalkAction"},    {28, kMi, "TalkAction"},    {30, kMi, "TalkAction"},
+            {31, kSa, "TalkYes"},       {33, kSa, "TalkYes"},       {32, kMi, "TalkYes"}});
+  co_await RunCue(s, kCampfireSteps);
 }
 
 }  // namespace

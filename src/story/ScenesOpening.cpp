@@ -31,50 +31,60 @@ void ShowMusou(SceneStage& s, bool shown) {
 // What the camera frames, from each cue on.
 const SceneFraming kFraming0 = {{0, {kMi}, glm::vec3{1.59f, 4.86f, -3.85f}}, {1, {kMi}, glm::vec3{1.66f, 1.04f, -3.95f}}};
 
+// Script 0's cues: she turns at a sound, walks off, and the night road to the duel.
+Routine ShrineSheTurns(SceneStage& s) {
+  s.Lock();
+  s.Play(kMi, "TurnAround_Left");
+  co_await Wait(0.5f);
+  s.Release();
+}
+
+Routine ShrineSheWalksOff(SceneStage& s) {
+  s.Lock();
+  s.Play(kMi, "Walk");
+  s.Face(kMi, 90.f);
+  s.Move(kMi, {4.05f, 0.f, -0.18f}, 160);
+  co_await Wait(1.f);
+  s.Release();
+}
+
+Routine ShrineToTheDuel(SceneStage& s) {
+  s.Lock();
+  s.FadeToBlack();
+  co_await Wait(1.f);
+  s.Load(1);
+  if (auto d = s.Talk()) d->NowTxNo = 0;
+  // Loading opens taps again; the scripted advance below shows line 1.
+  s.Lock();
+  s.Show(Prop(&BC::Circle1), true);
+  s.Show(Prop(&BC::Circle2), true);
+  s.Show(Prop(&BC::MoonBackSprite), false);
+  s.Show(Prop(&BC::ZinzyaBox), false);
+  s.Show(kRounin, true);
+  if (auto b = s.Battle()) s.Place(kSa, b->SamuraiPosition);
+  s.Play(kSa, "SaNiouDati");
+  s.SamuraiSword(false);
+  s.Show(kMi, false);
+  s.StopMusic();
+  co_await Wait(0.5f);
+  ShowMusou(s, true);
+  s.Sound(SoundList::Battle, 0);
+  // Script 1 begins on the dark screen.
+  s.Advance();
+}
+
+const CueStep kShrineSteps[] = {{6, ShrineSheTurns}, {7, ShrineSheWalksOff}, {8, ShrineToTheDuel}};
+
 // Script 0: the shrine maiden alone at the shrine at night.
 Routine OpMiFunction(Dialogue& d) {
   SceneStage s(d);
-  const int cue = s.Cue();
   if (s.EndCue()) {
     // Only an unreadable script ends here; the day goes on as if it had been read.
     co_await s.Closing();
     s.BattleStart(-1);
-  } else if (cue == 6) {
-    s.Lock();
-    s.Play(kMi, "TurnAround_Left");
-    co_await Wait(0.5f);
-    s.Release();
-  } else if (cue == 7) {
-    s.Lock();
-    s.Play(kMi, "Walk");
-    s.Face(kMi, 90.f);
-    s.Move(kMi, {4.05f, 0.f, -0.18f}, 160);
-    co_await Wait(1.f);
-    s.Release();
-  } else if (cue == 8) {
-    s.Lock();
-    s.FadeToBlack();
-    co_await Wait(1.f);
-    s.Load(1);
-    d.NowTxNo = 0;
-    // Loading opens taps again; the scripted advance below shows line 1.
-    s.Lock();
-    s.Show(Prop(&BC::Circle1), true);
-    s.Show(Prop(&BC::Circle2), true);
-    s.Show(Prop(&BC::MoonBackSprite), false);
-    s.Show(Prop(&BC::ZinzyaBox), false);
-    s.Show(kRounin, true);
-    if (auto b = s.Battle()) s.Place(kSa, b->SamuraiPosition);
-    s.Play(kSa, "SaNiouDati");
-    s.SamuraiSword(false);
-    s.Show(kMi, false);
-    s.StopMusic();
-    co_await Wait(0.5f);
-    ShowMusou(s, true);
-    s.Sound(SoundList::Battle, 0);
-    // Script 1 begins on the dark screen.
-    s.Advance();
+    co_return;
   }
+  co_await RunCue(s, kShrineSteps);
 }
 
 // What the camera frames, from each cue on.

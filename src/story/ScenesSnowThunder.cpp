@@ -146,6 +146,35 @@ Routine YkoFunk(Dialogue& d) {
 // What the camera frames, from each cue on.
 const SceneFraming kFraming9 = {{0, {kSa, kMi, Prop(&BC::Zizou)}}};
 
+// Script 9's cues: the hat taken out and given, and a prayer.
+Routine HatTakenOut(SceneStage& s) {
+  s.Lock();
+  s.Trigger(kMi, "TakeOut");
+  co_await Wait(1.f);
+  s.Play(kMi, "MiTalkTukkakari");
+  co_await Wait(0.8f);
+  s.Play(kMi, "TalkIdle");
+  s.Show(Prop(&BC::kasa), true);
+  co_await Wait(1.f);
+  s.Advance();
+}
+
+Routine HatSheTurns(SceneStage& s) {
+  s.Face(kMi, -176.f);
+  s.Trigger(kMi, "TalkAction");
+  co_return;
+}
+
+Routine HatShePrays(SceneStage& s) {
+  s.Lock();
+  s.Face(kMi, -56.f);
+  s.Play(kMi, "MiPray");
+  co_await Wait(1.f);
+  s.Advance();
+}
+
+const CueStep kHatSteps[] = {{2, HatTakenOut}, {4, HatSheTurns}, {12, HatShePrays}};
+
 // Script 9: the shrine maiden gives the stone statue a hat.
 Routine KZizouFunk(Dialogue& d) {
   SceneStage s(d);
@@ -153,30 +182,13 @@ Routine KZizouFunk(Dialogue& d) {
   if (s.EndCue()) {
     co_await s.Closing({}, {&BC::Zizou});
     s.RestPanel(8);
-  } else if (cue == 2) {
-    s.Lock();
-    s.Trigger(kMi, "TakeOut");
-    co_await Wait(1.f);
-    s.Play(kMi, "MiTalkTukkakari");
-    co_await Wait(0.8f);
-    s.Play(kMi, "TalkIdle");
-    s.Show(Prop(&BC::kasa), true);
-    co_await Wait(1.f);
-    s.Advance();
-  } else if (cue == 4) {
-    s.Face(kMi, -176.f);
-    s.Trigger(kMi, "TalkAction");
-  } else if (cue == 12) {
-    s.Lock();
-    s.Face(kMi, -56.f);
-    s.Play(kMi, "MiPray");
-    co_await Wait(1.f);
-    s.Advance();
-  } else {
-    Gestures(s, cue,
-             {{3, kSa, "TalkAction"}, {11, kSa, "TalkAction"}, {6, kSa, "TalkThink"}, {7, kMi, "TalkAction"},
-              {10, kMi, "TalkAction"}, {13, kMi, "TalkAction"}, {8, kMi, "TalkYes"}, {14, kSa, "TalkYes"}});
+    co_return;
   }
+  // A talk gesture or a cue's steps; no cue has both.
+  Gestures(s, cue,
+           {{3, kSa, "TalkAction"}, {11, kSa, "TalkAction"}, {6, kSa, "TalkThink"}, {7, kMi, "TalkAction"},
+            {10, kMi, "TalkAction"}, {13, kMi, "TalkAction"}, {8, kMi, "TalkYes"}, {14, kSa, "TalkYes"}});
+  co_await RunCue(s, kHatSteps);
 }
 
 // What the camera frames, from each cue on.
