@@ -187,7 +187,7 @@ Pose BackedOff(Camera& cam, glm::vec3 start, glm::vec3 target, const std::vector
 // Where the view may go instead when its actors hide one another: turned about them
 // (degrees) and raised (metres), nearest first by how far the camera moves.
 constexpr float kTurns[] = {0.f, 10.f, -10.f, 20.f, -20.f, 30.f, -30.f, 45.f, -45.f, 60.f, -60.f};
-constexpr float kRaises[] = {0.f, 0.6f, 1.2f};
+constexpr float kRaises[] = {0.f, 0.5f};
 // An actor may have this share of its box covered by another's before the view moves for it.
 constexpr float kCoverAllowed = 0.15f;
 
@@ -214,7 +214,9 @@ Pose Separated(Camera& cam, glm::vec3 start, glm::vec3 target, const std::vector
       const Pose from = TurnedAbout(start, target, turn, raise);
       const Pose pose = BackedOff(cam, from.eye, target, extents);
       const float c = Covered(cam, pose, extents);
-      const float cost = glm::length(pose.eye - start) + (c > kCoverAllowed ? 1e6f * c : 0.f);
+      // A view that cannot show them all is no way out, however little they cover one another there.
+      const float cost = glm::length(pose.eye - start) + (c > kCoverAllowed ? 1e6f * c : 0.f) +
+                         (Fits(cam, pose, extents) ? 0.f : 1e9f);
       if (cost < bestCost) {
         best = pose;
         bestCost = cost;
