@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <utility>
@@ -240,8 +241,11 @@ Pose Framed(Camera& cam, const SceneFrame& row, const std::vector<FramedExtent>&
 
 // A scene's own camera position given up for its actors' sake is told once per row, on the
 // error stream, so the sheets' run logs say where a view left its script's spot and why.
+// Only when KAGURA_FRAMING_NOTES is set (tools/scene-sheets sets it): a player's terminal
+// has no use for it.
 void NoteMove(int script, const SceneFrame& row, const Pose& pose, float covered) {
-  if (!row.camera) return;
+  static const bool wanted = std::getenv("KAGURA_FRAMING_NOTES") != nullptr;
+  if (!wanted || !row.camera) return;
   const float moved = glm::length(pose.eye - *row.camera);
   if (moved < 1e-3f) return;
   static std::set<std::pair<int, int>> told;
