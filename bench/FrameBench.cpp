@@ -29,8 +29,8 @@ void BuildScene(World& w, int objects) {
   cam->tag = "MainCamera";
   cam->AddComponent<Camera>();
   for (int i = 0; i < objects; ++i) {
-    GameObject* o = (i % 2) ? w.CreateObject("Ui" + std::to_string(i), canvas)
-                            : w.CreateObject("Actor" + std::to_string(i));
+    GameObject* o =
+        (i % 2) ? w.CreateObject("Ui" + std::to_string(i), canvas) : w.CreateObject("Actor" + std::to_string(i));
     if (i % 2) {
       o->AddComponent<RectTransform>()->Place({0.5f, 0.5f}, {100, 100}, {float(i), 0});
       o->AddComponent<Image>();

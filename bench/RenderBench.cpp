@@ -88,7 +88,8 @@ void Frames(benchmark::State& state, Screen screen, bool steady) {
   state.counters["copy_hit_rate"] = asked > 0 ? double(draws.hits() - hitsBefore) / asked : 0.0;
   // The share of the picture drawn again, on average over all frames.
   state.counters["pixels_drawn"] = benchmark::Counter(share, benchmark::Counter::kAvgIterations);
-  if (screen == Screen::Battle) state.counters["enemies"] = benchmark::Counter(enemies, benchmark::Counter::kAvgIterations);
+  if (screen == Screen::Battle)
+    state.counters["enemies"] = benchmark::Counter(enemies, benchmark::Counter::kAvgIterations);
 }
 
 // A battle is bounded in frames: ten seconds of game time, so its wave stands throughout.

@@ -26,9 +26,10 @@ std::string RecordOfSize(size_t bytes) {
   std::string items;
   items.reserve(bytes);
   for (int k = 8; start.size() + items.size() < bytes; ++k)
-    items += "{\"No\":" + std::to_string(k) +
-             ",\"Lv\":1,\"Rank\":0,\"SkNo1\":-1,\"SkEff1\":0,\"SkNo2\":-1,\"SkEff2\":0,\"Name\":" + std::to_string(k % 7) +
-             ",\"Lock\":0,\"OpList\":[3]},";
+    items +=
+        "{\"No\":" + std::to_string(k) +
+        ",\"Lv\":1,\"Rank\":0,\"SkNo1\":-1,\"SkEff1\":0,\"SkNo2\":-1,\"SkEff2\":0,\"Name\":" + std::to_string(k % 7) +
+        ",\"Lock\":0,\"OpList\":[3]},";
   return start.substr(0, list) + items + start.substr(list);
 }
 
@@ -87,8 +88,12 @@ void BM_StartOnAHugeSave(benchmark::State& state) {
 }
 // A 50 MB save of 480,000 items (refused by its size, the backup restored), one just under
 // the size bound (read, its list cut to the loader's bound), and a save as play makes it.
-BENCHMARK(BM_StartOnAHugeSave)->Arg(50'000'000)->Arg(int(kMaxSaveBytes) - 1000)->Arg(230'000)->Arg(20'000)->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_StartOnAHugeSave)
+    ->Arg(50'000'000)
+    ->Arg(int(kMaxSaveBytes) - 1000)
+    ->Arg(230'000)
+    ->Arg(20'000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kagura::bench

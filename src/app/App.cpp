@@ -48,7 +48,7 @@ class StopSignals {
  public:
   StopSignals() {
     stopSignal = 0;
-    struct sigaction sa {};
+    struct sigaction sa{};
     sa.sa_handler = OnStopSignal;
     sa.sa_flags = SA_RESETHAND;
     sigemptyset(&sa.sa_mask);

@@ -12,15 +12,15 @@ struct AppOptions {
   bool headless = false;
   std::string dataDir;
   std::optional<uint64_t> seed;
-  double seconds = -1;    // < 0: until the player quits
-  int frames = -1;        // < 0: no bound
-  bool autoplay = false;  // a bot plays through the player's taps
+  double seconds = -1;        // < 0: until the player quits
+  int frames = -1;            // < 0: no bound
+  bool autoplay = false;      // a bot plays through the player's taps
   std::string scene = "Map";  // where the run starts: the hub, or the saved day's battle
-  RunGoal until;          // where the run stops by itself
-  std::string report;     // the run's picture (.svg), written at the end
+  RunGoal until;              // where the run stops by itself
+  std::string report;         // the run's picture (.svg), written at the end
   std::string screenshot;
-  std::string shots;      // a folder for numbered pictures of the run
-  int every = 0;          // a picture every this many frames (0: only at the story's lines)
+  std::string shots;  // a folder for numbered pictures of the run
+  int every = 0;      // a picture every this many frames (0: only at the story's lines)
   int width = 540, height = 960;
   // Insets of the safe area in window pixels: left, bottom, right, top.
   int safeArea[4] = {0, 0, 0, 0};

@@ -468,7 +468,8 @@ bool HubBot::BattleStep(World& w, MapController& map) {
   // Once the story is cleared and its days are behind (a rebirth may wake before the last), the
   // last day would only replay: the extreme battles' door instead.
   const bool cleared = rec && rec->Event.size() > 19 && rec->Event[19] != 0 && rec->NowDay >= kLastStoryDay;
-  const char* yesPath = cleared ? "KiwamiBattlePanel/KiwamiDecideBox/YesButton" : "BattlePanel/BattleBox/BattleYesButton";
+  const char* yesPath =
+      cleared ? "KiwamiBattlePanel/KiwamiDecideBox/YesButton" : "BattlePanel/BattleBox/BattleYesButton";
   if (GameObject* yes = IfVisible(Hub(w, yesPath))) {
     if (crowded) {
       CloseAll(w, map);

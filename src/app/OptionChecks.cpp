@@ -8,12 +8,12 @@
 #endif
 
 #include <algorithm>
-#include <climits>
 #include <cctype>
 #include <cerrno>
-#include <cstdlib>
 #include <charconv>
+#include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
 #include <iostream>
@@ -44,9 +44,10 @@ bool OnSpecialFilesystem(const fs::path& folder) {
 #else
   struct statfs st;
   if (::statfs(folder.c_str(), &st) != 0) return false;
-  for (unsigned long magic : std::initializer_list<unsigned long>{PROC_SUPER_MAGIC, SYSFS_MAGIC, DEVPTS_SUPER_MAGIC, CGROUP_SUPER_MAGIC, CGROUP2_SUPER_MAGIC,
-                     DEBUGFS_MAGIC, SECURITYFS_MAGIC, TRACEFS_MAGIC, BPF_FS_MAGIC, PSTOREFS_MAGIC, EFIVARFS_MAGIC,
-                     SELINUX_MAGIC, BINFMTFS_MAGIC, NSFS_MAGIC})
+  for (unsigned long magic : std::initializer_list<unsigned long>{
+           PROC_SUPER_MAGIC, SYSFS_MAGIC, DEVPTS_SUPER_MAGIC, CGROUP_SUPER_MAGIC, CGROUP2_SUPER_MAGIC, DEBUGFS_MAGIC,
+           SECURITYFS_MAGIC, TRACEFS_MAGIC, BPF_FS_MAGIC, PSTOREFS_MAGIC, EFIVARFS_MAGIC, SELINUX_MAGIC, BINFMTFS_MAGIC,
+           NSFS_MAGIC})
     if (static_cast<unsigned long>(st.f_type) == magic) return true;
   return false;
 #endif
@@ -73,8 +74,7 @@ std::string Quoted(std::string_view value) {
 }
 
 int Refuse(std::string_view option, std::string_view value, std::string_view why) {
-  std::cerr << "kagura: " << option << (option.empty() ? "" : " ") << Quoted(value) << ": " << why
-            << " (see --help)\n";
+  std::cerr << "kagura: " << option << (option.empty() ? "" : " ") << Quoted(value) << ": " << why << " (see --help)\n";
   return kRefusedStatus;
 }
 

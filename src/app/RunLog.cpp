@@ -95,8 +95,8 @@ void RunLog::Observe(const RunState& s, const std::function<std::string()>& deta
     const int lastDay = last_->extreme ? last_->extremeDay : last_->storyDay;
     // The wake-up day is chosen before the rebirth is confirmed: a pending rebirth wins no day.
     // Resting after a re-fight raises the story day too; that day was not fought.
-    const bool sameRun = s.extreme == last_->extreme && !s.rebirthPending && !last_->rebirthPending &&
-                         s.refight < 0 && last_->refight < 0;
+    const bool sameRun = s.extreme == last_->extreme && !s.rebirthPending && !last_->rebirthPending && s.refight < 0 &&
+                         last_->refight < 0;
     if (sameRun && day == lastDay + 1) {
       ++totals_.daysWon;
       if (s.extreme) ++totals_.extremeDaysWon;
@@ -148,9 +148,9 @@ void RunLog::PrintDay(const RunState& s, int day, const char* result, const std:
     out_ << "re-fight of " << kBosses[s.refight % 3];
   else
     out_ << (s.extreme ? "extreme day " : "day ") << day;
-  out_ << ' ' << result << ": Lv " << s.level[0] << '/' << s.level[1]
-       << ", " << (details ? details() : "money " + std::to_string(s.money)) << ", magatama " << s.magatama
-       << ", game time " << Clock(s.gameTime) << std::endl;
+  out_ << ' ' << result << ": Lv " << s.level[0] << '/' << s.level[1] << ", "
+       << (details ? details() : "money " + std::to_string(s.money)) << ", magatama " << s.magatama << ", game time "
+       << Clock(s.gameTime) << std::endl;
 }
 
 // Keeps every stride-th frame; when the history is full, every other point goes and the stride doubles.
@@ -200,10 +200,10 @@ void RunLog::PrintSummary(double wallSeconds) {
 
 std::string RunLog::Figures(const RunTotals& t) {
   // After the story: how many of the days won were re-fights and days of the extreme run.
-  const std::string after = t.refightsWon + t.extremeDaysWon == 0
-                                ? ""
-                                : "; re-fights " + std::to_string(t.refightsWon) + ", extreme days " +
-                                      std::to_string(t.extremeDaysWon);
+  const std::string after =
+      t.refightsWon + t.extremeDaysWon == 0
+          ? ""
+          : "; re-fights " + std::to_string(t.refightsWon) + ", extreme days " + std::to_string(t.extremeDaysWon);
   return "days fought " + std::to_string(t.daysFought()) + " (won " + std::to_string(t.daysWon) + ", lost " +
          std::to_string(t.daysLost) + after + "), wipes " + std::to_string(t.wipes) + ", rebirths " +
          std::to_string(t.rebirths) + ", game time " + Clock(t.gameTime);

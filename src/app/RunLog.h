@@ -30,10 +30,10 @@ struct RunGoal {
 // What one frame shows of the run.
 struct RunState {
   double gameTime = 0;
-  bool extreme = false;  // the extreme run, whose days are counted apart
-  int refight = -1;      // the boss of a re-fight (0-2), -1 for none
+  bool extreme = false;   // the extreme run, whose days are counted apart
+  int refight = -1;       // the boss of a re-fight (0-2), -1 for none
   int battleDaysWon = 0;  // days the battle scene has won since it started
-  int storyDay = 0;      // the record's day of the story
+  int storyDay = 0;       // the record's day of the story
   int extremeDay = 0;
   int level[2] = {0, 0};
   int money = 0;
@@ -61,7 +61,7 @@ struct RunTotals {
   int daysLost = 0;
   int wipes = 0;
   int rebirths = 0;
-  int refightsWon = 0;   // among daysWon: bosses beaten again after the story
+  int refightsWon = 0;     // among daysWon: bosses beaten again after the story
   int extremeDaysWon = 0;  // among daysWon: days of the extreme run
   int maxExtremeDay = 0;
   double gameTime = 0;

@@ -13,10 +13,8 @@ namespace kagura {
 #ifdef __EMSCRIPTEN__
 namespace {
 
-constexpr const char* kQuotaText =
-    "ブラウザの保存容量が足りないため、\nセーブできませんでした。このまま遊べます。";
-constexpr const char* kFlushFailedText =
-    "ブラウザにセーブできませんでした。\n次のセーブでもう一度書き込みます。";
+constexpr const char* kQuotaText = "ブラウザの保存容量が足りないため、\nセーブできませんでした。このまま遊べます。";
+constexpr const char* kFlushFailedText = "ブラウザにセーブできませんでした。\n次のセーブでもう一度書き込みます。";
 
 }  // namespace
 

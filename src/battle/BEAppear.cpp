@@ -105,8 +105,9 @@ constexpr int kNormal = -1, kExtreme = 3;
 constexpr int kStrongBenefit = 9;
 constexpr float kSmokeHeight = 1.25f;
 
-
-bool TutorialSeen(const SaveData& rec, int no) { return no < int(rec.Tutorial.size()) && rec.Tutorial[size_t(no)] == 1; }
+bool TutorialSeen(const SaveData& rec, int no) {
+  return no < int(rec.Tutorial.size()) && rec.Tutorial[size_t(no)] == 1;
+}
 
 }  // namespace
 
@@ -160,9 +161,8 @@ void BEAppear::YoukaiNameDecideKiwami(int kiwamiNo, int EnemyAppearNo) {
   if (kiwamiNo < 0 || kiwamiNo >= int(KiwamiTable().size())) return;
   const KiwamiRow& row = KiwamiTable()[size_t(kiwamiNo)];
   auto bc = BattleControllerScript.lock();
-  const Pick& p = bc && bc->Boss && EnemyAppearNo == 0
-                      ? row.boss
-                      : row.pool[size_t(world().random.Range(0, int(row.pool.size())))];
+  const Pick& p =
+      bc && bc->Boss && EnemyAppearNo == 0 ? row.boss : row.pool[size_t(world().random.Range(0, int(row.pool.size())))];
   YoukaiName = this->*p.kind;
   EnemyColor = p.color;
   enemytype = p.type;

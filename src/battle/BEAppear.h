@@ -4,9 +4,8 @@
 // carry and their level; then spawns them one by one on the spawn points and
 // registers the wave with the battle.
 #include <array>
-#include <string>
-
 #include <glm/vec3.hpp>
+#include <string>
 
 #include "platform/Component.h"
 

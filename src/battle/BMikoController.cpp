@@ -17,11 +17,10 @@ struct MikoSkill {
 };
 using M = BMikoController;
 constexpr MikoSkill kSkills[] = {
-    {0, &M::MikoShinkouYaarashi}, {1, &M::MikoShouKon},        {2, &M::MikoKouBounoZin},
-    {10, &M::MikoTumuziKaze},     {11, &M::MikoYuukonRanbu},   {12, &M::MikoExplodeRen},
-    {20, &M::MikoYataGarasu},     {21, &M::MikoTamashiOkuri},  {22, &M::MikoShuurei},
-    {30, &M::MikoKaminoSabaki},   {31, &M::MikoAratamaShourai}, {32, &M::MikoSintakunoGi},
-    {40, &M::MikoOniGouka},       {41, &M::MikoKooriGeshiki},  {42, &M::MikoRaisengeki},
+    {0, &M::MikoShinkouYaarashi}, {1, &M::MikoShouKon},       {2, &M::MikoKouBounoZin},     {10, &M::MikoTumuziKaze},
+    {11, &M::MikoYuukonRanbu},    {12, &M::MikoExplodeRen},   {20, &M::MikoYataGarasu},     {21, &M::MikoTamashiOkuri},
+    {22, &M::MikoShuurei},        {30, &M::MikoKaminoSabaki}, {31, &M::MikoAratamaShourai}, {32, &M::MikoSintakunoGi},
+    {40, &M::MikoOniGouka},       {41, &M::MikoKooriGeshiki}, {42, &M::MikoRaisengeki},
 };
 
 const MikoSkill* FindSkill(int no) {
@@ -61,8 +60,8 @@ void BMikoController::MikoStart() {
   HeroPanelSetUp("MikoImage");
   auto bc = BattleControllerScript.lock();
   SkillButtonsSetUp(bc ? bc->MiAttackButtonBox.lock().get() : nullptr,
-                    {MiATKGetRedyAction, MiSkillCoolTime, MiSkillNoList, SkillButtonObj, SkillHideImage,
-                     RemainCoolTime, SkillButtonTouch});
+                    {MiATKGetRedyAction, MiSkillCoolTime, MiSkillNoList, SkillButtonObj, SkillHideImage, RemainCoolTime,
+                     SkillButtonTouch});
   // 4.
   EffMiNATK = SceneEffect("EffMiBox", "EffMiNATK");
   EffShinkouYaarashi = SceneEffect("EffMiBox", "EffShinkouYaarashi");

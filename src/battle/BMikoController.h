@@ -53,9 +53,9 @@ class BMikoController : public BaseCharacter {
   std::array<Ref<GameObject>, kSlots> SkillButtonObj{}, SkillHideImage{};
   std::array<Ref<Text>, kSlots> RemainCoolTime{};
   std::array<bool, kSlots> SkillButtonTouch{true, true, true, true, true};
-  Ref<GameObject> EffMiNATK, EffShinkouYaarashi, EffTumuziKaze, EffYataGarasu, EffKamiNoSabaki, EffOnigouka,
-      EffShouKon, EffYuukonRanbu, EffTamashiOkuri, EffAratamaShourai, EffAratamaShouraiNear, EffKooriGeshiki,
-      EffExplodeRen, EffKouBounoZin, EffShuurei, EffSintakunoGi, EffRaisengeki, EffLvUp;
+  Ref<GameObject> EffMiNATK, EffShinkouYaarashi, EffTumuziKaze, EffYataGarasu, EffKamiNoSabaki, EffOnigouka, EffShouKon,
+      EffYuukonRanbu, EffTamashiOkuri, EffAratamaShourai, EffAratamaShouraiNear, EffKooriGeshiki, EffExplodeRen,
+      EffKouBounoZin, EffShuurei, EffSintakunoGi, EffRaisengeki, EffLvUp;
   std::array<Ref<GameObject>, 7> EffStatuUp{};
 
  protected:

@@ -62,8 +62,8 @@ void BSamuraiController::SamuraiStart() {
   HeroPanelSetUp("SamuraiImage");
   auto bc = BattleControllerScript.lock();
   SkillButtonsSetUp(bc ? bc->SaAttackButtonBox.lock().get() : nullptr,
-                    {SaATKGetRedyAction, SaSkillCoolTime, SaSkillNoList, SkillButtonObj, SkillHideImage,
-                     RemainCoolTime, SkillButtonTouch});
+                    {SaATKGetRedyAction, SaSkillCoolTime, SaSkillNoList, SkillButtonObj, SkillHideImage, RemainCoolTime,
+                     SkillButtonTouch});
   // 8.
   EffSaSlash = SceneEffect("EffSaBox", "EffSaSlash");
   EffSenzin = SceneEffect("EffSaBox", "EffSenzin");

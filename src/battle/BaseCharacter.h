@@ -5,12 +5,11 @@
 // enemy. The derived actors decide what a turn does; this is what they build on.
 #include <array>
 #include <functional>
-#include <string>
-#include <vector>
-
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <string>
+#include <vector>
 
 #include "core/SkillItemData.h"
 #include "platform/Component.h"

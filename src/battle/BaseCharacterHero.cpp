@@ -72,7 +72,8 @@ void BaseCharacter::SkillButtonsSetUp(GameObject* attackBox, SkillSlots slots) {
     if (!row) continue;
     SetText(button->FindDescendantComponent<Text>("Name"), row->SkillName);
     SetText(button->FindDescendantComponent<Text>("CoolTime"), "再使用 " + std::to_string(row->CoolTime));
-    SetText(button->FindDescendantComponent<Text>("SkillCost"), "技消費 " + std::to_string(HeroSkillCost(EquippedSkill(i))));
+    SetText(button->FindDescendantComponent<Text>("SkillCost"),
+            "技消費 " + std::to_string(HeroSkillCost(EquippedSkill(i))));
   }
 }
 

@@ -1,8 +1,8 @@
 // The hit pipeline, break and death, the defeated enemy's rewards and drops,
 // the party's defeat, and the floating damage numbers.
 #include <algorithm>
-#include <cmath>
 #include <climits>
+#include <cmath>
 
 #include "battle/BEnemyContoroller.h"
 #include "battle/BMikoController.h"
@@ -42,13 +42,11 @@ int BenefitTotal(const SaveJson* s, int no) {
   return s ? SkillItemData::RibirthBenefit::Total(s->SaveDataClass.RiUp, no) : 0;
 }
 
-
 }  // namespace
 
 // --- one hit
 
-void BaseCharacter::ATKDamageFunk(GameObject* targetobj, float BreakDamageVal, bool DeathBreakJudge,
-                                  float SkillRatio) {
+void BaseCharacter::ATKDamageFunk(GameObject* targetobj, float BreakDamageVal, bool DeathBreakJudge, float SkillRatio) {
   BaseCharacter* T = CharacterOf(targetobj);
   if (!T) return;
   // A fallen hero takes no more hits: no evasion, no healing, no second fall, no hit effect.

@@ -5,10 +5,9 @@
 // battle speed, and runs the day: waves, the rest panel, the next day, the
 // special box and the backgrounds.
 #include <array>
+#include <glm/vec3.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "core/SceneLinks.h"
 #include "platform/Color.h"
@@ -190,8 +189,8 @@ class BattleController : public Component, public RunningBattle {
   std::vector<MaterialRef> BackGroundMaterial;
   // Scenery and story-prop slots that the scripted events fill, show and move.
   Ref<GameObject> MoonBackSprite, SaSprite, SnowBox, OldHouse, Bridge, ZinzyaBox, Rounin, RKatanaRightArm, Kodomo,
-      Kappa, Kappa2, EffRoueizin2, EffHeal, Zizou, kasa, Oni, Noumin1, Noumin2, Yukinko, YukiOnna, Raizyu, Baku,
-      Basket, SmokeTrailPaple, Tengu, TakibiBox, HuuinLight, LastLight, Hibana, EffRevive;
+      Kappa, Kappa2, EffRoueizin2, EffHeal, Zizou, kasa, Oni, Noumin1, Noumin2, Yukinko, YukiOnna, Raizyu, Baku, Basket,
+      SmokeTrailPaple, Tengu, TakibiBox, HuuinLight, LastLight, Hibana, EffRevive;
   // 0 the villager's clothes, 1 the frozen snow child, 2 and 3 two looks of the snow woman.
   std::vector<MaterialRef> EventMaterial;
   Ref<BCameraMove> BCameraMoveScript;

@@ -30,7 +30,8 @@ constexpr int kNormal = -1, kExtreme = 3;
 
 // Days whose boss wave has three enemies; every other boss day has one. Day 90
 // is among the three: its boss table lists three, and one would be a lone plain enemy.
-constexpr std::array<int, 17> kThreeEnemyBossDays = {5, 10, 15, 20, 25, 35, 45, 50, 55, 65, 75, 85, 90, 95, 105, 110, 115};
+constexpr std::array<int, 17> kThreeEnemyBossDays = {5,  10, 15, 20, 25, 35,  45,  50, 55,
+                                                     65, 75, 85, 90, 95, 105, 110, 115};
 
 // The background sets: materials of ring 1, ring 2 (-1 hidden) and the ground, and the extras.
 struct FieldLook {

@@ -19,7 +19,7 @@ struct IaiRow {
   int guard;
   int dodge;
   // The counter's effect and its second sound (-1 none).
-  Ref<GameObject> BSamuraiController::*effect;
+  Ref<GameObject> BSamuraiController::* effect;
   int sound;
   // Which equipment bonus of the skill (slot 0) the counter adds: to its break / 100, or to its ratio.
   bool breakBonus;
@@ -53,7 +53,7 @@ bool BSamuraiController::StartIaiCounter() {
   ATKMovePosition = ATKPosition::NoMove;
   // Acting: the bars stay still until his walk back ends.
   CharcterSituation = Situation::Wait;
-  void (BSamuraiController::*counters[])() = {&BSamuraiController::SamuraiIai, &BSamuraiController::SamuraiIaiHou,
+  void (BSamuraiController::* counters[])() = {&BSamuraiController::SamuraiIai, &BSamuraiController::SamuraiIaiHou,
                                                &BSamuraiController::SamuraiIaiGeki,
                                                &BSamuraiController::SamuraiIaiMakoto};
   (this->*counters[IaiWhich])();

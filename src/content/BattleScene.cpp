@@ -6,9 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <utility>
-
 #include <glm/gtc/matrix_transform.hpp>
+#include <utility>
 
 #include "battle/BCameraMove.h"
 #include "battle/BEAppear.h"
@@ -126,8 +125,8 @@ void FitBackdrops(World& w, GameObject* back, float aspect) {
   const glm::vec3 eye = camera->transform().position();
   const glm::vec3 look = camera->transform().forward(), battle = kCameraLooksAt - kCameraPosition;
   const float turn = std::atan2(look.x, look.z) - std::atan2(battle.x, battle.z);
-  const glm::vec3 forward = glm::normalize(glm::vec3(glm::rotate(glm::mat4(1.f), turn, glm::vec3(0, 1, 0)) *
-                                                     glm::vec4(battle, 0.f)));
+  const glm::vec3 forward =
+      glm::normalize(glm::vec3(glm::rotate(glm::mat4(1.f), turn, glm::vec3(0, 1, 0)) * glm::vec4(battle, 0.f)));
   const glm::vec3 up = glm::normalize(glm::cross(glm::cross(forward, glm::vec3(0, 1, 0)), forward));
   const glm::vec3 right = glm::normalize(glm::cross(forward, up));
   const float view = 2.f * kBackdropDistance * std::tan(glm::radians(kFieldOfView * 0.5f));
@@ -142,8 +141,7 @@ void FitBackdrops(World& w, GameObject* back, float aspect) {
     GameObject* backdrop = back->Find(side == 0 ? "Backdrop" : side < 0 ? "BackdropLeft" : "BackdropRight");
     auto* r = backdrop ? backdrop->GetComponent<SpriteRenderer>() : nullptr;
     if (!r) continue;
-    backdrop->transform.localPosition =
-        eye + forward * kBackdropDistance + up * top + right * (width * float(side));
+    backdrop->transform.localPosition = eye + forward * kBackdropDistance + up * top + right * (width * float(side));
     r->size = {width, height};
   }
 }
@@ -209,8 +207,8 @@ void BuildBackground(World& w) {
   }
   // Scenery and story props, all hidden until a field or a scene shows them.
   const Color ink = ui::kInk;
-  Prop(w, back, "MoonBackSprite", ShapeSprite(Sprite::Shape::Circle, {0.96f, 0.88f, 0.62f, 1}),
-       {3.5f, 5.5f, 14.f}, 3.f);
+  Prop(w, back, "MoonBackSprite", ShapeSprite(Sprite::Shape::Circle, {0.96f, 0.88f, 0.62f, 1}), {3.5f, 5.5f, 14.f},
+       3.f);
   Prop(w, back, "SaSprite", FigureSprite("Samurai"), {0.f, 0.f, -1.f}, 2.4f);
   auto* snow = Prop(w, back, "SnowBox", nullptr, {0.f, 4.f, 2.f}, 1.f);
   Effect(w, snow, "Snow", {0.92f, 0.96f, 1.f, 0.8f}, 9.f, true)->SetActive(true);
@@ -219,20 +217,22 @@ void BuildBackground(World& w) {
   Prop(w, back, "ZinzyaBox", ShapeSprite(Sprite::Shape::Rect, {0.72f, 0.18f, 0.14f, 1}, ink), {4.5f, 0.f, 9.f}, 3.f);
   Prop(w, back, "Zizou", ShapeSprite(Sprite::Shape::RoundRect, {0.55f, 0.55f, 0.58f, 1}, ink), {-3.5f, 0.f, 4.f}, 0.9f);
   const std::pair<const char*, const char*> figures[] = {
-      {"Rounin", "Ronin"},     {"Kodomo", "Child"},  {"Kappa", "Kappahumanoid"}, {"Kappa2", "Kappahumanoid"},
-      {"kasa", "KarakasaObake"}, {"Oni", "Oni"},     {"Noumin1", "Villager"},    {"Noumin2", "Villager"},
-      {"Yukinko", "Yukinko"},  {"YukiOnna", "Yukionna"}, {"Raizyu", "Raizyuu"}, {"Baku", "Baku"},
+      {"Rounin", "Ronin"},       {"Kodomo", "Child"},      {"Kappa", "Kappahumanoid"}, {"Kappa2", "Kappahumanoid"},
+      {"kasa", "KarakasaObake"}, {"Oni", "Oni"},           {"Noumin1", "Villager"},    {"Noumin2", "Villager"},
+      {"Yukinko", "Yukinko"},    {"YukiOnna", "Yukionna"}, {"Raizyu", "Raizyuu"},      {"Baku", "Baku"},
       {"Tengu", "UsiwakaTengu"}};
   for (auto [slot, figure] : figures) Prop(w, back, slot, FigureSprite(figure), {0.f, 0.f, 3.f}, 2.f);
   Prop(w, back, "RKatanaRightArm", nullptr, {0.f, 1.f, 3.f}, 1.f);
   Prop(w, back, "Basket", ShapeSprite(Sprite::Shape::RoundRect, {0.70f, 0.55f, 0.30f, 1}, ink), {0.5f, 0.f, 2.f}, 0.5f);
-  const std::pair<const char*, Color> glows[] = {
-      {"EffRoueizin2", {0.6f, 0.5f, 0.9f, 0.9f}}, {"EffHeal", {0.4f, 0.9f, 0.5f, 0.9f}},
-      {"SmokeTrailPaple", {0.6f, 0.4f, 0.8f, 0.8f}}, {"TakibiBox", {1.f, 0.55f, 0.2f, 0.9f}},
-      {"HuuinLight", {0.95f, 0.9f, 0.6f, 0.9f}},  {"LastLight", {1.f, 1.f, 0.9f, 0.9f}},
-      {"Hibana", {1.f, 0.7f, 0.3f, 1.f}},          {"EffRevive", {0.95f, 0.9f, 0.6f, 0.9f}}};
-  for (auto& [name, color] : glows)
-    Effect(w, back, name, color, 2.f, true)->transform.localPosition = {0.f, 1.f, 1.f};
+  const std::pair<const char*, Color> glows[] = {{"EffRoueizin2", {0.6f, 0.5f, 0.9f, 0.9f}},
+                                                 {"EffHeal", {0.4f, 0.9f, 0.5f, 0.9f}},
+                                                 {"SmokeTrailPaple", {0.6f, 0.4f, 0.8f, 0.8f}},
+                                                 {"TakibiBox", {1.f, 0.55f, 0.2f, 0.9f}},
+                                                 {"HuuinLight", {0.95f, 0.9f, 0.6f, 0.9f}},
+                                                 {"LastLight", {1.f, 1.f, 0.9f, 0.9f}},
+                                                 {"Hibana", {1.f, 0.7f, 0.3f, 1.f}},
+                                                 {"EffRevive", {0.95f, 0.9f, 0.6f, 0.9f}}};
+  for (auto& [name, color] : glows) Effect(w, back, name, color, 2.f, true)->transform.localPosition = {0.f, 1.f, 1.f};
 }
 
 // A pool of bursts that hide themselves a second after each showing.
@@ -262,17 +262,18 @@ void BuildEffects(World& w) {
     chest->AddComponent<BVanishFunk>()->VanishType = BVanishFunk::Type::DeathParticle;
     chest->SetActive(false);
   }
-  const char* saEffects[] = {"EffSaSlash",   "EffSenzin",     "EffIssen",   "EffHituretusen", "EffMidareSenpuzin",
-                             "EffHissenranzan", "EffShuneizin", "EffMikiri", "EffRoueizinnear", "EffRoueizin",
-                             "EffGeneinoTati", "EffMeisou",   "EffIaiStance", "EffIai",       "EffIaiHou",
-                             "EffIaiGeki",   "EffIaiGekiAll", "EffIaiMakoto"};
+  const char* saEffects[] = {"EffSaSlash",      "EffSenzin",     "EffIssen",     "EffHituretusen",  "EffMidareSenpuzin",
+                             "EffHissenranzan", "EffShuneizin",  "EffMikiri",    "EffRoueizinnear", "EffRoueizin",
+                             "EffGeneinoTati",  "EffMeisou",     "EffIaiStance", "EffIai",          "EffIaiHou",
+                             "EffIaiGeki",      "EffIaiGekiAll", "EffIaiMakoto"};
   auto* sa = w.CreateObject("EffSaBox", effects);
   for (const char* name : saEffects) Effect(w, sa, name, {0.85f, 0.92f, 1.f, 1}, 1.6f);
-  const char* miEffects[] = {"EffMiNATK",      "EffShinkouYaarashi", "EffTumuziKaze",  "EffYataGarasu",
-                             "EffKamiNoSabaki", "EffOnigouka",       "EffShouKon",     "EffYuukonRanbu",
-                             "EffTamashiOkuri", "EffAratamaShourai", "EffAratamaShouraiNear", "EffKooriGeshiki",
-                             "EffExplodeRen",  "EffKouBounoZin",     "EffShuurei",     "EffSintakunoGi",
-                             "EffRaisengeki"};
+  const char* miEffects[] = {"EffMiNATK",         "EffShinkouYaarashi",    "EffTumuziKaze",
+                             "EffYataGarasu",     "EffKamiNoSabaki",       "EffOnigouka",
+                             "EffShouKon",        "EffYuukonRanbu",        "EffTamashiOkuri",
+                             "EffAratamaShourai", "EffAratamaShouraiNear", "EffKooriGeshiki",
+                             "EffExplodeRen",     "EffKouBounoZin",        "EffShuurei",
+                             "EffSintakunoGi",    "EffRaisengeki"};
   auto* mi = w.CreateObject("EffMiBox", effects);
   for (const char* name : miEffects) Effect(w, mi, name, {0.98f, 0.85f, 0.55f, 1}, 1.6f);
   battlescene::DressSkillEffects(w, effects);

@@ -9,8 +9,8 @@
 #include "battle/BSamuraiController.h"
 #include "content/BattleScene.h"
 #include "content/EmbeddedData.h"
-#include "content/SkillEffects.h"
 #include "content/EnemyEffects.h"
+#include "content/SkillEffects.h"
 #include "content/StoryProps.h"
 #include "content/UiKit.h"
 #include "platform/Animator.h"
@@ -60,8 +60,8 @@ SpriteRef SvgSprite(const std::string& name, std::string_view svg, int variant) 
 
 // World heights of the youkai; bosses stand taller.
 const std::map<std::string, float>& Heights() {
-  static const std::map<std::string, float> tall = {{"Oni", 3.3f},     {"Yukinko", 2.6f}, {"Yukionna", 3.2f},
-                                                    {"Raizyuu", 3.1f}, {"Baku", 3.3f},    {"UsiwakaTengu", 3.4f},
+  static const std::map<std::string, float> tall = {{"Oni", 3.3f},       {"Yukinko", 2.6f}, {"Yukionna", 3.2f},
+                                                    {"Raizyuu", 3.1f},   {"Baku", 3.3f},    {"UsiwakaTengu", 3.4f},
                                                     {"Rokurokubi", 2.6f}};
   return tall;
 }
@@ -127,8 +127,7 @@ GameObject* EnemyTemplate(World& w, GameObject* parent, const std::string& kind)
   canvas->transform.localPosition = {0.f, h + 0.15f, 0.f};
   auto* marker = w.CreateObject("TargetImage", canvas);
   marker->transform.localPosition = {0.f, 0.35f, 0.f};
-  Picture(marker, ShapeSprite(Sprite::Shape::Diamond, {0.95f, 0.80f, 0.42f, 1}, ui::kInk),
-          {0.32f, 0.42f}, {0.5f, 0.5f})
+  Picture(marker, ShapeSprite(Sprite::Shape::Diamond, {0.95f, 0.80f, 0.42f, 1}, ui::kInk), {0.32f, 0.42f}, {0.5f, 0.5f})
       ->sortingOrder = 3;
   auto* bar = w.CreateObject("BreakSlider", canvas);
   bar->AddComponent<Slider>()->interactable = false;
@@ -138,8 +137,8 @@ GameObject* EnemyTemplate(World& w, GameObject* parent, const std::string& kind)
   auto* fill = w.CreateObject("Fill", bar);
   Picture(fill, ShapeSprite(Sprite::Shape::RoundRect, {0.45f, 0.75f, 0.95f, 1}), {0.9f, 0.09f}, {0.5f, 0.5f})
       ->sortingOrder = 2;
-  battlescene::Effect(w, root, "AllwaysHinoko", {1.f, 0.45f, 0.15f, 0.9f}, h * 0.7f, true)
-      ->transform.localPosition = {0.f, h * 0.5f, 0.f};
+  battlescene::Effect(w, root, "AllwaysHinoko", {1.f, 0.45f, 0.15f, 0.9f}, h * 0.7f, true)->transform.localPosition = {
+      0.f, h * 0.5f, 0.f};
   battlescene::Effect(w, root, "EffTame", {0.85f, 0.3f, 0.9f, 0.9f}, h * 0.8f, true)->transform.localPosition = {
       0.f, h * 0.5f, 0.f};
   root->AddComponent<BEnemyContoroller>();
@@ -153,9 +152,9 @@ void NearEffects(World& w, GameObject* hero) {
   auto* near = w.CreateObject("NearEffBox", hero);
   near->transform.localPosition = {0.f, 0.9f, 0.f};
   const std::pair<const char*, Color> effects[] = {
-      {"EffLvUp", {0.95f, 0.80f, 0.42f, 1}},   {"EffATKUp", {0.90f, 0.25f, 0.20f, 1}},
-      {"EffDEFUp", {0.35f, 0.55f, 0.95f, 1}},  {"EffSPDUp", {0.40f, 0.90f, 0.55f, 1}},
-      {"EffDodgeUp", {0.80f, 0.90f, 1.f, 1}},  {"EffCriUp", {1.f, 0.65f, 0.2f, 1}},
+      {"EffLvUp", {0.95f, 0.80f, 0.42f, 1}},  {"EffATKUp", {0.90f, 0.25f, 0.20f, 1}},
+      {"EffDEFUp", {0.35f, 0.55f, 0.95f, 1}}, {"EffSPDUp", {0.40f, 0.90f, 0.55f, 1}},
+      {"EffDodgeUp", {0.80f, 0.90f, 1.f, 1}}, {"EffCriUp", {1.f, 0.65f, 0.2f, 1}},
   };
   for (auto& [name, color] : effects) battlescene::Effect(w, near, name, color, 1.2f);
 }
@@ -188,9 +187,8 @@ void RegisterBattleResources(World& w) {
   for (const EnemyKindData& kind : BEnemyContoroller::Kinds()) {
     const std::string name = kind.name;
     if (w.HasResource("Enemy/" + name)) continue;
-    w.RegisterResource("Enemy/" + name, [name](World& world, GameObject* parent) {
-      return EnemyTemplate(world, parent, name);
-    });
+    w.RegisterResource("Enemy/" + name,
+                       [name](World& world, GameObject* parent) { return EnemyTemplate(world, parent, name); });
   }
 }
 

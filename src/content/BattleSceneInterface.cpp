@@ -93,8 +93,8 @@ GameObject* AttackBox(World& w, GameObject* ui, const std::string& name, const s
   viewport->AddComponent<RectMask>();
   auto* content = Stretched(w, viewport, "Content");
   for (int i = 0; i < 5; ++i) {
-    auto* b = Panel(w, content, "Button" + std::to_string(i), {0.5f, 1.f}, {710, 68},
-                    {0, -36.f - 74.f * float(i)}, i == 4 ? Color{0.42f, 0.14f, 0.30f, 1} : Color{0.20f, 0.16f, 0.26f, 1});
+    auto* b = Panel(w, content, "Button" + std::to_string(i), {0.5f, 1.f}, {710, 68}, {0, -36.f - 74.f * float(i)},
+                    i == 4 ? Color{0.42f, 0.14f, 0.30f, 1} : Color{0.20f, 0.16f, 0.26f, 1});
     b->AddComponent<Button>()->onClick.AddListener([skill, i] { skill(i); });
     Label(w, b, "Name", "", 32, {0.f, 0.5f}, {400, 64}, {225, 0}, TextAnchor::MiddleLeft);
     Label(w, b, "CoolTime", "", 22, {1.f, 0.5f}, {230, 30}, {-125, 15}, TextAnchor::MiddleRight, kGold);
@@ -282,10 +282,12 @@ void BuildInterface(World& w, GameObject* root, BattleController* battle) {
   characters->GetComponent<RectTransform>()->Place({0.5f, 0.f}, {1060, 240}, {0, 150});
   HeroPanel(w, characters, "SamuraiImage", "厳士郎", 0.25f);
   HeroPanel(w, characters, "MikoImage", "天舞音", 0.75f);
-  AttackBox(w, ui, "SaAttackButtonBox", "厳士郎の番", [battle] { battle->SaNATKButton(); },
-            [battle](int i) { battle->SaSkillButton(i); });
-  AttackBox(w, ui, "MiAttackButtonBox", "天舞音の番", [battle] { battle->MiNATKButton(); },
-            [battle](int i) { battle->MiSkillButton(i); });
+  AttackBox(
+      w, ui, "SaAttackButtonBox", "厳士郎の番", [battle] { battle->SaNATKButton(); },
+      [battle](int i) { battle->SaSkillButton(i); });
+  AttackBox(
+      w, ui, "MiAttackButtonBox", "天舞音の番", [battle] { battle->MiNATKButton(); },
+      [battle](int i) { battle->MiSkillButton(i); });
   auto* damage = Stretched(w, ui, "DamageTxBox");
   for (int i = 0; i < kDamageTexts; ++i) {
     auto* t = Label(w, damage, "DamageTx" + std::to_string(i), "", 60, {0.f, 0.f}, {400, 100}, {0, 0},

@@ -119,8 +119,10 @@ void BuildStage(World& w, GameObject* canvas, GameObject* root) {
     img->raycastTarget = false;
     hero->AddComponent<Animator>();
     // The sword rests sheathed at his hip.
-    if (name[0] == 'S') hero->AddComponent<HubFigure>()->hiddenGroups = {"blade"};
-    else hero->AddComponent<HubFigure>();
+    if (name[0] == 'S')
+      hero->AddComponent<HubFigure>()->hiddenGroups = {"blade"};
+    else
+      hero->AddComponent<HubFigure>();
   }
 }
 
@@ -138,12 +140,12 @@ void BuildUpUi(World& w, GameObject* root, const Map& map) {
   Counter(w, up, "MoneyTx", "銭", 24, 0, 430, "Money");
   Counter(w, up, "MagaTx", "玉", 466, 0, 320, "Magatama");
   // The red treasure boxes and the special box, each opening its panel.
-  auto* red = Btn(w, up, "RedTresureBoxButton", "", 806, -4, 116, 116, Call(map, &MapController::RedTresureBoxPanelAppear),
-                 {1, 1, 1, 0});
+  auto* red = Btn(w, up, "RedTresureBoxButton", "", 806, -4, 116, 116,
+                  Call(map, &MapController::RedTresureBoxPanelAppear), {1, 1, 1, 0});
   Picture(w, &red->gameObject(), "Image", Art("art/icons/TreasureRed.svg", "箱"), 8, 4, 100);
   Tx(w, &red->gameObject(), "BoxCountTx", "×0", 32, 30, 70, 90, 46, TextAnchor::MiddleRight, kGold)->outline = kInk;
-  auto* special =
-      Btn(w, up, "SpecialBoxButton", "", 940, -4, 116, 116, Call(map, &MapController::SpecialBoxPanelAppear), {1, 1, 1, 0});
+  auto* special = Btn(w, up, "SpecialBoxButton", "", 940, -4, 116, 116,
+                      Call(map, &MapController::SpecialBoxPanelAppear), {1, 1, 1, 0});
   special->gameObject().AddComponent<UIImageAnimation>();
   Picture(w, &special->gameObject(), "Image", Art("art/icons/SpecialBox.svg", "特"), 8, 4, 100);
 }

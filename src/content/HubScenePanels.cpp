@@ -66,8 +66,8 @@ void BuildSelectSellPanel(World& w, GameObject* shop, const Map& map) {
   const char* labels[] = {"SelectSellLvTx", "SelectSellRankTx"};
   const char* starts[] = {"Lv0", "並"};
   const char* notes[] = {"未満", "以下"};
-  void (MapController::*ops[])() = {&MapController::SelectSellLvScrollAppear,
-                                    &MapController::SelectSellRankScrollAppear};
+  void (MapController::* ops[])() = {&MapController::SelectSellLvScrollAppear,
+                                     &MapController::SelectSellRankScrollAppear};
   for (int i = 0; i < 2; ++i) {
     Tx(w, sel, std::string(captions[i]) + "Caption", captions[i], 40, 60, rows[i], 300, 110);
     auto* b = Btn(w, sel, buttons[i], starts[i], 380, rows[i], 420, 110, Call(map, ops[i]), kTab);
@@ -172,8 +172,8 @@ void BuildItemBoxPanel(World& w, GameObject* root, const Map& map) {
   GameObject* op = select->Find("Fields/OpTx");
   const std::pair<const char*, const char*> buttons[] = {
       {"BuyButton", "買う"}, {"SellButton", "売る"}, {"EquipButton", "装備する"}};
-  void (MapController::*ops[])() = {&MapController::BuyButtonFunk, &MapController::SellButtonFunk,
-                                    &MapController::EquipChangeButton};
+  void (MapController::* ops[])() = {&MapController::BuyButtonFunk, &MapController::SellButtonFunk,
+                                     &MapController::EquipChangeButton};
   for (int i = 0; i < 3; ++i) Btn(w, op, buttons[i].first, buttons[i].second, 250, 250, 220, 96, Call(map, ops[i]));
   ItemDataBox(w, panel, "EquipNowDataBox", "いま装備中", 24);
   auto* nowSkill = Panel(w, panel, "SkillNowDataBox", 24, kDataY, 505, kDataH);
@@ -193,11 +193,10 @@ void BuildShopPanel(World& w, GameObject* root, const Map& map) {
   Counter(w, head, "MoneyTx", "銭", 570, 4, 440, "Money");
   Tx(w, head, "NoteTx", "品ぞろえは拠点に戻るたびに変わります。\n持ち物が200個を超えると出陣できません。", 28, 30, 104,
      980, 96, TextAnchor::UpperLeft, kHint);
-  Button* tabs[] = {
-      Btn(w, shop, "BuyTab", "買う", 36, kTabsY, 300, 96, Call(map, &MapController::BuyBoxOpen), kTab),
-      Btn(w, shop, "SellTab", "売る", 356, kTabsY, 300, 96, Call(map, &MapController::SellBoxOpen), kTab),
-      Btn(w, shop, "SelectSellTab", "まとめて売る", 676, kTabsY, 368, 96,
-          Call(map, &MapController::SelectSellPanelAppear), kTab)};
+  Button* tabs[] = {Btn(w, shop, "BuyTab", "買う", 36, kTabsY, 300, 96, Call(map, &MapController::BuyBoxOpen), kTab),
+                    Btn(w, shop, "SellTab", "売る", 356, kTabsY, 300, 96, Call(map, &MapController::SellBoxOpen), kTab),
+                    Btn(w, shop, "SelectSellTab", "まとめて売る", 676, kTabsY, 368, 96,
+                        Call(map, &MapController::SelectSellPanelAppear), kTab)};
   // Each tab's face while its mode is on, under its caption.
   for (Button* tab : tabs) {
     auto* on = Stretched(w, &tab->gameObject(), "On");

@@ -5,7 +5,6 @@
 #include <variant>
 
 #include "content/PersistentObject.h"
-
 #include "hub/KiwamiBattleButton.h"
 #include "hub/Scroll.h"
 #include "hub/SelectRibirthDayButton.h"
@@ -243,7 +242,8 @@ void RegisterRewardArt(World& w) {
     std::vector<SpriteRef>& sprites = w.spriteSets[path];
     sprites.clear();
     for (const Pick& p : icons)
-      sprites.push_back(std::holds_alternative<int>(p) ? ItemIconArt(std::get<int>(p)) : Icon(std::get<const char*>(p)));
+      sprites.push_back(std::holds_alternative<int>(p) ? ItemIconArt(std::get<int>(p))
+                                                       : Icon(std::get<const char*>(p)));
   };
   // By benefit number: experience, the two heroes' skills (the sword's kind, the talisman's),
   // drops, better ranks, the four bar bonuses, strong enemies, the bar by itself, the
@@ -252,8 +252,7 @@ void RegisterRewardArt(World& w) {
       {"Exp", 0, 4, "TreasureRed", 3, "Heal", "Heal", "Ougi", "Ougi", "StrongEnemy", "Offering", "LevelUp", "Dawn"});
   // By stat-up row: HP, attack, defence, speed (each hero's footwear, the speed kind), for
   // the samurai and then the shrine maiden.
-  set("Sprite/RedTresureIconSet",
-      {"Heal", "StoreAttack", "StoreDefence", 2, "Heal", "StoreAttack", "StoreDefence", 6});
+  set("Sprite/RedTresureIconSet", {"Heal", "StoreAttack", "StoreDefence", 2, "Heal", "StoreAttack", "StoreDefence", 6});
   // By box entry: experience, money, magatama, skill points, items.
   set("Sprite/SpecialBoxIcon", {"Exp", "Exp", "Money", "Magatama", "SkillPoint", "SkillPoint", "SpecialBox",
                                 "SpecialBox", "SpecialBox", "SpecialBox"});

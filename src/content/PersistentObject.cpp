@@ -248,7 +248,8 @@ void BuildConfigPanel(World& w, GameObject* root) {
     }
   }
   // The window's keys in battle, told once here.
-  Label(w, box, "KeysTx", "キー操作　Space / Enter：攻撃　1〜5：技　Tab：標的\nA：自動戦闘　S：速度　D：自動進行　Esc：設定", 30,
+  Label(w, box, "KeysTx",
+        "キー操作　Space / Enter：攻撃　1〜5：技　Tab：標的\nA：自動戦闘　S：速度　D：自動進行　Esc：設定", 30,
         {0.5f, 1.f}, {860, 110}, {0, -1020}, TextAnchor::MiddleCenter, kGold);
   MakeButton(w, box, "ReviewButton", "レビュー", {0.25f, 0.f}, {380, 110}, {0, 250}, [&w] {
     if (auto* gc = Controller(w)) gc->ReviewBoxAppear();

@@ -1,12 +1,11 @@
 #include "content/SkillEffectLooks.h"
 
 #include <cmath>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <iterator>
 #include <numbers>
 #include <string>
-
-#include <glm/vec2.hpp>
-#include <glm/vec3.hpp>
 
 #include "content/UiKit.h"
 #include "platform/Camera.h"
@@ -97,7 +96,8 @@ void CrescentStrike(World& w, GameObject* p, const EffectLook& l, int) {
 void ThrustStrike(World& w, GameObject* p, const EffectLook& l, int) {
   Stroke(w, p, {-l.size * 0.6f, 0.f}, {l.size * 0.6f, 0.f}, l.size * 0.09f, l.color);
   for (int i = 1; i <= 3; ++i)
-    Dot(w, p, {-l.size * (0.25f + 0.2f * float(i)), l.size * 0.12f}, l.size * 0.16f, Alpha(l.accent, 0.7f - 0.18f * float(i)));
+    Dot(w, p, {-l.size * (0.25f + 0.2f * float(i)), l.size * 0.12f}, l.size * 0.16f,
+        Alpha(l.accent, 0.7f - 0.18f * float(i)));
 }
 void SweepLead(World& w, GameObject* p, const EffectLook& l, int) {
   Piece(w, p, ShapeSprite(Shape::Diamond, Alpha(l.accent, 0.6f)), {l.size, l.size * 0.025f}, {0, 0, 0.02f});
@@ -131,7 +131,9 @@ void SmokeLead(World& w, GameObject* p, const EffectLook& l, int) {
     Dot(w, p, {l.size * 0.22f * float(i - 1), l.size * 0.08f * float(i % 2)}, l.size * (0.45f - 0.08f * float(i)),
         Alpha(l.color, 0.55f));
 }
-void PhantomLead(World& w, GameObject* p, const EffectLook& l, int) { Ring(w, p, l.size * 0.9f, Alpha(l.accent, 0.6f)); }
+void PhantomLead(World& w, GameObject* p, const EffectLook& l, int) {
+  Ring(w, p, l.size * 0.9f, Alpha(l.accent, 0.6f));
+}
 void FanStrike(World& w, GameObject* p, const EffectLook& l, int v) {
   const glm::vec2 root{0.f, -l.size * 0.45f};
   for (int i = 0; i < 3; ++i) {
@@ -154,7 +156,8 @@ void StormStrike(World& w, GameObject* p, const EffectLook& l, int v) {
 }
 void SwiftLead(World& w, GameObject* p, const EffectLook& l, int) {
   for (int i = 0; i < 4; ++i)
-    Piece(w, p, ShapeSprite(Shape::Diamond, Alpha(l.accent, 0.7f)), {l.size * (0.9f - 0.15f * float(i)), l.size * 0.025f},
+    Piece(w, p, ShapeSprite(Shape::Diamond, Alpha(l.accent, 0.7f)),
+          {l.size * (0.9f - 0.15f * float(i)), l.size * 0.025f},
           {-l.size * 0.2f, l.size * (0.3f - 0.2f * float(i)), 0.02f});
 }
 void SwiftStrike(World& w, GameObject* p, const EffectLook& l, int) {
@@ -172,14 +175,17 @@ void ShatterStrike(World& w, GameObject* p, const EffectLook& l, int) {
     const glm::vec2 d = Dir(45.f * float(i) + 22.5f) * (l.size * 0.32f);
     Piece(w, p, ShapeSprite(Shape::Diamond, l.color, kInk), {l.size * 0.12f, l.size * 0.12f}, {d.x, d.y, 0.f});
   }
-  Piece(w, p, ShapeSprite(Shape::None, kNone, kNone, l.glyph, l.accent), {l.size * 0.4f, l.size * 0.4f}, {0, 0, -0.02f});
+  Piece(w, p, ShapeSprite(Shape::None, kNone, kNone, l.glyph, l.accent), {l.size * 0.4f, l.size * 0.4f},
+        {0, 0, -0.02f});
 }
 void CleaveStrike(World& w, GameObject* p, const EffectLook& l, int v) {
   const float x = l.size * 0.08f * float(v % 2 ? 1 : -1);
   Stroke(w, p, {x, l.size * 0.65f}, {-x, -l.size * 0.65f}, l.size * 0.16f, l.color);
   Dot(w, p, {0.f, -l.size * 0.55f}, l.size * 0.3f, Alpha(l.accent, 0.5f), 0.02f);
 }
-void TruthLead(World& w, GameObject* p, const EffectLook& l, int) { Ring(w, p, l.size * 0.7f, l.accent, {0, 0}, l.glyph); }
+void TruthLead(World& w, GameObject* p, const EffectLook& l, int) {
+  Ring(w, p, l.size * 0.7f, l.accent, {0, 0}, l.glyph);
+}
 void TruthStrike(World& w, GameObject* p, const EffectLook& l, int) {
   Arc(w, p, {0.f, 0.f}, l.size * 0.55f, 120.f, 420.f, l.size * 0.09f, l.color);
 }
@@ -206,9 +212,12 @@ void ArrowStrike(World& w, GameObject* p, const EffectLook& l, int v) {
     Piece(w, p, ShapeSprite(Shape::Diamond, l.accent), {l.size * 0.06f, l.size * 0.12f}, {x, -l.size * 0.12f, -0.02f});
   }
 }
-void SoulSealLead(World& w, GameObject* p, const EffectLook& l, int) { Ring(w, p, l.size * 0.6f, Alpha(l.accent, 0.8f), {0, 0}, l.glyph); }
+void SoulSealLead(World& w, GameObject* p, const EffectLook& l, int) {
+  Ring(w, p, l.size * 0.6f, Alpha(l.accent, 0.8f), {0, 0}, l.glyph);
+}
 void OrbRingStrike(World& w, GameObject* p, const EffectLook& l, int v) {
-  for (int i = 0; i < 5; ++i) Dot(w, p, Dir(72.f * float(i) + 20.f * float(v)) * (l.size * 0.38f), l.size * 0.16f, l.color);
+  for (int i = 0; i < 5; ++i)
+    Dot(w, p, Dir(72.f * float(i) + 20.f * float(v)) * (l.size * 0.38f), l.size * 0.16f, l.color);
 }
 void BigSealLead(World& w, GameObject* p, const EffectLook& l, int) {
   Ring(w, p, l.size, l.color);
@@ -249,7 +258,8 @@ void CrowLead(World& w, GameObject* p, const EffectLook& l, int) {
     Arc(w, p, {side * l.size * 0.2f, l.size * 0.05f}, l.size * 0.25f, 20.f, 160.f, l.size * 0.12f, l.color);
     Arc(w, p, {side * l.size * 0.2f, l.size * 0.05f}, l.size * 0.25f, 20.f, 160.f, l.size * 0.08f, kInk);
   }
-  Piece(w, p, ShapeSprite(Shape::Circle, kInk, l.color, l.glyph, l.color), {l.size * 0.3f, l.size * 0.3f}, {0, 0, -0.02f});
+  Piece(w, p, ShapeSprite(Shape::Circle, kInk, l.color, l.glyph, l.color), {l.size * 0.3f, l.size * 0.3f},
+        {0, 0, -0.02f});
 }
 void FeatherStrike(World& w, GameObject* p, const EffectLook& l, int v) {
   for (int i = 0; i < 3; ++i) {
@@ -258,11 +268,13 @@ void FeatherStrike(World& w, GameObject* p, const EffectLook& l, int v) {
   }
 }
 void PillarLead(World& w, GameObject* p, const EffectLook& l, int) {
-  Piece(w, p, ShapeSprite(Shape::RoundRect, Alpha(l.color, 0.35f)), {l.size * 0.3f, l.size * 1.6f}, {0, l.size * 0.4f, 0.03f});
+  Piece(w, p, ShapeSprite(Shape::RoundRect, Alpha(l.color, 0.35f)), {l.size * 0.3f, l.size * 1.6f},
+        {0, l.size * 0.4f, 0.03f});
   Ring(w, p, l.size * 0.45f, l.accent, {0, -l.size * 0.25f}, l.glyph);
 }
 void RisingStrike(World& w, GameObject* p, const EffectLook& l, int) {
-  for (int i = 0; i < 3; ++i) Dot(w, p, {l.size * 0.1f * float(i - 1), l.size * 0.2f * float(i)}, l.size * 0.14f, l.accent);
+  for (int i = 0; i < 3; ++i)
+    Dot(w, p, {l.size * 0.1f * float(i - 1), l.size * 0.2f * float(i)}, l.size * 0.14f, l.accent);
 }
 void GatherLead(World& w, GameObject* p, const EffectLook& l, int) {
   Ring(w, p, l.size * 0.8f, l.color);
@@ -272,12 +284,15 @@ void JudgementLead(World& w, GameObject* p, const EffectLook& l, int) {
   Ring(w, p, l.size * 0.5f, l.accent, {0, 1.5f}, l.glyph);
 }
 void BeamStrike(World& w, GameObject* p, const EffectLook& l, int) {
-  Piece(w, p, ShapeSprite(Shape::RoundRect, Alpha(l.color, 0.9f)), {l.size * 0.12f, l.size * 0.9f}, {0, l.size * 0.3f, 0});
-  Piece(w, p, ShapeSprite(Shape::Circle, Alpha(l.accent, 0.6f)), {l.size * 0.35f, l.size * 0.12f}, {0, -l.size * 0.12f, 0.01f});
+  Piece(w, p, ShapeSprite(Shape::RoundRect, Alpha(l.color, 0.9f)), {l.size * 0.12f, l.size * 0.9f},
+        {0, l.size * 0.3f, 0});
+  Piece(w, p, ShapeSprite(Shape::Circle, Alpha(l.accent, 0.6f)), {l.size * 0.35f, l.size * 0.12f},
+        {0, -l.size * 0.12f, 0.01f});
 }
 void CloudLead(World& w, GameObject* p, const EffectLook& l, int) {
   for (int i = 0; i < 3; ++i)
-    Dot(w, p, {l.size * 0.22f * float(i - 1), l.size * 0.8f + l.size * 0.06f * float(i % 2)}, l.size * 0.4f, Alpha(kAsh, 0.85f));
+    Dot(w, p, {l.size * 0.22f * float(i - 1), l.size * 0.8f + l.size * 0.06f * float(i % 2)}, l.size * 0.4f,
+        Alpha(kAsh, 0.85f));
 }
 // A zigzag from above down to the struck point.
 void Zigzag(World& w, GameObject* p, float top, float size, float width, Color c, int v) {
@@ -285,7 +300,9 @@ void Zigzag(World& w, GameObject* p, float top, float size, float width, Color c
   const glm::vec2 pts[] = {{0.f, top}, {s * size * 0.18f, top * 0.6f}, {-s * size * 0.1f, top * 0.3f}, {0.f, 0.f}};
   for (int i = 0; i < 3; ++i) Stroke(w, p, pts[i], pts[i + 1], width, c);
 }
-void BoltStrike(World& w, GameObject* p, const EffectLook& l, int v) { Zigzag(w, p, l.size * 0.8f, l.size, l.size * 0.07f, l.color, v); }
+void BoltStrike(World& w, GameObject* p, const EffectLook& l, int v) {
+  Zigzag(w, p, l.size * 0.8f, l.size, l.size * 0.07f, l.color, v);
+}
 void StarLead(World& w, GameObject* p, const EffectLook& l, int) {
   for (int i = 0; i < 6; ++i) {
     const glm::vec2 d = Dir(60.f * float(i)) * (l.size * 0.3f);
@@ -297,7 +314,8 @@ void OfudaRingLead(World& w, GameObject* p, const EffectLook& l, int) {
     const glm::vec2 d = Dir(60.f * float(i) + 90.f) * (l.size * 0.42f);
     Piece(w, p, ShapeSprite(Shape::RoundRect, l.color, l.accent), {l.size * 0.12f, l.size * 0.22f}, {d.x, d.y, 0.f});
   }
-  Piece(w, p, ShapeSprite(Shape::None, kNone, kNone, l.glyph, l.accent), {l.size * 0.35f, l.size * 0.35f}, {0, 0, -0.02f});
+  Piece(w, p, ShapeSprite(Shape::None, kNone, kNone, l.glyph, l.accent), {l.size * 0.35f, l.size * 0.35f},
+        {0, 0, -0.02f});
 }
 void FlamesLead(World& w, GameObject* p, const EffectLook& l, int) {
   for (int i = 0; i < 5; ++i) {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <numbers>
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -226,8 +226,9 @@ void NearEffects(World& w, GameObject* hero) {
     Color color;
     const char* glyph;
   };
-  const Up ups[] = {{"EffLvUp", kGold, "昇"},    {"EffATKUp", kCrimson, "攻"}, {"EffDEFUp", {0.35f, 0.55f, 0.95f, 1}, "守"},
-                    {"EffSPDUp", kWind, "速"},    {"EffDodgeUp", kSteel, "避"}, {"EffCriUp", kEmber, "会"}};
+  const Up ups[] = {
+      {"EffLvUp", kGold, "昇"},  {"EffATKUp", kCrimson, "攻"}, {"EffDEFUp", {0.35f, 0.55f, 0.95f, 1}, "守"},
+      {"EffSPDUp", kWind, "速"}, {"EffDodgeUp", kSteel, "避"}, {"EffCriUp", kEmber, "会"}};
   for (const Up& u : ups) {
     GameObject* e = Effect(w, near, u.name, u.color, 1.2f, false);
     if (!e->Find("Shape")) {

@@ -39,9 +39,8 @@ ClipRef MusicTrack(int no) {
 std::vector<ClipRef> Effects(const std::string& prefix, const std::vector<synth::Tones>& recipes) {
   std::vector<ClipRef> out;
   for (size_t i = 0; i < recipes.size(); ++i)
-    out.push_back(Deferred(prefix + std::to_string(i), false, [tones = recipes[i]](const std::string& name) {
-      return synth::EffectClip(name, tones);
-    }));
+    out.push_back(Deferred(prefix + std::to_string(i), false,
+                           [tones = recipes[i]](const std::string& name) { return synth::EffectClip(name, tones); }));
   return out;
 }
 

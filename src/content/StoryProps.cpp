@@ -8,8 +8,8 @@
 #include "content/BattleScene.h"
 #include "content/EmbeddedData.h"
 #include "platform/Animator.h"
-#include "platform/Presentation.h"
 #include "platform/Camera.h"
+#include "platform/Presentation.h"
 #include "platform/Sprite.h"
 
 namespace kagura {
@@ -19,7 +19,7 @@ namespace {
 using battlescene::Effect;
 
 // The right forearm of a figure's rig, where the scenes find what it holds.
-constexpr const char* kForearm[] = {"Armature", "BMain",      "BMainSub",   "Hips",       "Spine",     "Chest",
+constexpr const char* kForearm[] = {"Armature",   "BMain",      "BMainSub",   "Hips",       "Spine",         "Chest",
                                     "UpperChest", "Shoulder.R", "UpperArm.R", "LowerArm.R", "LowerArm.001.R"};
 
 // Seal light, last light, ice and the tengu's seal: one colour each, the element's.

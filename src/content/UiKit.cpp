@@ -33,16 +33,16 @@ SpriteRef RoundPanel(Color fill, Color outline) {
   return MakeSprite(s);
 }
 
-GameObject* Box(World& w, GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 size,
-                Color color, glm::vec2 position) {
+GameObject* Box(World& w, GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 size, Color color,
+                glm::vec2 position) {
   auto* o = w.CreateObject(name, parent);
   o->AddComponent<RectTransform>()->Place(anchor, size, position);
   o->AddComponent<Image>()->color = color;
   return o;
 }
 
-Text* Label(World& w, GameObject* parent, const std::string& name, const std::string& text, int size,
-            glm::vec2 anchor, glm::vec2 boxSize, glm::vec2 position, TextAnchor align, Color color) {
+Text* Label(World& w, GameObject* parent, const std::string& name, const std::string& text, int size, glm::vec2 anchor,
+            glm::vec2 boxSize, glm::vec2 position, TextAnchor align, Color color) {
   auto* o = w.CreateObject(name, parent);
   o->AddComponent<RectTransform>()->Place(anchor, boxSize, position);
   auto* t = o->AddComponent<Text>();
@@ -53,9 +53,8 @@ Text* Label(World& w, GameObject* parent, const std::string& name, const std::st
   return t;
 }
 
-Button* MakeButton(World& w, GameObject* parent, const std::string& name, const std::string& caption,
-                   glm::vec2 anchor, glm::vec2 size, glm::vec2 position, std::function<void()> onClick,
-                   Color color) {
+Button* MakeButton(World& w, GameObject* parent, const std::string& name, const std::string& caption, glm::vec2 anchor,
+                   glm::vec2 size, glm::vec2 position, std::function<void()> onClick, Color color) {
   auto* o = Box(w, parent, name, anchor, size, {1, 1, 1, 1}, position);
   o->GetComponent<Image>()->sprite = RoundPanel(color, kGold);
   auto* b = o->AddComponent<Button>();

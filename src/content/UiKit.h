@@ -22,14 +22,13 @@ GameObject* Node(World& w, GameObject* parent, const std::string& name);
 // A full-size child (stretched over the parent).
 GameObject* Stretched(World& w, GameObject* parent, const std::string& name);
 // A coloured rectangle at an anchor of the parent.
-GameObject* Box(World& w, GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 size,
-                Color color, glm::vec2 position = {0, 0});
-Text* Label(World& w, GameObject* parent, const std::string& name, const std::string& text, int size,
-            glm::vec2 anchor, glm::vec2 boxSize, glm::vec2 position = {0, 0},
-            TextAnchor align = TextAnchor::MiddleCenter, Color color = kText);
-Button* MakeButton(World& w, GameObject* parent, const std::string& name, const std::string& caption,
-                   glm::vec2 anchor, glm::vec2 size, glm::vec2 position, std::function<void()> onClick,
-                   Color color = kButton);
+GameObject* Box(World& w, GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 size, Color color,
+                glm::vec2 position = {0, 0});
+Text* Label(World& w, GameObject* parent, const std::string& name, const std::string& text, int size, glm::vec2 anchor,
+            glm::vec2 boxSize, glm::vec2 position = {0, 0}, TextAnchor align = TextAnchor::MiddleCenter,
+            Color color = kText);
+Button* MakeButton(World& w, GameObject* parent, const std::string& name, const std::string& caption, glm::vec2 anchor,
+                   glm::vec2 size, glm::vec2 position, std::function<void()> onClick, Color color = kButton);
 // A root canvas; sort order decides which canvas is on top.
 GameObject* MakeCanvas(World& w, GameObject* parent, const std::string& name, const std::string& tag, int order);
 SpriteRef RoundPanel(Color fill, Color outline = kPanelLine);

@@ -28,7 +28,6 @@ int Trunc(float v) {
   return int(v);
 }
 
-
 const Skill* HeroSkill(int Character, int SkillNo) {
   if (Character == 0) return SkillItemData::SaSkill(SkillNo);
   if (Character == 1) return SkillItemData::MiSkill(SkillNo);
@@ -44,7 +43,6 @@ int SkillLevel(const SaveJson* s, int Character, int SkillNo) {
   const std::vector<int>* levels = HeroSkillLevels(s, Character);
   return levels ? At(*levels, SkillNo) : 0;
 }
-
 
 float RankFactor(int Rank) {
   static constexpr float kFactors[] = {0.85f, 0.95f, 1.05f, 1.2f};
@@ -272,11 +270,14 @@ void GameController::ItemSort(int SortNo) {
   // equal items differs between standard libraries, and the same seed must give the same
   // save on the desktop and in the browser.
   if (SortNo == 0)
-    std::stable_sort(items.begin(), items.end(), [](const GetItemData& a, const GetItemData& b) { return a.Lv > b.Lv; });
+    std::stable_sort(items.begin(), items.end(),
+                     [](const GetItemData& a, const GetItemData& b) { return a.Lv > b.Lv; });
   else if (SortNo == 1)
-    std::stable_sort(items.begin(), items.end(), [](const GetItemData& a, const GetItemData& b) { return a.Rank > b.Rank; });
+    std::stable_sort(items.begin(), items.end(),
+                     [](const GetItemData& a, const GetItemData& b) { return a.Rank > b.Rank; });
   else if (SortNo == 2)
-    std::stable_sort(items.begin(), items.end(), [](const GetItemData& a, const GetItemData& b) { return a.Name < b.Name; });
+    std::stable_sort(items.begin(), items.end(),
+                     [](const GetItemData& a, const GetItemData& b) { return a.Name < b.Name; });
 }
 
 }  // namespace kagura

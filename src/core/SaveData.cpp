@@ -27,22 +27,38 @@ const Field<GetItemData> kItemFields[] = {
 };
 
 const Field<SaveData> kSaveFields[] = {
-    {"AudioVol", &SaveData::AudioVol},       {"Gra", &SaveData::Gra},
-    {"Eff", &SaveData::Eff},                 {"Event", &SaveData::Event},
-    {"Tutorial", &SaveData::Tutorial},       {"EndCon", &SaveData::EndCon},
-    {"Review", &SaveData::Review},           {"NowDay", &SaveData::NowDay},
-    {"MaxDay", &SaveData::MaxDay},           {"MNowDay", &SaveData::MNowDay},
-    {"MMaxDay", &SaveData::MMaxDay},         {"Maga", &SaveData::Maga},
-    {"Money", &SaveData::Money},             {"PExp", &SaveData::PExp},
-    {"MLv", &SaveData::MLv},                 {"SP", &SaveData::SP},
-    {"RTBox", &SaveData::RTBox},             {"PDead", &SaveData::PDead},
-    {"TimeSpeed", &SaveData::TimeSpeed},     {"ClearDays", &SaveData::ClearDays},
-    {"BAuto", &SaveData::BAuto},             {"DAuto", &SaveData::DAuto},
-    {"RBarEffI", &SaveData::RBarEffI},       {"RBarEffM", &SaveData::RBarEffM},
-    {"TSUp", &SaveData::TSUp},               {"RiUp", &SaveData::RiUp},
-    {"SaSkillList", &SaveData::SaSkillList}, {"MiSkillList", &SaveData::MiSkillList},
-    {"SaEqipSkill", &SaveData::SaEqipSkill}, {"MiEqipSkill", &SaveData::MiEqipSkill},
-    {"EquipItemNo", &SaveData::EquipItemNo}, {"GetItemList", &SaveData::GetItemList},
+    {"AudioVol", &SaveData::AudioVol},
+    {"Gra", &SaveData::Gra},
+    {"Eff", &SaveData::Eff},
+    {"Event", &SaveData::Event},
+    {"Tutorial", &SaveData::Tutorial},
+    {"EndCon", &SaveData::EndCon},
+    {"Review", &SaveData::Review},
+    {"NowDay", &SaveData::NowDay},
+    {"MaxDay", &SaveData::MaxDay},
+    {"MNowDay", &SaveData::MNowDay},
+    {"MMaxDay", &SaveData::MMaxDay},
+    {"Maga", &SaveData::Maga},
+    {"Money", &SaveData::Money},
+    {"PExp", &SaveData::PExp},
+    {"MLv", &SaveData::MLv},
+    {"SP", &SaveData::SP},
+    {"RTBox", &SaveData::RTBox},
+    {"PDead", &SaveData::PDead},
+    {"TimeSpeed", &SaveData::TimeSpeed},
+    {"ClearDays", &SaveData::ClearDays},
+    {"BAuto", &SaveData::BAuto},
+    {"DAuto", &SaveData::DAuto},
+    {"RBarEffI", &SaveData::RBarEffI},
+    {"RBarEffM", &SaveData::RBarEffM},
+    {"TSUp", &SaveData::TSUp},
+    {"RiUp", &SaveData::RiUp},
+    {"SaSkillList", &SaveData::SaSkillList},
+    {"MiSkillList", &SaveData::MiSkillList},
+    {"SaEqipSkill", &SaveData::SaEqipSkill},
+    {"MiEqipSkill", &SaveData::MiEqipSkill},
+    {"EquipItemNo", &SaveData::EquipItemNo},
+    {"GetItemList", &SaveData::GetItemList},
     {"GetItemSum", &SaveData::GetItemSum},
 };
 
@@ -162,9 +178,7 @@ GetItemData* SaveData::FindItem(int no) {
 
 const GetItemData* SaveData::FindItem(int no) const { return const_cast<SaveData*>(this)->FindItem(no); }
 
-std::string SerializeSaveData(const SaveData& data) {
-  return Write(data, kSaveFields).dump(-1, ' ', true);
-}
+std::string SerializeSaveData(const SaveData& data) { return Write(data, kSaveFields).dump(-1, ' ', true); }
 
 std::optional<SaveData> ParseSaveData(const std::string& text, bool* trimmed) {
   if (NestsDeeperThan(text, kMaxSaveDepth)) return std::nullopt;

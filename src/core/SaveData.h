@@ -9,9 +9,7 @@
 namespace kagura {
 
 // Entry i of one of the record's number lists; 0 outside it, as for a list a save left short.
-inline int At(const std::vector<int>& list, int i) {
-  return i >= 0 && size_t(i) < list.size() ? list[size_t(i)] : 0;
-}
+inline int At(const std::vector<int>& list, int i) { return i >= 0 && size_t(i) < list.size() ? list[size_t(i)] : 0; }
 
 struct GetItemData {
   int No = 0;

@@ -16,8 +16,7 @@ namespace {
 constexpr const char* kRestoredText = "セーブデータが読み込めなかったため、バックアップから復元しました。";
 constexpr const char* kRestoredMissingText = "セーブデータが見つからなかったため、バックアップから復元しました。";
 constexpr const char* kLinkText = "セーブデータの場所にあったリンクはたどらず、別名で残しました。";
-constexpr const char* kBackupFailedText =
-    "バックアップを書き込めませんでした。\nセーブはこれまで通り続けます。";
+constexpr const char* kBackupFailedText = "バックアップを書き込めませんでした。\nセーブはこれまで通り続けます。";
 constexpr const char* kNewStartText =
     "セーブデータが読み込めなかったため、新しく始めます。\n読み込めなかったデータは別名で残してあります。";
 // When nothing could be kept aside, the notice says only what happened.
@@ -27,15 +26,16 @@ constexpr const char* kRepairedText =
 constexpr const char* kDamagedNotKeptText =
     "読み込めなかったセーブデータを別名で残せませんでした。\n上書きしないよう、今回はセーブせずに遊びます。";
 constexpr const char* kRepairNotKeptText =
-    "セーブデータの一部が読み込めず、元のデータを別名で残せませんでした。\n上書きしないよう、今回はセーブせずに遊びます。";
+    "セーブデータの一部が読み込めず、元のデータを別名で残せませんでした。\n上書きしないよう、今回はセーブせずに遊びます"
+    "。";
 constexpr const char* kBusyText =
     "このデータフォルダでは、すでにゲームが起動しています。\n今回はセーブせずに遊びます。";
 
 // Why a file could not be opened, in the player's words.
 std::string UnreadableText(int err, const std::string& cause, bool backupPlayed) {
   std::string why = err == EACCES || err == EPERM ? "読み取りの許可がありません"
-                    : err == EIO                 ? "ディスクの読み込みエラーです"
-                                                 : cause;
+                    : err == EIO                  ? "ディスクの読み込みエラーです"
+                                                  : cause;
   return "セーブデータを開けませんでした（" + why + "）。\nファイルはそのまま残し、今回はセーブせずに遊びます。" +
          (backupPlayed ? "\nバックアップの記録で遊びます。" : "");
 }

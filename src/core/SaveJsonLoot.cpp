@@ -33,7 +33,6 @@ constexpr std::array<Thresholds, 8> kRankTables{{
 constexpr Thresholds kShopThresholds{40, 70, 90};
 constexpr int kBetterLootBenefit = 4;
 
-
 // Item kinds an enemy's loot kind can drop; an unknown loot kind drops swords.
 const std::vector<int>& LootKinds(int EnemyType) {
   static const std::vector<int> kKinds[] = {

@@ -12,11 +12,9 @@ namespace kagura {
 struct SkillItemData {
   // One skill row; the samurai and the shrine maiden share this layout.
   struct SkillRecord {
-    SkillRecord(int skillno, std::string skillname, std::string target,
-                int damage, float breakk, int cooltime, int hp, int atk,
-                int def, int speed, int dodge, int critical, int reirecover,
-                int reicost, int AddSkillEffectVal0, int AddSkillEffectVal1,
-                std::string explanation, std::string addeff1,
+    SkillRecord(int skillno, std::string skillname, std::string target, int damage, float breakk, int cooltime, int hp,
+                int atk, int def, int speed, int dodge, int critical, int reirecover, int reicost,
+                int AddSkillEffectVal0, int AddSkillEffectVal1, std::string explanation, std::string addeff1,
                 std::string addeff2);
 
     int SkillNo;

@@ -393,7 +393,7 @@ class MapController : public Component, public HubPurse {
 // close it). In the order closing runs.
 struct HubPanel {
   const char* name;
-  Ref<GameObject> MapController::*slot;
+  Ref<GameObject> MapController::* slot;
   bool closedByCloseAll;
 };
 inline constexpr HubPanel kHubPanels[] = {

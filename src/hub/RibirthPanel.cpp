@@ -20,8 +20,6 @@ namespace {
 
 using Benefit = SkillItemData::RibirthBenefit;
 
-
-
 constexpr int kStartLevelBenefit = 11, kWakeDayBenefit = 12;
 // The starting-level benefit level whose experience is read one level further on.
 constexpr int kStartLevelException = 9;

@@ -79,7 +79,8 @@ AnimatorController BuildFigureController() {
       .AddTransition("Stance", "IaiStanceRelease", "Idle")
       // A fallen figure can sit up; a seated one talks and settles back without standing.
       .AddTransition("Down", "Sitting", "Sit");
-  for (const char* seated : {"TalkAction", "TalkYes", "TalkThink", "ReturnTalkIdle"}) c.AddTransition("Sit", seated, "Sit");
+  for (const char* seated : {"TalkAction", "TalkYes", "TalkThink", "ReturnTalkIdle"})
+    c.AddTransition("Sit", seated, "Sit");
   c.AddAliases({"Sitting", "KneeSit", "KneeSad", "KneeZigai"}, "Sit")
       .AddAliases({"TalkAction", "TalkYes", "TalkThink"}, "Talk")
       .AddAliases({"IaiStance"}, "Stance")

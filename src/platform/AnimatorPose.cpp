@@ -207,19 +207,32 @@ float MotionPhase(const AnimatorState& state, float normalizedTime) {
 
 FigurePose MotionPose(FigureMotion motion, float p) {
   switch (motion) {
-    case FigureMotion::Run: return Hop(p, 0.08f, 10.f);
-    case FigureMotion::Strike: return Strike(p);
-    case FigureMotion::Recoil: return Recoil(p);
-    case FigureMotion::Fall: return Fall(p);
-    case FigureMotion::Stagger: return Stagger(p);
-    case FigureMotion::Retreat: return Hop(p, -0.05f, -6.f);
-    case FigureMotion::Sit: return Sit(p);
-    case FigureMotion::Talk: return Talk(p);
-    case FigureMotion::Stance: return Stance(p);
-    case FigureMotion::Sweep: return Sweep(p);
-    case FigureMotion::Slam: return Slam(p);
-    case FigureMotion::Charged: return Charged(p);
-    case FigureMotion::Idle: break;
+    case FigureMotion::Run:
+      return Hop(p, 0.08f, 10.f);
+    case FigureMotion::Strike:
+      return Strike(p);
+    case FigureMotion::Recoil:
+      return Recoil(p);
+    case FigureMotion::Fall:
+      return Fall(p);
+    case FigureMotion::Stagger:
+      return Stagger(p);
+    case FigureMotion::Retreat:
+      return Hop(p, -0.05f, -6.f);
+    case FigureMotion::Sit:
+      return Sit(p);
+    case FigureMotion::Talk:
+      return Talk(p);
+    case FigureMotion::Stance:
+      return Stance(p);
+    case FigureMotion::Sweep:
+      return Sweep(p);
+    case FigureMotion::Slam:
+      return Slam(p);
+    case FigureMotion::Charged:
+      return Charged(p);
+    case FigureMotion::Idle:
+      break;
   }
   return Breathe(p);
 }

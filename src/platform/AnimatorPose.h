@@ -2,10 +2,9 @@
 // How a figure stands at a moment of its animation: the whole picture shifted,
 // leaned and squashed, and its parts turned about their joints. Pure arithmetic,
 // so headless tests read what the window shows.
-#include <glm/vec2.hpp>
-
 #include <array>
 #include <cstddef>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "platform/Animator.h"

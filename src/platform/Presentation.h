@@ -1,13 +1,12 @@
 #pragma once
 // State holders for what the backend shows: animation, particles, lights,
 // materials and the post-processing switch. They keep state; they draw nothing.
+#include <glm/vec3.hpp>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "platform/Animator.h"
 #include "platform/Color.h"

@@ -23,7 +23,10 @@ class Random {
   void ScriptInts(std::initializer_list<int> values) { ints_.insert(ints_.end(), values); }
   void ScriptFloats(std::initializer_list<float> values) { floats_.insert(floats_.end(), values); }
   bool HasScripted() const { return !ints_.empty() || !floats_.empty(); }
-  void ClearScript() { ints_.clear(); floats_.clear(); }
+  void ClearScript() {
+    ints_.clear();
+    floats_.clear();
+  }
 
  private:
   uint64_t Next();

@@ -145,8 +145,7 @@ std::optional<std::string> Storage::UseDataDir(const std::string& explicitDir) {
 Storage::Claim Storage::ClaimDataDir() {
   if (claimed()) return Claim::Ready;
   if (auto why = FolderProblem()) {
-    std::cerr << "kagura: cannot write to the data folder " << dataDir_ << " (" << *why
-              << "); this run is not saved\n";
+    std::cerr << "kagura: cannot write to the data folder " << dataDir_ << " (" << *why << "); this run is not saved\n";
     return Claim::Unusable;
   }
   if (const Claim host = hostClaim ? hostClaim() : Claim::Ready; host != Claim::Ready) {
@@ -165,8 +164,7 @@ Storage::Claim Storage::ClaimDataDir() {
   }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     ::close(fd);
-    std::cerr << "kagura: the game is already running on the data folder " << dataDir_
-              << "; this run is not saved\n";
+    std::cerr << "kagura: the game is already running on the data folder " << dataDir_ << "; this run is not saved\n";
     return Claim::Busy;
   }
   lockFd_ = fd;

@@ -5,10 +5,10 @@ namespace kagura {
 
 struct Time {
   float timeScale = 1.f;
-  float deltaTime = 0.f;          // scaled; the fixed step inside FixedUpdate
+  float deltaTime = 0.f;  // scaled; the fixed step inside FixedUpdate
   float unscaledDeltaTime = 0.f;
   float fixedDeltaTime = 0.02f;
-  double time = 0.0;              // game time since start
+  double time = 0.0;  // game time since start
   double unscaledTime = 0.0;
   double fixedTime = 0.0;
   long long frameCount = 0;

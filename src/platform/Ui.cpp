@@ -104,7 +104,9 @@ Rect RectTransform::CanvasRect() const {
   return out;
 }
 
-void Slider::SetValueWithoutNotify(float v) { value_ = std::clamp(v, std::min(minValue, maxValue), std::max(minValue, maxValue)); }
+void Slider::SetValueWithoutNotify(float v) {
+  value_ = std::clamp(v, std::min(minValue, maxValue), std::max(minValue, maxValue));
+}
 
 void Slider::SetValue(float v) {
   float old = value_;

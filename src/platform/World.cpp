@@ -228,11 +228,16 @@ void World::StopRoutines(const Component* owner) {
 bool World::RoutineDue(const RoutineRunner& r) const {
   if (time.frameCount <= r.frame) return false;
   switch (r.kind) {
-    case RoutineRunner::Kind::GameTime: return time.time + 1e-6 >= r.wakeAt;
-    case RoutineRunner::Kind::RealTime: return time.unscaledTime + 1e-6 >= r.wakeAt;
-    case RoutineRunner::Kind::Frame: return true;
-    case RoutineRunner::Kind::Until: return r.until && r.until();
-    default: return false;
+    case RoutineRunner::Kind::GameTime:
+      return time.time + 1e-6 >= r.wakeAt;
+    case RoutineRunner::Kind::RealTime:
+      return time.unscaledTime + 1e-6 >= r.wakeAt;
+    case RoutineRunner::Kind::Frame:
+      return true;
+    case RoutineRunner::Kind::Until:
+      return r.until && r.until();
+    default:
+      return false;
   }
 }
 

@@ -25,7 +25,8 @@ void ToggleButton::Start() {
     // The saved choice is shown without counting as a change.
     t->SetIsOnWithoutNotify(int(i) == chosen);
     const int n = int(i);
-    t->onValueChanged.AddListener([this, graphic, n](bool) { graphic ? ToggleGraphicChanged(n) : TogglePostEffUse(n); });
+    t->onValueChanged.AddListener(
+        [this, graphic, n](bool) { graphic ? ToggleGraphicChanged(n) : TogglePostEffUse(n); });
   }
 }
 

@@ -33,16 +33,16 @@ struct EventRow {
   bool review;
 };
 constexpr std::array<EventRow, 20> kEvents = {{
-    {1, 0, 0, "OpningMikoEvent", false},      {1, 1, 1, "OpningLastEvent", false},
-    {10, 0, 2, "OniStartEvent", false},       {20, 1, 3, "ZizouDangoEvent", true},
-    {30, 0, 4, "OniBattleEvent", false},      {30, 1, 5, "OniHuuinEvent", true},
-    {31, 0, 6, "YOnnaStartEvent", false},     {40, 0, 7, "YkoEvent", true},
-    {50, 1, 8, "KZizouEvent", true},          {60, 0, 9, "YOnnaBattleEvent", false},
-    {60, 1, 10, "YOnnaHuuinEvent", true},     {61, 0, 11, "RaiStartEvent", false},
-    {70, 0, 12, "RaiBattleEvent", false},     {70, 1, 13, "RaiHuuinEvent", true},
-    {80, 0, 14, "BakuBattleEvent", false},    {80, 1, 15, "BakuRunAwayEvent", true},
-    {100, 0, 16, "TenguBattleEvent", false},  {100, 1, 17, "TenguRampageEvent", true},
-    {120, 0, 18, "TenguBattleEvent", false},  {120, 1, kNoEntry, "SaHarakiriEvent", false},
+    {1, 0, 0, "OpningMikoEvent", false},     {1, 1, 1, "OpningLastEvent", false},
+    {10, 0, 2, "OniStartEvent", false},      {20, 1, 3, "ZizouDangoEvent", true},
+    {30, 0, 4, "OniBattleEvent", false},     {30, 1, 5, "OniHuuinEvent", true},
+    {31, 0, 6, "YOnnaStartEvent", false},    {40, 0, 7, "YkoEvent", true},
+    {50, 1, 8, "KZizouEvent", true},         {60, 0, 9, "YOnnaBattleEvent", false},
+    {60, 1, 10, "YOnnaHuuinEvent", true},    {61, 0, 11, "RaiStartEvent", false},
+    {70, 0, 12, "RaiBattleEvent", false},    {70, 1, 13, "RaiHuuinEvent", true},
+    {80, 0, 14, "BakuBattleEvent", false},   {80, 1, 15, "BakuRunAwayEvent", true},
+    {100, 0, 16, "TenguBattleEvent", false}, {100, 1, 17, "TenguRampageEvent", true},
+    {120, 0, 18, "TenguBattleEvent", false}, {120, 1, kNoEntry, "SaHarakiriEvent", false},
 }};
 
 struct Named {
@@ -50,26 +50,16 @@ struct Named {
   Event routine;
 };
 constexpr std::array<Named, 20> kRoutines = {{
-    {"OpningMikoEvent", &BEventSystem::OpningMikoEvent},
-    {"OpningLastEvent", &BEventSystem::OpningLastEvent},
-    {"OniStartEvent", &BEventSystem::OniStartEvent},
-    {"ZizouDangoEvent", &BEventSystem::ZizouDangoEvent},
-    {"OniBattleEvent", &BEventSystem::OniBattleEvent},
-    {"OniHuuinEvent", &BEventSystem::OniHuuinEvent},
-    {"YOnnaStartEvent", &BEventSystem::YOnnaStartEvent},
-    {"YkoEvent", &BEventSystem::YkoEvent},
-    {"KZizouEvent", &BEventSystem::KZizouEvent},
-    {"YOnnaBattleEvent", &BEventSystem::YOnnaBattleEvent},
-    {"YOnnaHuuinEvent", &BEventSystem::YOnnaHuuinEvent},
-    {"RaiStartEvent", &BEventSystem::RaiStartEvent},
-    {"RaiBattleEvent", &BEventSystem::RaiBattleEvent},
-    {"RaiHuuinEvent", &BEventSystem::RaiHuuinEvent},
-    {"BakuBattleEvent", &BEventSystem::BakuBattleEvent},
-    {"BakuRunAwayEvent", &BEventSystem::BakuRunAwayEvent},
-    {"TenguBattleEvent", &BEventSystem::TenguBattleEvent},
-    {"TenguRampageEvent", &BEventSystem::TenguRampageEvent},
-    {"SaHarakiriEvent", &BEventSystem::SaHarakiriEvent},
-    {"SaLaBattleEvent", &BEventSystem::SaLaBattleEvent},
+    {"OpningMikoEvent", &BEventSystem::OpningMikoEvent},   {"OpningLastEvent", &BEventSystem::OpningLastEvent},
+    {"OniStartEvent", &BEventSystem::OniStartEvent},       {"ZizouDangoEvent", &BEventSystem::ZizouDangoEvent},
+    {"OniBattleEvent", &BEventSystem::OniBattleEvent},     {"OniHuuinEvent", &BEventSystem::OniHuuinEvent},
+    {"YOnnaStartEvent", &BEventSystem::YOnnaStartEvent},   {"YkoEvent", &BEventSystem::YkoEvent},
+    {"KZizouEvent", &BEventSystem::KZizouEvent},           {"YOnnaBattleEvent", &BEventSystem::YOnnaBattleEvent},
+    {"YOnnaHuuinEvent", &BEventSystem::YOnnaHuuinEvent},   {"RaiStartEvent", &BEventSystem::RaiStartEvent},
+    {"RaiBattleEvent", &BEventSystem::RaiBattleEvent},     {"RaiHuuinEvent", &BEventSystem::RaiHuuinEvent},
+    {"BakuBattleEvent", &BEventSystem::BakuBattleEvent},   {"BakuRunAwayEvent", &BEventSystem::BakuRunAwayEvent},
+    {"TenguBattleEvent", &BEventSystem::TenguBattleEvent}, {"TenguRampageEvent", &BEventSystem::TenguRampageEvent},
+    {"SaHarakiriEvent", &BEventSystem::SaHarakiriEvent},   {"SaLaBattleEvent", &BEventSystem::SaLaBattleEvent},
 }};
 
 std::optional<Event> RoutineNamed(std::string_view name) {

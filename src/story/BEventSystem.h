@@ -4,10 +4,9 @@
 // if so it takes over from the battle: darkens the screen, builds the stage for
 // the scene, loads its script and shows the first line. The scene's routine
 // then plays it and hands the battle back.
+#include <glm/vec3.hpp>
 #include <string>
 #include <string_view>
-
-#include <glm/vec3.hpp>
 
 #include "battle/DayEvents.h"
 #include "platform/Component.h"

@@ -17,7 +17,7 @@ namespace {
 // Filler and list of each script, by script number.
 struct ScriptSlot {
   void (Dialogue::*filler)();
-  Dialogue::Script Dialogue::*list;
+  Dialogue::Script Dialogue::* list;
 };
 constexpr std::array<ScriptSlot, kDialogueScriptCount> kScripts = {{
     {&Dialogue::SetOpMD, &Dialogue::OpningMikoDialogue},

@@ -2,9 +2,9 @@
 // on screen, every named actor whole inside the stage band of a tall and of a wide window.
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <set>
 #include <utility>
@@ -250,9 +250,11 @@ void NoteMove(int script, const SceneFrame& row, const Pose& pose, float covered
   if (moved < 1e-3f) return;
   static std::set<std::pair<int, int>> told;
   if (!told.insert({script, row.fromCue}).second) return;
-  std::fprintf(stderr, "framing: script %d from cue %d: camera %.2f,%.2f,%.2f moved %.2f m to %.2f,%.2f,%.2f, largest cover %.2f\n",
-               script, row.fromCue, row.camera->x, row.camera->y, row.camera->z, moved, pose.eye.x, pose.eye.y,
-               pose.eye.z, covered);
+  std::fprintf(
+      stderr,
+      "framing: script %d from cue %d: camera %.2f,%.2f,%.2f moved %.2f m to %.2f,%.2f,%.2f, largest cover %.2f\n",
+      script, row.fromCue, row.camera->x, row.camera->y, row.camera->z, moved, pose.eye.x, pose.eye.y, pose.eye.z,
+      covered);
 }
 
 }  // namespace
@@ -269,8 +271,8 @@ std::optional<glm::vec4> ScreenBox(const Camera& cam, const FramedExtent& e, int
     const float length = glm::length(glm::vec2(*top) - glm::vec2(*feet));
     const float end = feet->x - facing * length;
     const float margin = 0.1f * length;
-    return glm::vec4(std::min(feet->x, end) - margin, feet->y - kLyingHeight * length,
-                     std::max(feet->x, end) + margin, feet->y);
+    return glm::vec4(std::min(feet->x, end) - margin, feet->y - kLyingHeight * length, std::max(feet->x, end) + margin,
+                     feet->y);
   }
   const float halfFeet = e.halfWidth * cam.FocalPixels(w, h) / feet->z;
   const float halfTop = e.halfWidth * cam.FocalPixels(w, h) / top->z;
@@ -315,9 +317,13 @@ std::vector<FramedExtent> SceneStage::FramedExtents(const SceneFrame& row) const
       auto* pose = r->gameObject().GetComponent<Animator>();
       const bool lying = pose && pose->currentStateInfo().motion == FigureMotion::Fall;
       // A sitting figure is drawn shorter, its legs folded; no pose is framed taller than its picture.
-      const float tall = pose && !lying ? std::min(1.f, MotionPose(pose->currentStateInfo().motion, 1.f).WholeScale().y)
-                                        : 1.f;
-      const FramedExtent e{feet, feet + glm::vec3(0.f, r->size.y * tall, 0.f), r->size.y * kFigureHalfWidth, actor, lying,
+      const float tall =
+          pose && !lying ? std::min(1.f, MotionPose(pose->currentStateInfo().motion, 1.f).WholeScale().y) : 1.f;
+      const FramedExtent e{feet,
+                           feet + glm::vec3(0.f, r->size.y * tall, 0.f),
+                           r->size.y * kFigureHalfWidth,
+                           actor,
+                           lying,
                            r->transform().forward()};
       out.push_back(e);
       if (glm::length(ahead) > 1e-4f) {

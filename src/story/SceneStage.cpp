@@ -10,9 +10,9 @@
 #include "core/SaveJson.h"
 #include "platform/Animator.h"
 #include "platform/AudioSource.h"
+#include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Presentation.h"
-#include "platform/Camera.h"
 #include "platform/World.h"
 #include "services/SoundManager.h"
 #include "story/Dialogue.h"
@@ -27,9 +27,9 @@ constexpr float kSaTalkYaw = 111.f, kMiTalkYaw = -176.f;
 constexpr float kSmokeAbove = 1.25f;
 
 // The stage's story effects, which loop until a scene stops them.
-constexpr StageSlot kStoryGlows[] = {&BattleController::EffRoueizin2, &BattleController::EffHeal,
+constexpr StageSlot kStoryGlows[] = {&BattleController::EffRoueizin2,    &BattleController::EffHeal,
                                      &BattleController::SmokeTrailPaple, &BattleController::HuuinLight,
-                                     &BattleController::LastLight, &BattleController::Hibana,
+                                     &BattleController::LastLight,       &BattleController::Hibana,
                                      &BattleController::EffRevive};
 // The heroes' story effects in the battle's effect box.
 constexpr const char* kHeroStoryEffects[] = {"EffMiBox/EffHuuin", "EffMiBox/EffPapleSmoke", "EffSaBox/EffSanZokusei"};
@@ -164,7 +164,7 @@ void SceneStage::Field(int battleFieldNo) {
   if (auto b = Battle()) b->BackGroundMaterialChangeSub(battleFieldNo);
 }
 
-void SceneStage::Lights(Color BattleController::*colour) {
+void SceneStage::Lights(Color BattleController::* colour) {
   auto b = Battle();
   if (!b) return;
   for (const auto* l : {&b->Light0, &b->Light1})
@@ -407,8 +407,7 @@ void SceneStage::SmokeAt(StageActor who) {
   Sound(SoundList::Battle, 5);
 }
 
-void SceneStage::PoolAt(std::vector<Ref<GameObject>> BattleController::*pool, int index, StageActor who,
-                        float above) {
+void SceneStage::PoolAt(std::vector<Ref<GameObject>> BattleController::* pool, int index, StageActor who, float above) {
   auto b = Battle();
   if (!b || index < 0 || index >= int(((*b).*pool).size())) return;
   auto effect = ((*b).*pool)[size_t(index)].lock();

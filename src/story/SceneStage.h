@@ -5,16 +5,15 @@
 // routine belongs to the persistent dialogue and may outlive the stage it
 // started on, so nothing here keeps a pointer from one step to the next: once
 // the stage is gone every step does nothing.
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 #include <initializer_list>
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
-#include <string>
-
-#include <glm/vec3.hpp>
-#include <glm/vec4.hpp>
 
 #include "platform/Color.h"
 #include "platform/Component.h"
@@ -34,7 +33,7 @@ class GameObject;
 struct StageActor {
   enum class Kind { Samurai, Miko, Slot };
   Kind kind = Kind::Slot;
-  Ref<GameObject> BattleController::*slot = nullptr;
+  Ref<GameObject> BattleController::* slot = nullptr;
 };
 inline constexpr StageActor kSa{StageActor::Kind::Samurai};
 inline constexpr StageActor kMi{StageActor::Kind::Miko};
@@ -109,7 +108,7 @@ class SceneStage {
   void DropFade();
   void AllBlack(bool black);
   void Field(int battleFieldNo);
-  void Lights(Color BattleController::*colour);
+  void Lights(Color BattleController::* colour);
 
   // --- figures
   void Trigger(StageActor who, const std::string& trigger);
@@ -169,7 +168,7 @@ class SceneStage {
 
   // --- effects
   void SmokeAt(StageActor who);
-  void PoolAt(std::vector<Ref<GameObject>> BattleController::*pool, int index, StageActor who, float above);
+  void PoolAt(std::vector<Ref<GameObject>> BattleController::* pool, int index, StageActor who, float above);
   void EffectAt(StageActor effect, glm::vec3 at);
   void PlayEffect(StageActor effect);
   void StopEffect(StageActor effect);

@@ -127,8 +127,12 @@ Routine BakuRanAwayFunk(Dialogue& d) {
   }
   // A talk gesture or a cue's steps; no cue has both.
   if ((cue >= 8 && cue <= 16) || cue == 18 || cue == 25) s.Trigger(kMi, "TalkAction");
-  Gestures(s, cue, {{7, kSa, "TalkThink"}, {17, kSa, "TalkAction"}, {19, kSa, "TalkAction"},
-                    {20, kSa, "TalkAction"}, {24, kSa, "TalkAction"}});
+  Gestures(s, cue,
+           {{7, kSa, "TalkThink"},
+            {17, kSa, "TalkAction"},
+            {19, kSa, "TalkAction"},
+            {20, kSa, "TalkAction"},
+            {24, kSa, "TalkAction"}});
   co_await RunCue(s, kBakuFleesSteps);
 }
 
@@ -188,8 +192,7 @@ Routine TenguHeParries(SceneStage& s) {
   s.Advance();
 }
 
-const CueStep kTenguSteps[] = {
-    {4, TenguSealsTheBaku}, {6, TenguTheBakuGoes}, {10, TenguHeParries}};
+const CueStep kTenguSteps[] = {{4, TenguSealsTheBaku}, {6, TenguTheBakuGoes}, {10, TenguHeParries}};
 
 // Script 17: the tengu seals the baku away and lunges at the shrine maiden.
 Routine TenguBattleFunk(Dialogue& d) {
@@ -264,9 +267,11 @@ Routine RampageSheFalls(SceneStage& s) {
   s.Advance();
 }
 
-const CueStep kRampageSteps[] = {
-    {3, RampageSheSeals}, {4, RampageSealLight}, {6, RampageTheTenguGoes},
-    {11, RampageTheyTalk}, {16, RampageSheFalls}};
+const CueStep kRampageSteps[] = {{3, RampageSheSeals},
+                                 {4, RampageSealLight},
+                                 {6, RampageTheTenguGoes},
+                                 {11, RampageTheyTalk},
+                                 {16, RampageSheFalls}};
 
 // Script 18: the tengu is sealed and the shrine maiden collapses.
 Routine TenguRampageFunk(Dialogue& d) {
@@ -377,13 +382,12 @@ Routine MiYumeotiFunk(Dialogue& d) {
   }
   // A talk gesture or a cue's steps; no cue has both.
   Gestures(s, cue,
-           {{1, kMi, "ReturnTalkIdle"}, {2, kSa, "ReturnTalkIdle"}, {3, kMi, "TalkThink"},
-            {5, kMi, "TalkThink"},      {8, kMi, "TalkThink"},      {10, kMi, "TalkThink"},
-            {21, kMi, "TalkThink"},     {6, kSa, "TalkThink"},      {11, kSa, "TalkThink"},
-            {24, kSa, "TalkThink"},     {27, kSa, "TalkThink"},     {34, kSa, "TalkThink"},
-            {9, kSa, "TalkAction"},     {22, kSa, "TalkAction"},    {29, kSa, "TalkAction"},
-            {26, kMi, "TalkAction"},    {28, kMi, "TalkAction"},    {30, kMi, "TalkAction"},
-            {31, kSa, "TalkYes"},       {33, kSa, "TalkYes"},       {32, kMi, "TalkYes"}});
+           {{1, kMi, "ReturnTalkIdle"}, {2, kSa, "ReturnTalkIdle"}, {3, kMi, "TalkThink"},   {5, kMi, "TalkThink"},
+            {8, kMi, "TalkThink"},      {10, kMi, "TalkThink"},     {21, kMi, "TalkThink"},  {6, kSa, "TalkThink"},
+            {11, kSa, "TalkThink"},     {24, kSa, "TalkThink"},     {27, kSa, "TalkThink"},  {34, kSa, "TalkThink"},
+            {9, kSa, "TalkAction"},     {22, kSa, "TalkAction"},    {29, kSa, "TalkAction"}, {26, kMi, "TalkAction"},
+            {28, kMi, "TalkAction"},    {30, kMi, "TalkAction"},    {31, kSa, "TalkYes"},    {33, kSa, "TalkYes"},
+            {32, kMi, "TalkYes"}});
   co_await RunCue(s, kCampfireSteps);
 }
 

@@ -18,7 +18,6 @@ const StageActor kTengu = Prop(&BC::Tengu);
 const StageActor kHuuinLight = Prop(&BC::HuuinLight);
 const StageActor kLastLight = Prop(&BC::LastLight);
 
-
 void StartEnding(SceneStage& s) {
   auto gc = s.Game();
   if (auto ending = gc ? gc->EndingCreditScript.lock() : nullptr) {
@@ -133,8 +132,8 @@ Routine LastSealHolySword(SceneStage& s) {
 }
 
 const CueStep kLastSealSteps[] = {
-    {3, LastSealSheSeals},      {4, LastSealLight},          {6, LastSealTheTenguGoesAndSheFalls},
-    {8, LastSealMusic},         {19, LastSealHeFightsAlone}, {29, LastSealHolySword}};
+    {3, LastSealSheSeals}, {4, LastSealLight},          {6, LastSealTheTenguGoesAndSheFalls},
+    {8, LastSealMusic},    {19, LastSealHeFightsAlone}, {29, LastSealHolySword}};
 
 // Script 22: after day 120's battle the samurai faces the final battle alone.
 Routine SaHarakiriFunk(Dialogue& d) {
@@ -291,7 +290,7 @@ Routine FinalCutTheLastLine(SceneStage& s) {
 }
 
 const CueStep kFinalCutSteps[] = {
-    {3, FinalCutTheIai},        {6, FinalCutTheTenguFalls}, {7, FinalCutMusic},   {9, FinalCutHeWalksToTheStatue},
+    {3, FinalCutTheIai},        {6, FinalCutTheTenguFalls}, {7, FinalCutMusic},     {9, FinalCutHeWalksToTheStatue},
     {14, FinalCutHeFallsByHer}, {17, FinalCutSheHeals},     {19, FinalCutSheHeals}, {25, FinalCutHeRises}};
 
 // Script 23: after the final battle; its last line starts the ending.
@@ -310,8 +309,11 @@ Routine SaLastBattleFunk(Dialogue& d) {
   }
   // A talk gesture or a cue's steps; no cue has both.
   Gestures(s, cue,
-           {{11, kSa, "TalkAction"}, {12, kSa, "TalkAction"}, {15, kMi, "KneeSitReturn"},
-            {16, kMi, "KneeSitMasic"}, {18, kMi, "KneeSitMasic"}});
+           {{11, kSa, "TalkAction"},
+            {12, kSa, "TalkAction"},
+            {15, kMi, "KneeSitReturn"},
+            {16, kMi, "KneeSitMasic"},
+            {18, kMi, "KneeSitMasic"}});
   co_await RunCue(s, kFinalCutSteps);
 }
 

@@ -29,7 +29,8 @@ void ShowMusou(SceneStage& s, bool shown) {
 }
 
 // What the camera frames, from each cue on.
-const SceneFraming kFraming0 = {{0, {kMi}, glm::vec3{1.59f, 4.86f, -3.85f}}, {1, {kMi}, glm::vec3{1.66f, 1.04f, -3.95f}}};
+const SceneFraming kFraming0 = {{0, {kMi}, glm::vec3{1.59f, 4.86f, -3.85f}},
+                                {1, {kMi}, glm::vec3{1.66f, 1.04f, -3.95f}}};
 
 // Script 0's cues: she turns at a sound, walks off, and the night road to the duel.
 Routine ShrineSheTurns(SceneStage& s) {
@@ -88,8 +89,9 @@ Routine OpMiFunction(Dialogue& d) {
 }
 
 // What the camera frames, from each cue on.
-const SceneFraming kFraming1 = {{1, {kSa, kRounin}, kDuelCamera}, {14, {kSa}, kDuelCamera}, {17, {kSa, kKodomo, kKappa2}, kDuelCamera},
-     {23, {kSa, kKappa, kKappa2}, kDuelCamera}, {30, {kSa}, kDuelCamera}, {35, {kSa, kMi}, kDuelCamera}};
+const SceneFraming kFraming1 = {
+    {1, {kSa, kRounin}, kDuelCamera},          {14, {kSa}, kDuelCamera}, {17, {kSa, kKodomo, kKappa2}, kDuelCamera},
+    {23, {kSa, kKappa, kKappa2}, kDuelCamera}, {30, {kSa}, kDuelCamera}, {35, {kSa, kMi}, kDuelCamera}};
 
 // Script 1's cues: the duel, the ambush, the rescue.
 Routine DuelLightsUp(SceneStage& s) {
@@ -257,10 +259,10 @@ Routine DuelSheHeals(SceneStage& s) {
   s.Advance();
 }
 
-const CueStep kDuelSteps[] = {
-    {4, DuelLightsUp},       {10, DuelStrayStrikes},   {14, DuelStrayFlees},  {17, DuelToTheChild},
-    {21, DuelBackToHisPlace}, {23, DuelKappaAmbush},   {28, DuelCutsBothKappa}, {30, DuelKappaVanish},
-    {33, DuelBlackout},      {35, DuelSheArrives},     {45, DuelSheHeals}};
+const CueStep kDuelSteps[] = {{4, DuelLightsUp},       {10, DuelStrayStrikes},   {14, DuelStrayFlees},
+                              {17, DuelToTheChild},    {21, DuelBackToHisPlace}, {23, DuelKappaAmbush},
+                              {28, DuelCutsBothKappa}, {30, DuelKappaVanish},    {33, DuelBlackout},
+                              {35, DuelSheArrives},    {45, DuelSheHeals}};
 
 // Script 1: the duel with the stray samurai, the kappa ambush and the rescue.
 Routine OpSaFuction(Dialogue& d) {
@@ -297,9 +299,18 @@ Routine OpLaFuction(Dialogue& d) {
     co_return;
   }
   Gestures(s, cue,
-           {{1, kMi, "TalkAction"}, {2, kSa, "TalkAction"}, {13, kSa, "TalkAction"}, {3, kSa, "TalkYes"},
-            {10, kSa, "TalkYes"}, {4, kMi, "TalkAction"}, {8, kMi, "TalkAction"}, {5, kMi, "TalkYes"},
-            {7, kMi, "TalkYes"}, {11, kMi, "TalkYes"}, {6, kSa, "TalkThink"}, {9, kSa, "TalkThink"}});
+           {{1, kMi, "TalkAction"},
+            {2, kSa, "TalkAction"},
+            {13, kSa, "TalkAction"},
+            {3, kSa, "TalkYes"},
+            {10, kSa, "TalkYes"},
+            {4, kMi, "TalkAction"},
+            {8, kMi, "TalkAction"},
+            {5, kMi, "TalkYes"},
+            {7, kMi, "TalkYes"},
+            {11, kMi, "TalkYes"},
+            {6, kSa, "TalkThink"},
+            {9, kSa, "TalkThink"}});
 }
 
 // What the camera frames, from each cue on.
@@ -322,8 +333,14 @@ Routine OniStartFunktion(Dialogue& d) {
     s.Advance();
   } else {
     Gestures(s, cue,
-             {{7, kMi, "TalkAction"}, {13, kMi, "TalkAction"}, {8, kSa, "TalkThink"}, {9, kMi, "TalkYes"},
-              {11, kMi, "TalkYes"}, {15, kMi, "TalkYes"}, {10, kSa, "TalkAction"}, {12, kSa, "TalkAction"},
+             {{7, kMi, "TalkAction"},
+              {13, kMi, "TalkAction"},
+              {8, kSa, "TalkThink"},
+              {9, kMi, "TalkYes"},
+              {11, kMi, "TalkYes"},
+              {15, kMi, "TalkYes"},
+              {10, kSa, "TalkAction"},
+              {12, kSa, "TalkAction"},
               {14, kSa, "TalkAction"}});
   }
 }
@@ -427,11 +444,9 @@ Routine DangoHeTurns(SceneStage& s) {
   co_return;
 }
 
-const CueStep kDangoSteps[] = {
-    {3, DangoSheEats}, {6, DangoOneFlies}, {7, DangoBeat},
-    {8, DangoSheChases}, {11, DangoTheStatue}, {14, DangoTukkakari},
-    {15, DangoHeFollows}, {21, DangoTheSheath}, {23, DangoSheTurns},
-    {24, DangoHeTurns}};
+const CueStep kDangoSteps[] = {{3, DangoSheEats},    {6, DangoOneFlies},   {7, DangoBeat},       {8, DangoSheChases},
+                               {11, DangoTheStatue}, {14, DangoTukkakari}, {15, DangoHeFollows}, {21, DangoTheSheath},
+                               {23, DangoSheTurns},  {24, DangoHeTurns}};
 
 // Script 4: the stone statue and the dumplings.
 Routine ZizouDangoFunktion(Dialogue& d) {
@@ -452,8 +467,14 @@ Routine ZizouDangoFunktion(Dialogue& d) {
   }
   // A talk gesture or a cue's steps; no cue has both.
   Gestures(s, cue,
-           {{1, kSa, "TalkAction"}, {2, kMi, "TalkYes"}, {25, kMi, "TalkYes"}, {5, kSa, "TalkAction"},
-            {16, kSa, "TalkAction"}, {12, kMi, "TalkAction"}, {18, kMi, "TalkAction"}, {17, kSa, "TalkYes"},
+           {{1, kSa, "TalkAction"},
+            {2, kMi, "TalkYes"},
+            {25, kMi, "TalkYes"},
+            {5, kSa, "TalkAction"},
+            {16, kSa, "TalkAction"},
+            {12, kMi, "TalkAction"},
+            {18, kMi, "TalkAction"},
+            {17, kSa, "TalkYes"},
             {26, kSa, "TalkYes"}});
   co_await RunCue(s, kDangoSteps);
 }
@@ -497,8 +518,7 @@ Routine OniHeTakesHisPlace(SceneStage& s) {
   s.Advance();
 }
 
-const CueStep kOniSteps[] = {
-    {3, OniItAppears}, {6, OniSheTakesHerPlace}, {9, OniHeTakesHisPlace}};
+const CueStep kOniSteps[] = {{3, OniItAppears}, {6, OniSheTakesHerPlace}, {9, OniHeTakesHisPlace}};
 
 // Script 5: the oni shows itself before the day-30 battle.
 Routine OniBattleFunktion(Dialogue& d) {
@@ -566,8 +586,7 @@ Routine OniSealVillagers(SceneStage& s) {
 }
 
 const CueStep kOniSealSteps[] = {
-    {4, OniSealSheSeals}, {6, OniSealSealLight}, {9, OniSealTheOniGoes},
-    {16, OniSealVillagers}};
+    {4, OniSealSheSeals}, {6, OniSealSealLight}, {9, OniSealTheOniGoes}, {16, OniSealVillagers}};
 
 // Script 6: the beaten oni is sealed, then villagers arrive.
 Routine OniHuuinFunktion(Dialogue& d) {
@@ -585,8 +604,12 @@ Routine OniHuuinFunktion(Dialogue& d) {
   }
   // A talk gesture or a cue's steps; no cue has both.
   Gestures(s, cue,
-           {{17, kNoumin1, "TalkYes"}, {18, kNoumin2, "TalkAction"}, {25, kNoumin2, "TalkAction"},
-            {21, kNoumin1, "TalkAction"}, {22, kNoumin1, "TalkAction"}, {24, kNoumin1, "TalkAction"}});
+           {{17, kNoumin1, "TalkYes"},
+            {18, kNoumin2, "TalkAction"},
+            {25, kNoumin2, "TalkAction"},
+            {21, kNoumin1, "TalkAction"},
+            {22, kNoumin1, "TalkAction"},
+            {24, kNoumin1, "TalkAction"}});
   co_await RunCue(s, kOniSealSteps);
 }
 

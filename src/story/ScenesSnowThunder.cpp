@@ -138,8 +138,14 @@ Routine YkoFunk(Dialogue& d) {
   }
   // A talk gesture or a cue's steps; no cue has both.
   Gestures(s, cue,
-           {{2, kSa, "TalkYes"}, {3, kMi, "TalkAction"}, {6, kMi, "TalkAction"}, {4, kYukinko, "Cry"},
-            {5, kSa, "TalkAction"}, {7, kSa, "TalkYes"}, {8, kYukinko, "WaitReturn"}, {16, kMi, "Huuin"}});
+           {{2, kSa, "TalkYes"},
+            {3, kMi, "TalkAction"},
+            {6, kMi, "TalkAction"},
+            {4, kYukinko, "Cry"},
+            {5, kSa, "TalkAction"},
+            {7, kSa, "TalkYes"},
+            {8, kYukinko, "WaitReturn"},
+            {16, kMi, "Huuin"}});
   co_await RunCue(s, kSnowChildSteps);
 }
 
@@ -186,8 +192,14 @@ Routine KZizouFunk(Dialogue& d) {
   }
   // A talk gesture or a cue's steps; no cue has both.
   Gestures(s, cue,
-           {{3, kSa, "TalkAction"}, {11, kSa, "TalkAction"}, {6, kSa, "TalkThink"}, {7, kMi, "TalkAction"},
-            {10, kMi, "TalkAction"}, {13, kMi, "TalkAction"}, {8, kMi, "TalkYes"}, {14, kSa, "TalkYes"}});
+           {{3, kSa, "TalkAction"},
+            {11, kSa, "TalkAction"},
+            {6, kSa, "TalkThink"},
+            {7, kMi, "TalkAction"},
+            {10, kMi, "TalkAction"},
+            {13, kMi, "TalkAction"},
+            {8, kMi, "TalkYes"},
+            {14, kSa, "TalkYes"}});
   co_await RunCue(s, kHatSteps);
 }
 
@@ -245,8 +257,7 @@ Routine SnowWomanSheStrikes(SceneStage& s) {
   s.Advance();
 }
 
-const CueStep kSnowWomanSteps[] = {
-    {3, SnowWomanTheVillage}, {9, SnowWomanSheAppears}, {15, SnowWomanSheStrikes}};
+const CueStep kSnowWomanSteps[] = {{3, SnowWomanTheVillage}, {9, SnowWomanSheAppears}, {15, SnowWomanSheStrikes}};
 
 // Script 10: the villager and the snow woman.
 Routine YOnnaBattleFunk(Dialogue& d) {
@@ -259,8 +270,12 @@ Routine YOnnaBattleFunk(Dialogue& d) {
   }
   // A talk gesture or a cue's steps; no cue has both.
   Gestures(s, cue,
-           {{4, kNoumin1, "TalkAction"}, {10, kNoumin1, "TalkAction"}, {8, kNoumin1, "TalkThink"},
-            {11, kNoumin1, "TalkYes"}, {13, kNoumin1, "TalkYes"}, {12, kYukiOnna, "NATK"},
+           {{4, kNoumin1, "TalkAction"},
+            {10, kNoumin1, "TalkAction"},
+            {8, kNoumin1, "TalkThink"},
+            {11, kNoumin1, "TalkYes"},
+            {13, kNoumin1, "TalkYes"},
+            {12, kYukiOnna, "NATK"},
             {14, kYukiOnna, "NATK"}});
   co_await RunCue(s, kSnowWomanSteps);
 }
@@ -357,9 +372,8 @@ Routine SnowWomanSealedInTheDark(SceneStage& s) {
 }
 
 const CueStep kSnowWomanSealSteps[] = {
-    {3, SnowWomanVillagerRuns}, {4, SnowWomanPales},         {6, SnowWomanIceStrikes},
-    {8, SnowWomanRunsToHim},    {18, SnowWomanPause},        {20, SnowWomanIceOfHerOwn},
-    {25, SnowWomanHealed},      {34, SnowWomanSealedInTheDark}};
+    {3, SnowWomanVillagerRuns}, {4, SnowWomanPales},        {6, SnowWomanIceStrikes}, {8, SnowWomanRunsToHim},
+    {18, SnowWomanPause},       {20, SnowWomanIceOfHerOwn}, {25, SnowWomanHealed},    {34, SnowWomanSealedInTheDark}};
 
 // Script 11: the beaten snow woman and the villager.
 Routine YOnnaHuuinFunk(Dialogue& d) {
@@ -381,8 +395,11 @@ Routine YOnnaHuuinFunk(Dialogue& d) {
   }
   // A talk gesture or a cue's steps; no cue has both.
   Gestures(s, cue,
-           {{2, kNoumin1, "TalkAction"}, {19, kYukiOnna, "KneeSad"}, {27, kYukiOnna, "KneeSit"},
-            {31, kYukiOnna, "KneeSit"}, {29, kYukiOnna, "KneeZigai"}});
+           {{2, kNoumin1, "TalkAction"},
+            {19, kYukiOnna, "KneeSad"},
+            {27, kYukiOnna, "KneeSit"},
+            {31, kYukiOnna, "KneeSit"},
+            {29, kYukiOnna, "KneeZigai"}});
   co_await RunCue(s, kSnowWomanSealSteps);
 }
 
@@ -475,9 +492,16 @@ Routine RaiHuuinFunk(Dialogue& d) {
   }
   // A talk gesture or a cue's steps; no cue has both.
   Gestures(s, cue,
-           {{2, kMi, "TalkAction"}, {4, kMi, "TalkAction"}, {6, kMi, "TalkAction"}, {27, kMi, "TalkAction"},
-            {5, kSa, "TalkAction"}, {26, kSa, "TalkAction"}, {28, kSa, "TalkAction"}, {24, kSa, "TalkThink"},
-            {25, kMi, "TalkYes"}, {29, kMi, "TalkYes"}});
+           {{2, kMi, "TalkAction"},
+            {4, kMi, "TalkAction"},
+            {6, kMi, "TalkAction"},
+            {27, kMi, "TalkAction"},
+            {5, kSa, "TalkAction"},
+            {26, kSa, "TalkAction"},
+            {28, kSa, "TalkAction"},
+            {24, kSa, "TalkThink"},
+            {25, kMi, "TalkYes"},
+            {29, kMi, "TalkYes"}});
   co_await RunCue(s, kBakuSteps);
 }
 

@@ -128,8 +128,7 @@ void Tutorial::TutorialMoveButton() {
   NowTxNo = 0;
   if (IsBattleSet(TutorialTypeNo)) {
     GameObject* o = world().FindWithTag("BattleController");
-    if (auto* battle = o ? o->GetComponent<BattleController>() : nullptr)
-      battle->TurnFinished();
+    if (auto* battle = o ? o->GetComponent<BattleController>() : nullptr) battle->TurnFinished();
   }
   if (TutorialTypeNo == 10)
     if (auto gc = GameControllerScript.lock()) gc->ConfigPanelAppearOrVanish(true);

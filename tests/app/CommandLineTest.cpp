@@ -18,9 +18,9 @@
 
 #include "app/App.h"
 #include "app/OptionChecks.h"
+#include "core/SaveData.h"
 #include "core/SaveJson.h"
 #include "core/SkillItemData.h"
-#include "core/SaveData.h"
 #include "platform/World.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlHost.h"

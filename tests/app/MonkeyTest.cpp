@@ -166,20 +166,20 @@ TEST_P(MonkeyTest, RandomTapsNeitherCrashNorWedgeTheGame) {
                                   << ", day " << Day();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryPlace, MonkeyTest,
-    testing::Values(Round{"FirstLaunch", Round::Save::Fresh, {}, false, 8000, "TutorialPanel"},
-                    Round{"HubPanels",
-                            Round::Save::MidGame,
-                            {"ShopMenuButton", "EquipMenuButton", "SkillMenuButton", "ItemBoxMenuButton",
-                             "ReiMenuButton", "RibirthMenuButton", "RedTresureBoxButton", "SpecialBoxButton",
-                             "ConfigButton", "ExBattleButton"},
-                            false,
-                            2000,
-                            nullptr},
-                    Round{"Battle", Round::Save::MidGame, {}, true, 15000, nullptr},
-                    Round{"StoryScene", Round::Save::StoryDay, {}, true, 8000, "DialoguePanel"}),
-    [](const testing::TestParamInfo<Round>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EveryPlace, MonkeyTest,
+                         testing::Values(Round{"FirstLaunch", Round::Save::Fresh, {}, false, 8000, "TutorialPanel"},
+                                         Round{"HubPanels",
+                                               Round::Save::MidGame,
+                                               {"ShopMenuButton", "EquipMenuButton", "SkillMenuButton",
+                                                "ItemBoxMenuButton", "ReiMenuButton", "RibirthMenuButton",
+                                                "RedTresureBoxButton", "SpecialBoxButton", "ConfigButton",
+                                                "ExBattleButton"},
+                                               false,
+                                               2000,
+                                               nullptr},
+                                         Round{"Battle", Round::Save::MidGame, {}, true, 15000, nullptr},
+                                         Round{"StoryScene", Round::Save::StoryDay, {}, true, 8000, "DialoguePanel"}),
+                         [](const testing::TestParamInfo<Round>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kagura

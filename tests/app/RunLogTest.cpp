@@ -80,9 +80,10 @@ TEST(RunLog, DayLinesAndCountsFollowTheRecord) {
   EXPECT_NEAR(run.log.rebirthTimes()[0], 14.0 / 30, 1e-9);
 
   run.log.PrintSummary(12.34);
-  EXPECT_NE(run.out.str().find("run: story day 4 to 7, extreme run to day 2, days fought 4 (won 3, lost 1; "
-                               "re-fights 0, extreme days 1), wipes 1, rebirths 1, game time 0:00:00, wall time 12.3 s\n"),
-            std::string::npos)
+  EXPECT_NE(
+      run.out.str().find("run: story day 4 to 7, extreme run to day 2, days fought 4 (won 3, lost 1; "
+                         "re-fights 0, extreme days 1), wipes 1, rebirths 1, game time 0:00:00, wall time 12.3 s\n"),
+      std::string::npos)
       << run.out.str();
 }
 
@@ -159,22 +160,33 @@ TEST(RunGoal, ParsesEndingAndStoryAndExtremeDaysOnly) {
     std::optional<int> day;  // -1: the ending
   };
   const Case cases[] = {
-      {"ending", -1},           {"day:1", 1},
-      {"day:31", 31},           {"day:1000", 1000},
-      {"day:0", std::nullopt},  {"day:1001", std::nullopt},
-      {"day:", std::nullopt},   {"day:-3", std::nullopt},
-      {"day:3x", std::nullopt}, {"day: 3", std::nullopt},
-      {"Ending", std::nullopt}, {"day31", std::nullopt},
-      {"", std::nullopt},       {"day:99999999999", std::nullopt},
-      {"extreme:1", 1},         {"extreme:250", 250},
-      {"extreme:0", std::nullopt}, {"extreme:", std::nullopt},
+      {"ending", -1},
+      {"day:1", 1},
+      {"day:31", 31},
+      {"day:1000", 1000},
+      {"day:0", std::nullopt},
+      {"day:1001", std::nullopt},
+      {"day:", std::nullopt},
+      {"day:-3", std::nullopt},
+      {"day:3x", std::nullopt},
+      {"day: 3", std::nullopt},
+      {"Ending", std::nullopt},
+      {"day31", std::nullopt},
+      {"", std::nullopt},
+      {"day:99999999999", std::nullopt},
+      {"extreme:1", 1},
+      {"extreme:250", 250},
+      {"extreme:0", std::nullopt},
+      {"extreme:", std::nullopt},
   };
   for (const Case& c : cases) {
     auto goal = RunGoal::Parse(c.text);
     ASSERT_EQ(goal.has_value(), c.day.has_value()) << c.text;
     if (!goal) continue;
     const bool extreme = std::string(c.text).rfind("extreme:", 0) == 0;
-    EXPECT_EQ(goal->kind, *c.day < 0 ? RunGoal::Kind::Ending : extreme ? RunGoal::Kind::ExtremeDay : RunGoal::Kind::Day)
+    EXPECT_EQ(goal->kind, *c.day < 0 ? RunGoal::Kind::Ending
+                          : extreme  ? RunGoal::Kind::ExtremeDay
+                                     : RunGoal::Kind::Day)
         << c.text;
     if (*c.day > 0) EXPECT_EQ(goal->day, *c.day);
     EXPECT_EQ(goal->Text(), c.text) << "said back as given";

@@ -13,21 +13,36 @@ TEST_F(BattleScene, TheControllerFindsEveryPartOfTheStageAndTheInterface) {
   EnterBattle();
   BattleController& b = bc();
   const std::pair<const char*, const Ref<GameObject>*> parts[] = {
-      {"BattleUIBox", &b.BattleUIBox},       {"SaAttackButtonBox", &b.SaAttackButtonBox},
-      {"MiAttackButtonBox", &b.MiAttackButtonBox}, {"DamageTxBox", &b.DamageTxBox},
-      {"PowerUpBox", &b.PowerUpBox},         {"BStartFinishPanel", &b.BStartFinishPanel},
-      {"EffBattleStart", &b.EffBattleStart}, {"EffVictory", &b.EffVictory},
-      {"DeadAllPanel", &b.DeadAllPanel},     {"EffDeadAll", &b.EffDeadAll},
-      {"EffDeadAllChara", &b.EffDeadAllChara}, {"GoRestPanel", &b.GoRestPanel},
-      {"SpecialBoxPanel", &b.SpecialBoxPanel}, {"SpecialBoxButton", &b.SpecialBoxButton},
-      {"CharacterBox", &b.CharacterBox},     {"PlayerBox", &b.PlayerBox},
-      {"EnemyBox", &b.EnemyBox},             {"EffectBox", &b.EffectBox},
-      {"BackGroundBox", &b.BackGroundBox},   {"Light0", &b.Light0},
-      {"Light1", &b.Light1},                 {"Ground", &b.BackGroundGround},
-      {"Circle1", &b.Circle1},               {"Circle2", &b.Circle2},
-      {"SnowBox", &b.SnowBox},               {"Bridge", &b.Bridge},
-      {"MoonBackSprite", &b.MoonBackSprite}, {"Zizou", &b.Zizou},
-      {"Rounin", &b.Rounin},                 {"Tengu", &b.Tengu},
+      {"BattleUIBox", &b.BattleUIBox},
+      {"SaAttackButtonBox", &b.SaAttackButtonBox},
+      {"MiAttackButtonBox", &b.MiAttackButtonBox},
+      {"DamageTxBox", &b.DamageTxBox},
+      {"PowerUpBox", &b.PowerUpBox},
+      {"BStartFinishPanel", &b.BStartFinishPanel},
+      {"EffBattleStart", &b.EffBattleStart},
+      {"EffVictory", &b.EffVictory},
+      {"DeadAllPanel", &b.DeadAllPanel},
+      {"EffDeadAll", &b.EffDeadAll},
+      {"EffDeadAllChara", &b.EffDeadAllChara},
+      {"GoRestPanel", &b.GoRestPanel},
+      {"SpecialBoxPanel", &b.SpecialBoxPanel},
+      {"SpecialBoxButton", &b.SpecialBoxButton},
+      {"CharacterBox", &b.CharacterBox},
+      {"PlayerBox", &b.PlayerBox},
+      {"EnemyBox", &b.EnemyBox},
+      {"EffectBox", &b.EffectBox},
+      {"BackGroundBox", &b.BackGroundBox},
+      {"Light0", &b.Light0},
+      {"Light1", &b.Light1},
+      {"Ground", &b.BackGroundGround},
+      {"Circle1", &b.Circle1},
+      {"Circle2", &b.Circle2},
+      {"SnowBox", &b.SnowBox},
+      {"Bridge", &b.Bridge},
+      {"MoonBackSprite", &b.MoonBackSprite},
+      {"Zizou", &b.Zizou},
+      {"Rounin", &b.Rounin},
+      {"Tengu", &b.Tengu},
   };
   for (auto [name, ref] : parts) {
     auto o = ref->lock();
@@ -59,7 +74,8 @@ TEST_F(BattleScene, TheControllerFindsEveryPartOfTheStageAndTheInterface) {
 TEST_F(BattleScene, PropsAndPanelsWaitHiddenAndTheInterfaceIsOnItsFirstDay) {
   EnterBattle([](SaveData& r) { r.NowDay = 12; });
   BattleController& b = bc();
-  for (auto* prop : {&b.MoonBackSprite, &b.SaSprite, &b.SnowBox, &b.OldHouse, &b.Bridge, &b.Oni, &b.Tengu, &b.EffRevive})
+  for (auto* prop :
+       {&b.MoonBackSprite, &b.SaSprite, &b.SnowBox, &b.OldHouse, &b.Bridge, &b.Oni, &b.Tengu, &b.EffRevive})
     EXPECT_FALSE(prop->lock()->activeSelf()) << prop->lock()->name;
   for (auto* panel : {&b.GoRestPanel, &b.DeadAllPanel, &b.SpecialBoxPanel, &b.SpecialBoxButton, &b.SaAttackButtonBox,
                       &b.MiAttackButtonBox})

@@ -53,7 +53,6 @@ class CombatStage : public GameFixture {
     world->LoadSceneNow("CombatStage");
   }
 
-
   void Build(World& w) {
     auto* cam = w.CreateObject("Main Camera");
     cam->tag = "MainCamera";
@@ -150,8 +149,7 @@ class CombatStage : public GameFixture {
   }
 
   // An enemy of a kind, set up as the encounters do, appended to the battle's list.
-  BEnemyContoroller* AddEnemy(const std::string& kind, int lv = 10, int type = 0,
-                              glm::vec3 at = {0.f, 0.f, 1.5f}) {
+  BEnemyContoroller* AddEnemy(const std::string& kind, int lv = 10, int type = 0, glm::vec3 at = {0.f, 0.f, 1.5f}) {
     auto* o = world->CreateObject(kind, enemyBox);
     o->transform.localPosition = at;
     o->AddComponent<Animator>();

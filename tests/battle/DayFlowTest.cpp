@@ -32,8 +32,8 @@ TEST_F(DayFlow, WavePlansOfTheDays) {
     bool bossDay;
     int bossWave;
   };
-  const Case cases[] = {{3, false, 3, false, 0},  {5, false, 4, true, 3},   {30, false, 6, true, 1},
-                        {90, false, 6, true, 3},  {120, false, 6, true, 1}, {120, true, 1, true, 1},
+  const Case cases[] = {{3, false, 3, false, 0},   {5, false, 4, true, 3},   {30, false, 6, true, 1},
+                        {90, false, 6, true, 3},   {120, false, 6, true, 1}, {120, true, 1, true, 1},
                         {121, false, 6, false, 0}, {1, false, 3, false, 0}};
   EnterBattle();
   for (const Case& c : cases) {

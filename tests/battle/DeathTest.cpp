@@ -144,13 +144,23 @@ struct DropCase {
 TEST_F(Death, DropsFollowTheEnemyTypeAndTheRoll) {
   const DropCase cases[] = {
       // normal: chance 35, a red box below 3
-      {0, 2, 1, 0}, {0, 3, 0, 1}, {0, 34, 0, 1}, {0, 35, 0, 0},
+      {0, 2, 1, 0},
+      {0, 3, 0, 1},
+      {0, 34, 0, 1},
+      {0, 35, 0, 0},
       // elite: chance 80, an item below 16
-      {1, 15, 0, 1}, {1, 16, 1, 0}, {1, 79, 1, 0}, {1, 80, 0, 0},
+      {1, 15, 0, 1},
+      {1, 16, 1, 0},
+      {1, 79, 1, 0},
+      {1, 80, 0, 0},
       // boss: chance 35, a red box below 11, and always one more red box
-      {2, 10, 2, 0}, {2, 11, 1, 1}, {2, 35, 1, 0},
+      {2, 10, 2, 0},
+      {2, 11, 1, 1},
+      {2, 35, 1, 0},
       // higher boss: chance 80, red below 26, always a red box and a masterwork
-      {3, 25, 2, 1}, {3, 26, 1, 2}, {3, 99, 1, 1},
+      {3, 25, 2, 1},
+      {3, 26, 1, 2},
+      {3, 99, 1, 1},
   };
   for (const DropCase& c : cases) {
     SCOPED_TRACE("type " + std::to_string(c.type) + " roll " + std::to_string(c.roll));

@@ -16,15 +16,11 @@ struct StatCase {
 
 TEST_F(Enemy, StatsComeFromLevelTypeAndKindInSinglePrecision) {
   const StatCase cases[] = {
-      {"Kappahumanoid", 10, 0, 300, 200, 160, 196, 2.f},
-      {"Kappahumanoid", 10, 1, 360, 240, 192, 235, 2.f},
+      {"Kappahumanoid", 10, 0, 300, 200, 160, 196, 2.f}, {"Kappahumanoid", 10, 1, 360, 240, 192, 235, 2.f},
       {"Kappahumanoid", 12, 0, 340, 220, 176, 215, 2.f},  // 12 / 5 is 2.4, not 2
-      {"Kappahumanoid", 10, 3, 360, 240, 192, 235, 2.f},
-      {"Kappahumanoid", 10, 2, 300, 200, 160, 196, 2.f},
-      {"Oni", 30, 2, 7000, 720, 320, 392, 5.f},
-      {"KarakasaObake", 1, 0, 120, 88, 88, 107, 1.25f},
-      {"Fox", 35, 0, 800, 360, 288, 617, 2.f},
-      {"UsiwakaTengu", 100, 0, 25200, 1760, 1320, 1293, 5.f},
+      {"Kappahumanoid", 10, 3, 360, 240, 192, 235, 2.f}, {"Kappahumanoid", 10, 2, 300, 200, 160, 196, 2.f},
+      {"Oni", 30, 2, 7000, 720, 320, 392, 5.f},          {"KarakasaObake", 1, 0, 120, 88, 88, 107, 1.25f},
+      {"Fox", 35, 0, 800, 360, 288, 617, 2.f},           {"UsiwakaTengu", 100, 0, 25200, 1760, 1320, 1293, 5.f},
   };
   for (const StatCase& c : cases) {
     SCOPED_TRACE(std::string(c.kind) + " lv " + std::to_string(c.lv) + " type " + std::to_string(c.type));
@@ -91,11 +87,11 @@ struct TargetCase {
 
 TEST_F(Enemy, TargetChoiceFollowsTheTargetingOptionsAndSkipsTheFallen) {
   const TargetCase cases[] = {
-      {0, 0, 0, 0, false, false, 49, true},    {0, 0, 0, 0, false, false, 50, false},
-      {50, 0, 0, 0, false, false, 99, true},   {0, 0, 0, 50, false, false, 99, true},
-      {0, 50, 0, 0, false, false, 0, false},   {0, 0, 50, 0, false, false, 0, false},
-      {10, 0, 0, 0, false, false, 59, true},   {10, 0, 0, 0, false, false, 60, false},
-      {50, 0, 0, 0, true, false, 0, false},    {0, 0, 50, 0, false, true, 99, true},
+      {0, 0, 0, 0, false, false, 49, true},  {0, 0, 0, 0, false, false, 50, false},
+      {50, 0, 0, 0, false, false, 99, true}, {0, 0, 0, 50, false, false, 99, true},
+      {0, 50, 0, 0, false, false, 0, false}, {0, 0, 50, 0, false, false, 0, false},
+      {10, 0, 0, 0, false, false, 59, true}, {10, 0, 0, 0, false, false, 60, false},
+      {50, 0, 0, 0, true, false, 0, false},  {0, 0, 50, 0, false, true, 99, true},
   };
   BEnemyContoroller* e = AddEnemy("Dog");
   for (const TargetCase& c : cases) {

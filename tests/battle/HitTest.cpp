@@ -63,10 +63,9 @@ struct EvasionCase {
 
 TEST_F(Hit, OnlyAFasterTargetGainsEvasionFromSpeed) {
   const EvasionCase cases[] = {
-      {20, 0, 1.9f, true},    {20, 0, 2.f, false},    {29, 0, 2.f, false},   {30, 0, 2.9f, true},
-      {500, 0, 34.9f, true},  {500, 0, 35.f, false},  {-1, 5, 4.9f, true},   {-5, 5, 4.9f, true},
-      {-9, 5, 4.9f, true},    {-9, 5, 5.f, false},    {-10, 5, 4.9f, true},  {-300, 5, 4.9f, true},
-      {0, 0, 0.f, false},     {9, 0, 0.f, false},
+      {20, 0, 1.9f, true},   {20, 0, 2.f, false},   {29, 0, 2.f, false}, {30, 0, 2.9f, true}, {500, 0, 34.9f, true},
+      {500, 0, 35.f, false}, {-1, 5, 4.9f, true},   {-5, 5, 4.9f, true}, {-9, 5, 4.9f, true}, {-9, 5, 5.f, false},
+      {-10, 5, 4.9f, true},  {-300, 5, 4.9f, true}, {0, 0, 0.f, false},  {9, 0, 0.f, false},
   };
   for (const EvasionCase& c : cases) {
     SCOPED_TRACE("gap " + std::to_string(c.speedGap) + " roll " + std::to_string(c.roll));
@@ -130,7 +129,7 @@ TEST_F(Hit, AHitOnAFallenHeroDoesNothing) {
   BEnemyContoroller* e = AddEnemy("Oni", 30);
   gc().MiEquipOpArray[16] = 50;  // evasion would heal her
   mi->NowHp = 0;
-  mi->Status[4] = 100;           // and she would evade
+  mi->Status[4] = 100;  // and she would evade
   sa->NowHp = 1;
   PlainHit(*e, *mi);
   EXPECT_EQ(mi->NowHp, 0);

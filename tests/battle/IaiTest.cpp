@@ -42,7 +42,8 @@ TEST_F(Iai, EachStanceGuardsAsItsTableSays) {
     EXPECT_EQ(sa->IaiWhich, c.which);
     EXPECT_TRUE(Has(*sa, c.buff));
     const int base = sa->EquipStatus[size_t(c.stat)];
-    EXPECT_EQ(sa->Status[size_t(c.stat)], c.stat == 2 ? int((float(c.gain) / 100.f + 1.f) * float(base)) : base + c.gain);
+    EXPECT_EQ(sa->Status[size_t(c.stat)],
+              c.stat == 2 ? int((float(c.gain) / 100.f + 1.f) * float(base)) : base + c.gain);
     EXPECT_TRUE(Playing(sa->EffIaiStance)) << "the aura stays";
     EXPECT_TRUE(sa->KatanaHip.lock()->activeSelf()) << "sword sheathed";
     if (c.skill == 42) EXPECT_FLOAT_EQ(sa->NowSpecialVal, 10.f);

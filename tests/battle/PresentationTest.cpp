@@ -90,9 +90,9 @@ TEST(ObjectGlide, HalfRatioStopsHalfwayWithRotationRestored) {
   EXPECT_EQ(mover->NowMoveTimes, 15);
   EXPECT_FALSE(mover->MoveEnable);
   EXPECT_TRUE(Near(sword->transform.position(), {3, 0, 0}));
-  EXPECT_TRUE(Near(glm::vec3(sword->transform.localRotation.x, sword->transform.localRotation.y,
-                             sword->transform.localRotation.z),
-                   glm::vec3(before.x, before.y, before.z)));
+  EXPECT_TRUE(Near(
+      glm::vec3(sword->transform.localRotation.x, sword->transform.localRotation.y, sword->transform.localRotation.z),
+      glm::vec3(before.x, before.y, before.z)));
 }
 
 TEST(TextAnimation, PowerUpNumberShrinksBackToItsSize) {

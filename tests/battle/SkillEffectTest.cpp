@@ -27,7 +27,9 @@ const SkillLook kLooks[] = {
     {false, 40, "EffOnigouka"},       {false, 41, "EffKooriGeshiki"},   {false, 42, "EffRaisengeki"},
 };
 
-bool Stance(const SkillLook& s) { return s.samurai && (s.skill == 2 || s.skill == 22 || s.skill == 32 || s.skill == 42); }
+bool Stance(const SkillLook& s) {
+  return s.samurai && (s.skill == 2 || s.skill == 22 || s.skill == 32 || s.skill == 42);
+}
 
 // Something of the object is drawn: a shown shape that is not see-through, or playing particles.
 bool Drawn(GameObject* o) {
@@ -121,7 +123,10 @@ TEST_F(SkillEffect, EveryBlowLandsWhileItsSkillsEffectShows) {
         const bool acting = hero.CharcterSituation == Situation::Wait;
         if (support && acting && (nowBuffs > buffs || bc->WazaVal > points || hero.NowHp > heroHp)) {
           ++landed;
-          EXPECT_TRUE(Drawn(effect)) << "it works at frame " << frame << " with no effect shown " << effect->activeInHierarchy() << " " << effect->GetComponent<ParticleSystem>()->playing << " " << effect->GetComponent<ParticleSystem>()->hold;
+          EXPECT_TRUE(Drawn(effect)) << "it works at frame " << frame << " with no effect shown "
+                                     << effect->activeInHierarchy() << " "
+                                     << effect->GetComponent<ParticleSystem>()->playing << " "
+                                     << effect->GetComponent<ParticleSystem>()->hold;
         }
         buffs = nowBuffs;
         points = bc->WazaVal;

@@ -47,7 +47,9 @@ int Bin(Uint8 r8, Uint8 g8, Uint8 b8) {
 Signature Sign(const SDL_Surface& with, const SDL_Surface& without) {
   Signature sig;
   std::vector<std::pair<int, int>> at;
-  auto px = [](const SDL_Surface& s, int x, int y) { return static_cast<const Uint32*>(s.pixels)[y * (s.pitch / 4) + x]; };
+  auto px = [](const SDL_Surface& s, int x, int y) {
+    return static_cast<const Uint32*>(s.pixels)[y * (s.pitch / 4) + x];
+  };
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x) {
       Uint8 r, g, b, r0, g0, b0;
@@ -77,22 +79,27 @@ Signature Sign(const SDL_Surface& with, const SDL_Surface& without) {
 
 struct Pick {
   bool samurai;
-  int skill;  // -1 the normal attack
+  int skill;           // -1 the normal attack
   const char* effect;  // the effect that shows its blows (or a support skill's working)
 };
 
 const Pick kPicks[] = {
-    {true, -1, "EffSaSlash"},          {true, 0, "EffSenzin"},           {true, 1, "EffShuneizin"},
-    {true, 2, "EffIai"},               {true, 10, "EffIssen"},           {true, 11, "EffMikiri"},
-    {true, 12, "EffMeisou"},           {true, 20, "EffHituretusen"},     {true, 21, "EffRoueizin"},
-    {true, 22, "EffIaiHou"},           {true, 30, "EffMidareSenpuzin"},  {true, 31, "EffGeneinoTati"},
-    {true, 32, "EffIaiGeki"},          {true, 40, "EffHissenranzan"},    {true, 41, "EffShinsokunoYaiba"},
-    {true, 42, "EffIaiMakoto"},        {false, -1, "EffMiNATK"},         {false, 0, "EffShinkouYaarashi"},
-    {false, 1, "EffShouKon"},          {false, 2, "EffKouBounoZin"},     {false, 10, "EffTumuziKaze"},
-    {false, 11, "EffYuukonRanbu"},     {false, 12, "EffExplodeRen"},     {false, 20, "EffYataGarasu"},
-    {false, 21, "EffTamashiOkuri"},    {false, 22, "EffShuurei"},        {false, 30, "EffKamiNoSabaki"},
-    {false, 31, "EffAratamaShourai"},  {false, 32, "EffSintakunoGi"},    {false, 40, "EffOnigouka"},
-    {false, 41, "EffKooriGeshiki"},    {false, 42, "EffRaisengeki"},
+    {true, -1, "EffSaSlash"},         {true, 0, "EffSenzin"},
+    {true, 1, "EffShuneizin"},        {true, 2, "EffIai"},
+    {true, 10, "EffIssen"},           {true, 11, "EffMikiri"},
+    {true, 12, "EffMeisou"},          {true, 20, "EffHituretusen"},
+    {true, 21, "EffRoueizin"},        {true, 22, "EffIaiHou"},
+    {true, 30, "EffMidareSenpuzin"},  {true, 31, "EffGeneinoTati"},
+    {true, 32, "EffIaiGeki"},         {true, 40, "EffHissenranzan"},
+    {true, 41, "EffShinsokunoYaiba"}, {true, 42, "EffIaiMakoto"},
+    {false, -1, "EffMiNATK"},         {false, 0, "EffShinkouYaarashi"},
+    {false, 1, "EffShouKon"},         {false, 2, "EffKouBounoZin"},
+    {false, 10, "EffTumuziKaze"},     {false, 11, "EffYuukonRanbu"},
+    {false, 12, "EffExplodeRen"},     {false, 20, "EffYataGarasu"},
+    {false, 21, "EffTamashiOkuri"},   {false, 22, "EffShuurei"},
+    {false, 30, "EffKamiNoSabaki"},   {false, 31, "EffAratamaShourai"},
+    {false, 32, "EffSintakunoGi"},    {false, 40, "EffOnigouka"},
+    {false, 41, "EffKooriGeshiki"},   {false, 42, "EffRaisengeki"},
 };
 
 class SkillLook : public BattleDay {
@@ -196,16 +203,17 @@ class SkillLook : public BattleDay {
     const int hp = e->NowHp, heroHp = hero.NowHp, points = bc().WazaVal;
     const size_t buffs = sa().BuffDataList.size() + mi().BuffDataList.size();
     const bool landed = StepUntil([&] {
-      const bool works = hero.CharcterSituation == Situation::Wait &&
-                         (sa().BuffDataList.size() + mi().BuffDataList.size() > buffs || hero.NowHp > heroHp ||
-                          bc().WazaVal > points);
-      const bool support = p.skill >= 0 &&
-          (p.samurai ? SkillItemData::SaSkill(p.skill) : SkillItemData::MiSkill(p.skill))->Damage == 0;
+      const bool works =
+          hero.CharcterSituation == Situation::Wait &&
+          (sa().BuffDataList.size() + mi().BuffDataList.size() > buffs || hero.NowHp > heroHp || bc().WazaVal > points);
+      const bool support =
+          p.skill >= 0 && (p.samurai ? SkillItemData::SaSkill(p.skill) : SkillItemData::MiSkill(p.skill))->Damage == 0;
       return e->NowHp < hp || (support && works);
     });
     EXPECT_TRUE(landed);
-    const Signature sig = Picture(p, std::string(p.samurai ? "sa" : "mi") +
-                                  (p.skill < 0 ? "-attack" : (p.skill < 10 ? "0" : "") + std::to_string(p.skill)));
+    const Signature sig =
+        Picture(p, std::string(p.samurai ? "sa" : "mi") +
+                       (p.skill < 0 ? "-attack" : (p.skill < 10 ? "0" : "") + std::to_string(p.skill)));
     // The action to its end, and the stage clean for the next.
     StepUntil([&] { return hero.CharcterSituation == Situation::None && sa().CharcterSituation == Situation::None; });
     PlaySeconds(0.8f);

@@ -351,8 +351,7 @@ TEST_F(Skill, TheSwordGlowFollowsTheFirstListedElementBuffAndStopsWithoutOne) {
   sa->BuffDataList.clear();
   sa->MyTurnFunk();
   EXPECT_EQ(sa->SwordElement, 0);
-  for (const auto* g : {&sa->FireSword, &sa->IceSword, &sa->LightningSword, &sa->HolySword})
-    EXPECT_FALSE(glowing(*g));
+  for (const auto* g : {&sa->FireSword, &sa->IceSword, &sa->LightningSword, &sa->HolySword}) EXPECT_FALSE(glowing(*g));
   sa->BuffAddFunk(0, 0, 0, 1, "Holy", sa->BuffDataList);
   sa->MyTurnFunk();
   EXPECT_EQ(sa->SwordElement, 4);

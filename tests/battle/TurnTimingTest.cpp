@@ -20,9 +20,7 @@ class TurnTiming : public GameFixture {
     for (int i = 0; i < 300 && Battle().MainBattleSituation != BattleSituation::ATBUp; ++i) world->StepFrames(1);
     ASSERT_EQ(Battle().MainBattleSituation, BattleSituation::ATBUp);
   }
-  BattleController& Battle() {
-    return *world->FindWithTag("BattleController")->GetComponent<BattleController>();
-  }
+  BattleController& Battle() { return *world->FindWithTag("BattleController")->GetComponent<BattleController>(); }
   // Only the samurai's bar moves: speed 150 from 0 toward a threshold of 400.
   BSamuraiController& OnlySamuraiRuns() {
     BattleController& bc = Battle();
@@ -46,8 +44,7 @@ class TurnTiming : public GameFixture {
   // Game and real seconds until the samurai's turn begins.
   std::pair<double, double> TimeToSamuraiTurn() {
     const double game0 = world->time.time, real0 = world->time.unscaledTime;
-    for (int i = 0; i < 300 && Battle().MainBattleSituation != BattleSituation::SamuraiTurn; ++i)
-      world->StepFrames(1);
+    for (int i = 0; i < 300 && Battle().MainBattleSituation != BattleSituation::SamuraiTurn; ++i) world->StepFrames(1);
     return {world->time.time - game0, world->time.unscaledTime - real0};
   }
 };

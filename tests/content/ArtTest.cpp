@@ -53,7 +53,8 @@ TEST_F(ArtTest, TheStorysSceneryPropsAreInkedDrawings) {
     EXPECT_NE(r->sprite->svg.find("viewBox=\"0 0 512 512\""), std::string::npos);
     auto picture = Rasterized(r->sprite->svg, 128, 128);
     ASSERT_TRUE(picture);
-    EXPECT_GT(DifferingPixels(*picture, *Rasterized("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 512 512'/>", 128, 128)),
+    EXPECT_GT(DifferingPixels(*picture,
+                              *Rasterized("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 512 512'/>", 128, 128)),
               128 * 128 / 8)
         << "draws something";
   }

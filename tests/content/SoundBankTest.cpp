@@ -105,7 +105,8 @@ TEST(SoundBankTest, EffectsAreShortOneShotsThatStartAndEndQuietly) {
 // Sign changes per second: a rough measure of how bright a sound is.
 float CrossingsPerSecond(const AudioClip& clip) {
   int crossings = 0;
-  for (size_t i = 1; i < clip.Samples().size(); ++i) crossings += (clip.Samples()[i] >= 0) != (clip.Samples()[i - 1] >= 0);
+  for (size_t i = 1; i < clip.Samples().size(); ++i)
+    crossings += (clip.Samples()[i] >= 0) != (clip.Samples()[i - 1] >= 0);
   return float(crossings) / clip.Seconds();
 }
 

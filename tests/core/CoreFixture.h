@@ -14,7 +14,7 @@ namespace kagura {
 
 // An owned item; no skill bonuses unless given.
 inline GetItemData MakeItem(int no, int kind, int lv, int rank, std::vector<int> ops = {}, int sk1 = -1, int eff1 = 0,
-                     int sk2 = -1, int eff2 = 0) {
+                            int sk2 = -1, int eff2 = 0) {
   return GetItemData{.No = no,
                      .Lv = lv,
                      .Rank = rank,

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "battle/BattleController.h"
-#include "story/EndingCredit.h"
 #include "platform/Ui.h"
+#include "story/EndingCredit.h"
 #include "support/GameFixture.h"
 
 namespace kagura {
@@ -36,7 +36,8 @@ TEST_F(ControllerTest, StartUpSetsTheHostAndFindsThePanels) {
 }
 
 TEST_F(ControllerTest, LoopDayOfTheExtremeRun) {
-  for (auto [m, want] : std::vector<std::pair<int, int>>{{1, 1}, {120, 120}, {121, 1}, {240, 120}, {241, 1}, {242, 2}}) {
+  for (auto [m, want] :
+       std::vector<std::pair<int, int>>{{1, 1}, {120, 120}, {121, 1}, {240, 120}, {241, 1}, {242, 2}}) {
     record().MNowDay = m;
     EXPECT_EQ(gc().MNowDayLoopCal(), want) << m;
   }

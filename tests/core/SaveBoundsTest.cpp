@@ -128,8 +128,7 @@ TEST_F(SaveBoundsTest, NumbersThatOverflowLaterAreBoundedAtLoad) {
     // The next drop takes a number no owned item has, and the counter stays above them all.
     saveJson->GetItem(false, 0, 0);
     const GetItemData& dropped = rec().GetItemList.back();
-    for (size_t i = 0; i + 1 < rec().GetItemList.size(); ++i)
-      EXPECT_NE(rec().GetItemList[i].No, dropped.No) << text;
+    for (size_t i = 0; i + 1 < rec().GetItemList.size(); ++i) EXPECT_NE(rec().GetItemList[i].No, dropped.No) << text;
     for (const auto& it : rec().GetItemList) EXPECT_GT(rec().GetItemSum, it.No) << text;
   }
 }
@@ -208,7 +207,8 @@ TEST(SaveParse, ItemsPastTheBoundAreLeftUnreadAndDeepNestingIsDamage) {
   ASSERT_TRUE(ParseSaveData(R"({"GetItemList":[{"No":1,"OpList":[1]}]})", &trimmed));
   EXPECT_FALSE(trimmed);
 
-  const std::string deep = R"({"Money":)" + std::string(size_t(kMaxSaveDepth), '[') + std::string(size_t(kMaxSaveDepth), ']') + "}";
+  const std::string deep =
+      R"({"Money":)" + std::string(size_t(kMaxSaveDepth), '[') + std::string(size_t(kMaxSaveDepth), ']') + "}";
   EXPECT_FALSE(ParseSaveData(deep));
   EXPECT_FALSE(ParseSaveData(std::string(25'000'000, '[')));
   EXPECT_TRUE(ParseSaveData(R"({"Money":1,"x":"[[[[[[[[[[[[[[[[[[[[[[[["})")) << "brackets in a string do not nest";
@@ -220,10 +220,13 @@ TEST(SaveParse, IntegersBeyondIntAreWrongTypes) {
     bool parses;
   };
   const Case cases[] = {
-      {R"({"Money":18446744073709551615})", false}, {R"({"Money":2147483648})", false},
-      {R"({"Money":-2147483649})", false},          {R"({"PExp":[1,4294967295]})", false},
+      {R"({"Money":18446744073709551615})", false},
+      {R"({"Money":2147483648})", false},
+      {R"({"Money":-2147483649})", false},
+      {R"({"PExp":[1,4294967295]})", false},
       {R"({"GetItemList":[{"No":9223372036854775808}]})", false},
-      {R"({"Money":2147483647})", true},            {R"({"Money":-2147483648})", true},
+      {R"({"Money":2147483647})", true},
+      {R"({"Money":-2147483648})", true},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseSaveData(c.text).has_value(), c.parses) << c.text;
 }
@@ -233,7 +236,8 @@ TEST(SaveParse, IntegersBeyondIntAreWrongTypes) {
 TEST(SaveRepair, CountersLeaveRoomForTheGamesArithmetic) {
   SkillItemData::FillAll();
   std::string text = "{";
-  for (const char* key : {"NowDay", "MaxDay", "MNowDay", "MMaxDay", "Maga", "Money", "RTBox", "ClearDays", "GetItemSum"})
+  for (const char* key :
+       {"NowDay", "MaxDay", "MNowDay", "MMaxDay", "Maga", "Money", "RTBox", "ClearDays", "GetItemSum"})
     text += std::string("\"") + key + "\":2147483647,";
   for (const char* key : {"PExp", "MLv", "SP", "TSUp", "RiUp", "RBarEffI", "RBarEffM", "SaSkillList", "MiSkillList"})
     text += std::string("\"") + key + "\":[" +

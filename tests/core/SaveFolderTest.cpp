@@ -39,7 +39,9 @@ class SaveFolderTest : public GameFixture {
     return w;
   }
   static SaveJson& SaveOf(World& w) { return *w.FindWithTag("GameController")->GetComponent<SaveJson>(); }
-  static GameObject* PanelOf(World& w) { return w.Find("GameController/FadeCanvas/ResolutionChangePanelObj/MessagePanel"); }
+  static GameObject* PanelOf(World& w) {
+    return w.Find("GameController/FadeCanvas/ResolutionChangePanelObj/MessagePanel");
+  }
   static std::string MessageOf(World& w) {
     return w.Find("GameController/FadeCanvas/ResolutionChangePanelObj/MessagePanel/MessageBox/MessageTx")
         ->GetComponent<Text>()
@@ -91,8 +93,8 @@ TEST_F(SaveFolderTest, LockIsHeldUntilItsStorageGoesOrMovesToAnotherFolder) {
 }
 
 TEST_F(SaveFolderTest, TemporariesOfAKilledRunGoOnlyOnceTheLockIsHeld) {
-  const std::string leftovers[] = {"savedata.json.tmp-4242-0123456789abcdef", "savedata.json.bak.tmp-7-fedcba9876543210",
-                                   "savedata.json.tmp"};
+  const std::string leftovers[] = {"savedata.json.tmp-4242-0123456789abcdef",
+                                   "savedata.json.bak.tmp-7-fedcba9876543210", "savedata.json.tmp"};
   for (auto& name : leftovers) Put(dirPath() + "/" + name, "{\"Money\":1");
   Put(dirPath() + "/notes.txt", "mine");
   {

@@ -131,8 +131,7 @@ TEST_F(SaveFileTest, FailedWriteReopensTheGuardKeepsTheFileAndTellsThePlayerOnce
 
 int BrokenCopies(const std::string& dir, const std::string& prefix) {
   int n = 0;
-  for (auto& e : std::filesystem::directory_iterator(dir))
-    n += e.path().filename().string().starts_with(prefix);
+  for (auto& e : std::filesystem::directory_iterator(dir)) n += e.path().filename().string().starts_with(prefix);
   return n;
 }
 
@@ -193,11 +192,11 @@ TEST_F(SaveFileTest, NoSkillNumberMeansNoBonusWhateverTheSlot) {
 
 TEST(SaveRepair, ShortListsMissingKeysAndBadNumbers) {
   SkillItemData::FillAll();
-  auto parsed = ParseSaveData(
-      R"({"Event":[1,1],"SP":[9],"SaSkillList":[4],"MiEqipSkill":[0,99,-5],"EquipItemNo":[3],"Gra":7,)"
-      R"("TimeSpeed":-1,"NowDay":0,"AudioVol":[500,-3],"RiUp":[0,0,0,0,0,0,0,0,0,0,0,0,0,2],)"
-      R"("GetItemList":[{"No":3,"Name":2,"Rank":9,"SkNo1":43,"SkNo2":12,"OpList":[1,20,-1,19]},)"
-      R"({"No":11,"Name":21},{"No":5,"Name":0}],"GetItemSum":2})");
+  auto parsed =
+      ParseSaveData(R"({"Event":[1,1],"SP":[9],"SaSkillList":[4],"MiEqipSkill":[0,99,-5],"EquipItemNo":[3],"Gra":7,)"
+                    R"("TimeSpeed":-1,"NowDay":0,"AudioVol":[500,-3],"RiUp":[0,0,0,0,0,0,0,0,0,0,0,0,0,2],)"
+                    R"("GetItemList":[{"No":3,"Name":2,"Rank":9,"SkNo1":43,"SkNo2":12,"OpList":[1,20,-1,19]},)"
+                    R"({"No":11,"Name":21},{"No":5,"Name":0}],"GetItemSum":2})");
   ASSERT_TRUE(parsed);
   SaveData d = *parsed;
   SaveJson::Repair(d);

@@ -49,8 +49,8 @@ TEST_F(SaveRecoveryTest, MissingFileWithAGoodBackupIsRestoredNeverANewGame) {
   struct Case {
     const char* name;
     std::function<void(const std::string& backup)> backup;
-    int money;              // the record played; -1 a first run
-    const char* says;       // nullptr: nothing said
+    int money;         // the record played; -1 a first run
+    const char* says;  // nullptr: nothing said
   };
   const Case cases[] = {
       {"a good backup", [](const std::string&) {}, 500, "見つからなかったため、バックアップから復元"},
@@ -95,8 +95,7 @@ TEST_F(SaveRecoveryTest, DamagedFileThatCannotBeMovedIsCopiedOrLeftUntouched) {
     bool saves;
   };
   const Case cases[] = {
-      {"the move fails: copied aside, then replaced", [](Storage::Step s) { return s == Storage::Step::Move; },
-       true},
+      {"the move fails: copied aside, then replaced", [](Storage::Step s) { return s == Storage::Step::Move; }, true},
       {"move and copy fail: never written over",
        [](Storage::Step s) { return s == Storage::Step::Move || s == Storage::Step::Open; }, false},
   };
@@ -136,10 +135,11 @@ TEST_F(SaveRecoveryTest, RepairThatDropsDataKeepsTheOriginalAndTellsOnce) {
   const Case cases[] = {
       {"an item of an unknown kind", replace("\"Name\":3,", "\"Name\":999,"), true},
       {"an unknown option", replace("\"OpList\":[12]", "\"OpList\":[12,55]"), true},
-      {"an item level beyond the loot's", replace("\"Lv\":1,\"Rank\":0,\"SkNo1\":-1,\"SkEff1\":0,\"SkNo2\":-1,"
-                                                  "\"SkEff2\":0,\"Name\":3",
-                                                  "\"Lv\":100000,\"Rank\":0,\"SkNo1\":-1,\"SkEff1\":0,\"SkNo2\":-1,"
-                                                  "\"SkEff2\":0,\"Name\":3"),
+      {"an item level beyond the loot's",
+       replace("\"Lv\":1,\"Rank\":0,\"SkNo1\":-1,\"SkEff1\":0,\"SkNo2\":-1,"
+               "\"SkEff2\":0,\"Name\":3",
+               "\"Lv\":100000,\"Rank\":0,\"SkNo1\":-1,\"SkEff1\":0,\"SkNo2\":-1,"
+               "\"SkEff2\":0,\"Name\":3"),
        true},
       {"more items than play ever holds",
        [](std::string& text) {
@@ -310,9 +310,9 @@ TEST_F(SaveRecoveryTest, UnreadableSaveIsLeftUntouchedAndTheRunDoesNotSave) {
     int err;  // through the storage's read seam; 0: the file's mode is 000
     const char* says;
   };
-  for (const Case& c : {Case{"permissions", EACCES, "読み取りの許可がありません"},
-                        Case{"an I/O error", EIO, "ディスクの読み込みエラー"},
-                        Case{"mode 000", 0, "読み取りの許可がありません"}}) {
+  for (const Case& c :
+       {Case{"permissions", EACCES, "読み取りの許可がありません"},
+        Case{"an I/O error", EIO, "ディスクの読み込みエラー"}, Case{"mode 000", 0, "読み取りの許可がありません"}}) {
     if (c.err == 0 && ::geteuid() == 0) continue;  // root reads any mode; the seam cases stand for it
     FreshDir();
     TwoSaves();

@@ -1,10 +1,10 @@
-#include "core/SkillItemData.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
 #include <vector>
+
+#include "core/SkillItemData.h"
 
 namespace kagura {
 namespace {
@@ -35,8 +35,7 @@ class SkillItemDataTest : public ::testing::Test {
   }
 };
 
-const std::vector<D::SkillRecord>* const kSkillTables[] = {
-    &D::SaSkillData::Skills, &D::MiSkillData::Skills};
+const std::vector<D::SkillRecord>* const kSkillTables[] = {&D::SaSkillData::Skills, &D::MiSkillData::Skills};
 
 bool IsPlaceholderNo(int no) { return no < 40 && no % 10 >= 3; }
 
@@ -54,8 +53,7 @@ TEST_F(SkillItemDataTest, FillingTwiceKeepsTheTablesAsTheyAre) {
 }
 
 template <typename Row, typename Field>
-void ExpectNumbersAreIndices(const std::vector<Row>& table, Field field,
-                             const char* name) {
+void ExpectNumbersAreIndices(const std::vector<Row>& table, Field field, const char* name) {
   for (size_t i = 0; i < table.size(); ++i) {
     EXPECT_EQ(table[i].*field, static_cast<int>(i)) << name << " row " << i;
   }
@@ -66,13 +64,10 @@ TEST_F(SkillItemDataTest, EveryRowNumberEqualsItsIndex) {
   ExpectNumbersAreIndices(D::MiSkillData::Skills, &D::SkillRecord::SkillNo, "Mi");
   ExpectNumbersAreIndices(D::ItemData::Items, &D::ItemData::ItemNo, "Item");
   ExpectNumbersAreIndices(D::OpData::Ops, &D::OpData::OpNo, "Op");
-  ExpectNumbersAreIndices(D::RedTresureStatuUp::RedTresureStatuUps,
-                          &D::RedTresureStatuUp::No, "RedTresure");
-  ExpectNumbersAreIndices(D::RibirthBenefit::RibirthBenefits,
-                          &D::RibirthBenefit::No, "Ribirth");
+  ExpectNumbersAreIndices(D::RedTresureStatuUp::RedTresureStatuUps, &D::RedTresureStatuUp::No, "RedTresure");
+  ExpectNumbersAreIndices(D::RibirthBenefit::RibirthBenefits, &D::RibirthBenefit::No, "Ribirth");
   ExpectNumbersAreIndices(D::RBarSuccessEff::RBSE, &D::RBarSuccessEff::No, "RBSE");
-  ExpectNumbersAreIndices(D::SpecialBox::SpecialBoxs, &D::SpecialBox::No,
-                          "SpecialBox");
+  ExpectNumbersAreIndices(D::SpecialBox::SpecialBoxs, &D::SpecialBox::No, "SpecialBox");
 }
 
 TEST_F(SkillItemDataTest, GapRowsAreEmptyPlaceholdersAndRealRowsAreNot) {
@@ -131,14 +126,10 @@ TEST_F(SkillItemDataTest, SkillStatsLandInTheirStatSlots) {
     std::array<int, 7> status;
   };
   const Case cases[] = {
-      {&D::SaSkillData::Skills, 0, {0, 0, 0, 0, 0, 20, 0}},
-      {&D::SaSkillData::Skills, 1, {0, 0, 0, 20, 20, 0, 0}},
-      {&D::SaSkillData::Skills, 11, {0, 0, 0, 0, 50, 0, 0}},
-      {&D::SaSkillData::Skills, 12, {10, 0, 0, 0, 0, 0, 0}},
-      {&D::SaSkillData::Skills, 41, {0, 0, 0, 30, 0, 0, 0}},
-      {&D::MiSkillData::Skills, 2, {0, 10, 10, 0, 0, 0, 0}},
-      {&D::MiSkillData::Skills, 22, {0, 0, 0, 0, 0, 0, 20}},
-      {&D::MiSkillData::Skills, 32, {0, 0, 0, 0, 10, 10, 0}},
+      {&D::SaSkillData::Skills, 0, {0, 0, 0, 0, 0, 20, 0}},  {&D::SaSkillData::Skills, 1, {0, 0, 0, 20, 20, 0, 0}},
+      {&D::SaSkillData::Skills, 11, {0, 0, 0, 0, 50, 0, 0}}, {&D::SaSkillData::Skills, 12, {10, 0, 0, 0, 0, 0, 0}},
+      {&D::SaSkillData::Skills, 41, {0, 0, 0, 30, 0, 0, 0}}, {&D::MiSkillData::Skills, 2, {0, 10, 10, 0, 0, 0, 0}},
+      {&D::MiSkillData::Skills, 22, {0, 0, 0, 0, 0, 0, 20}}, {&D::MiSkillData::Skills, 32, {0, 0, 0, 0, 10, 10, 0}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ((*c.table)[c.no].Status, c.status) << c.no;
@@ -173,8 +164,7 @@ TEST_F(SkillItemDataTest, ShownTextsAreExact) {
   };
   const Case cases[] = {
       {sa[40].Explanation, "奥義ゲージがたまると使用可能\n必ず会心になる全体攻撃"},
-      {sa[42].Explanation,
-       "奥義ゲージがたまると使用可能\n居合の構えを取り攻撃を受けると反撃。2ターン回避率+50%"},
+      {sa[42].Explanation, "奥義ゲージがたまると使用可能\n居合の構えを取り攻撃を受けると反撃。2ターン回避率+50%"},
       {sa[1].Explanation, "2ターン速さ,回避が上昇"},
       {sa[22].SkillName, "居合い・崩"},
       {sa[31].AddSkillEffect2, "技回復 +10"},

@@ -13,7 +13,6 @@ namespace {
 
 using Stats = std::array<int, 7>;
 
-
 // The eight starting kinds in their own slots, level 1, rank 0, without options or bonuses.
 class StatusCalTest : public CoreFixture {
  protected:

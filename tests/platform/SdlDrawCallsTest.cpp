@@ -56,7 +56,8 @@ struct SdlDrawCalls : ::testing::Test {
 int Farthest(const std::vector<Uint32>& a, const std::vector<Uint32>& b) {
   int most = 0;
   for (size_t i = 0; i < a.size(); ++i)
-    for (int shift : {0, 8, 16}) most = std::max(most, std::abs(int((a[i] >> shift) & 255) - int((b[i] >> shift) & 255)));
+    for (int shift : {0, 8, 16})
+      most = std::max(most, std::abs(int((a[i] >> shift) & 255) - int((b[i] >> shift) & 255)));
   return most;
 }
 

@@ -318,7 +318,8 @@ TEST_F(FigureDrawTest, ThePartsAtRestAreTheWholeDrawing) {
       Uint32 p = static_cast<Uint32*>(whole->pixels)[y * (whole->pitch / 4) + x];
       Uint32 q = static_cast<Uint32*>(parts->pixels)[y * (parts->pitch / 4) + x];
       int d = 0;
-      for (int shift = 0; shift < 24; shift += 8) d = std::max(d, std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF)));
+      for (int shift = 0; shift < 24; shift += 8)
+        d = std::max(d, std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF)));
       worst = std::max(worst, d);
       off += d > 16;
     }

@@ -380,17 +380,11 @@ TEST_F(SdlRenderTest, OnlyChangedFramesAreDrawn) {
     std::function<void()> make;
   };
   const Change changes[] = {
-      {"a colour",
-       [&] {
-         box->color = {0, 1, 0, 1};
-       }},
+      {"a colour", [&] { box->color = {0, 1, 0, 1}; }},
       {"a position", [&] { box->gameObject().GetComponent<RectTransform>()->anchoredPosition.x += 4; }},
       {"a text", [&] { label->text = "攻撃"; }},
       {"a hidden object", [&] { box->gameObject().SetActive(false); }},
-      {"the background",
-       [&] {
-         w.FindWithTag("MainCamera")->GetComponent<Camera>()->background = {1, 1, 1, 1};
-       }},
+      {"the background", [&] { w.FindWithTag("MainCamera")->GetComponent<Camera>()->background = {1, 1, 1, 1}; }},
       {"the window uncovered", [&] { painter.Invalidate(); }},
   };
   for (const Change& c : changes) {
@@ -426,10 +420,7 @@ TEST_F(SdlRenderTest, FramesDrawnInPartsMakeTheWholePicture) {
   };
   const Change changes[] = {
       {"a moved billboard", [&] { billboard->gameObject().transform.localPosition.x -= 0.3f; }},
-      {"a recoloured box",
-       [&] {
-         box->color = {0, 0, 1, 1};
-       }},
+      {"a recoloured box", [&] { box->color = {0, 0, 1, 1}; }},
       {"a new text", [&] { label->text = "攻撃力"; }},
       {"a bar filling up", [&] { box->fillAmount = 0.6f; }},
       {"a box gone", [&] { box->gameObject().SetActive(false); }},
@@ -485,10 +476,7 @@ TEST_F(SdlRenderTest, KeptSceneryIsRedrawnWhenTheCameraOrTheFieldChanges) {
   const Change changes[] = {
       {"the camera moved", [&] { cam->transform.localPosition.x += 0.25f; }},
       {"the camera moved back", [&] { cam->transform.localPosition.x -= 0.25f; }},
-      {"the field changed",
-       [&] {
-         scenery->color = {0.5f, 0.9f, 0.6f, 1};
-       }},
+      {"the field changed", [&] { scenery->color = {0.5f, 0.9f, 0.6f, 1}; }},
       {"the look weakened", [&] { volume->weight = 0.4f; }},
   };
   for (const Change& c : changes) {

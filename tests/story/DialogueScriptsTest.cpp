@@ -12,9 +12,9 @@ namespace {
 // Who a speaker label belongs to: labels are written per line, so roles are
 // told apart by the label's beginning.
 const std::vector<std::pair<std::string, std::string>> kRoleLabels = {
-    {"samurai", "厳士郎"},  {"miko", "天舞音"},  {"miko", "巫女"},     {"stray samurai", "浪人"},
-    {"kappa", "河童"},      {"child", "子供"},   {"villager", "村人"}, {"statue", "地蔵"},
-    {"oni", "鬼"},          {"man", "男"},       {"hidden", "？？？"}, {"snow child", "雪ん子"},
+    {"samurai", "厳士郎"},  {"miko", "天舞音"}, {"miko", "巫女"},     {"stray samurai", "浪人"},
+    {"kappa", "河童"},      {"child", "子供"},  {"villager", "村人"}, {"statue", "地蔵"},
+    {"oni", "鬼"},          {"man", "男"},      {"hidden", "？？？"}, {"snow child", "雪ん子"},
     {"snow woman", "雪女"}, {"raizyu", "雷獣"}, {"baku", "獏"},       {"tengu", "天狗"},
 };
 
@@ -40,7 +40,10 @@ std::set<int> Range(int a, int b) {
 // The scripts' shapes: line counts, blank and narration lines, and lines per speaker.
 const Shape kShapes[] = {
     {0, 8, {8}, {}, {{"miko", 7}}},
-    {1, 50, {4, 11, 14, 17, 21, 23, 28, 30, 35, 45}, Range(1, 3),
+    {1,
+     50,
+     {4, 11, 14, 17, 21, 23, 28, 30, 35, 45},
+     Range(1, 3),
      {{"samurai", 18}, {"miko", 8}, {"stray samurai", 5}, {"kappa", 4}, {"child", 2}}},
     {2, 14, {}, {}, {{"samurai", 7}, {"miko", 7}}},
     {3, 15, {6}, {}, {{"miko", 5}, {"samurai", 4}, {"villager", 5}}},

@@ -1,21 +1,21 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 #include <string>
 
+#include "battle/BCameraMove.h"
 #include "battle/BEnemyContoroller.h"
-#include "story/BEventSystem.h"
 #include "battle/BMikoController.h"
 #include "battle/BSamuraiController.h"
 #include "battle/BattleController.h"
-#include "battle/BCameraMove.h"
 #include "platform/Camera.h"
-#include "platform/Presentation.h"
-#include "platform/sdl/SdlHost.h"
-#include <SDL.h>
 #include "platform/GameObject.h"
+#include "platform/Presentation.h"
 #include "platform/Ui.h"
+#include "platform/sdl/SdlHost.h"
+#include "story/BEventSystem.h"
 #include "story/Dialogue.h"
 #include "story/EndingCredit.h"
 #include "story/SceneStage.h"
@@ -92,10 +92,9 @@ class StoryScenesTest : public GameFixture {
       PlaySeconds(0.1f);
       if (watch) watch();
     }
-    ADD_FAILURE() << "the scene never handed back: script " << dlg().TxTypeNo << " cue " << dlg().NowTxNo
-                  << " touch " << dlg().DialgueTouchEnable << " panel " << Panel()->activeInHierarchy() << " fade "
-                  << gc().FadeValue << " event " << bc().EventNow << " lines " << lines << " hit "
-                  << [&] {
+    ADD_FAILURE() << "the scene never handed back: script " << dlg().TxTypeNo << " cue " << dlg().NowTxNo << " touch "
+                  << dlg().DialgueTouchEnable << " panel " << Panel()->activeInHierarchy() << " fade " << gc().FadeValue
+                  << " event " << bc().EventNow << " lines " << lines << " hit " << [&] {
                        auto* h = world->input.HitTest(Panel()->GetComponent<RectTransform>()->CanvasRect().center());
                        return h ? h->name : std::string("none");
                      }();
@@ -137,8 +136,7 @@ class StoryScenesTest : public GameFixture {
       auto cam = bc().BCameraMoveScript.lock();
       const bool lit = !gc().FadePanelImage.lock()->gameObject().activeInHierarchy() || gc().FadeValue == 0.f;
       // The line can be read: the cue's locked steps are done.
-      if (!fw.pending || !lit || !Panel()->activeSelf() || !dlg().DialgueTouchEnable || cam->CameraMoveEnable)
-        return;
+      if (!fw.pending || !lit || !Panel()->activeSelf() || !dlg().DialgueTouchEnable || cam->CameraMoveEnable) return;
       fw.pending = false;
       fw.checkedScripts.insert(dlg().TxTypeNo);
       ++fw.checkedRows;
@@ -173,7 +171,7 @@ class StoryScenesTest : public GameFixture {
         all = {std::min(all.x, b.x), std::min(all.y, b.y), std::max(all.z, b.z), std::max(all.w, b.w)};
       if (!row.camera)
         EXPECT_GE(std::max((all.z - all.x) / float(w), (all.w - all.y) / (kPanelTop * float(h))), kFilled)
-          << "the actors span " << all.z - all.x << " x " << all.w - all.y << " of " << w << "x" << h;
+            << "the actors span " << all.z - all.x << " x " << all.w - all.y << " of " << w << "x" << h;
       for (size_t i = 0; i < boxes.size(); ++i)
         for (size_t j = 0; j < boxes.size(); ++j)
           if (i != j && boxes[i].x < boxes[i].z && boxes[j].x < boxes[j].z)
@@ -199,8 +197,8 @@ class StoryScenesTest : public GameFixture {
                       &BattleController::HuuinLight, &BattleController::LastLight, &BattleController::Hibana,
                       &BattleController::EffRevive})
       effects.push_back((bc().*slot).lock().get());
-    for (const char* path : {"EffectBox/EffMiBox/EffHuuin", "EffectBox/EffMiBox/EffPapleSmoke",
-                             "EffectBox/EffSaBox/EffSanZokusei"})
+    for (const char* path :
+         {"EffectBox/EffMiBox/EffHuuin", "EffectBox/EffMiBox/EffPapleSmoke", "EffectBox/EffSaBox/EffSanZokusei"})
       effects.push_back(world->Find(path));
     for (GameObject* e : effects) {
       if (!e) continue;  // gone with its scene's props
@@ -221,18 +219,18 @@ class StoryScenesTest : public GameFixture {
 struct SceneCase {
   int day;
   int timing;
-  int entry;        // the flag the scene writes (and that must be clear before it)
-  int lastScript;   // the script that hands back
+  int entry;       // the flag the scene writes (and that must be clear before it)
+  int lastScript;  // the script that hands back
   bool toRestPanel;
 };
 
 // Every event of a normal run, each from the save of its day.
 constexpr SceneCase kSceneCases[] = {
-      {1, 0, 0, 1, false},    {1, 1, 1, 2, true},     {10, 0, 2, 3, false},   {20, 1, 3, 4, true},
-      {30, 0, 4, 5, false},   {30, 1, 5, 6, true},    {31, 0, 6, 7, false},   {40, 0, 7, 8, false},
-      {50, 1, 8, 9, true},    {60, 0, 9, 10, false},  {60, 1, 10, 11, true},  {61, 0, 11, 12, false},
-      {70, 0, 12, 13, false}, {70, 1, 13, 14, true},  {80, 0, 14, 15, false}, {80, 1, 15, 16, true},
-      {100, 0, 16, 17, false}, {100, 1, 17, 21, true}, {120, 0, 18, 17, false},
+    {1, 0, 0, 1, false},     {1, 1, 1, 2, true},     {10, 0, 2, 3, false},    {20, 1, 3, 4, true},
+    {30, 0, 4, 5, false},    {30, 1, 5, 6, true},    {31, 0, 6, 7, false},    {40, 0, 7, 8, false},
+    {50, 1, 8, 9, true},     {60, 0, 9, 10, false},  {60, 1, 10, 11, true},   {61, 0, 11, 12, false},
+    {70, 0, 12, 13, false},  {70, 1, 13, 14, true},  {80, 0, 14, 15, false},  {80, 1, 15, 16, true},
+    {100, 0, 16, 17, false}, {100, 1, 17, 21, true}, {120, 0, 18, 17, false},
 };
 
 TEST_F(StoryScenesTest, EveryEventPlaysFromItsDaysSaveAndHandsBackWithItsFlagAndNoPropsLeft) {
@@ -258,10 +256,10 @@ TEST_F(StoryScenesTest, EveryEventPlaysFromItsDaysSaveAndHandsBackWithItsFlagAnd
     EXPECT_EQ(RestPanel()->activeSelf(), c.toRestPanel);
     PlaySeconds(0.1f);
     EXPECT_EQ(StageChildren(), stageBefore) << "every prop of the scene is gone";
-    for (auto slot : {&BattleController::Oni, &BattleController::Yukinko, &BattleController::YukiOnna,
-                      &BattleController::Noumin1, &BattleController::Noumin2, &BattleController::Raizyu,
-                      &BattleController::Baku, &BattleController::Tengu, &BattleController::Basket,
-                      &BattleController::TakibiBox})
+    for (auto slot :
+         {&BattleController::Oni, &BattleController::Yukinko, &BattleController::YukiOnna, &BattleController::Noumin1,
+          &BattleController::Noumin2, &BattleController::Raizyu, &BattleController::Baku, &BattleController::Tengu,
+          &BattleController::Basket, &BattleController::TakibiBox})
       if (auto o = (bc().*slot).lock()) EXPECT_FALSE(o->activeInHierarchy()) << o->name;
     EXPECT_EQ(dlg().NowTxNo, 0);
     ExpectStageGivenBack();
@@ -424,8 +422,8 @@ TEST_F(StoryScenesTest, EventExistJudgeFollowsTheTableTheFlagsAndTheMode) {
   };
   const Case cases[] = {
       {1, 0, kNormal, false, 0, true, "OpningMikoEvent", false},
-      {1, 0, kNormal, false, 1, false, "", false},             // a day-1 battle after the opening
-      {1, 1, kNormal, false, 2, false, "", false},             // the rest panel opens directly
+      {1, 0, kNormal, false, 1, false, "", false},  // a day-1 battle after the opening
+      {1, 1, kNormal, false, 2, false, "", false},  // the rest panel opens directly
       {120, 0, kNormal, false, 18, true, "TenguBattleEvent", false},
       {120, 0, kNormal, false, 19, false, "", false},
       {120, 1, kNormal, false, 20, true, "SaHarakiriEvent", false},
@@ -507,8 +505,7 @@ TEST_F(StoryScenesTest, TheCampfireShowsBothHeroesSitting) {
     ++seen;
     for (BaseCharacter* hero : {static_cast<BaseCharacter*>(bc().BSamuraiControllerScript.lock().get()),
                                 static_cast<BaseCharacter*>(bc().BMikoControllerScript.lock().get())})
-      EXPECT_EQ(hero->MyAnimator.lock()->currentState(), "Sit") << hero->gameObject().name << " line "
-                                                                << dlg().NowTxNo;
+      EXPECT_EQ(hero->MyAnimator.lock()->currentState(), "Sit") << hero->gameObject().name << " line " << dlg().NowTxNo;
   };
   TapThrough(1);
   EXPECT_GE(seen, 20) << "the campfire's lines were seen";
@@ -597,11 +594,11 @@ TEST_F(StoryScenesTest, AStoryPropNeverCountsAsAnEnemy) {
   auto oni = bc().Oni.lock();
   ASSERT_TRUE(oni);
   EXPECT_EQ(oni->GetComponent<BEnemyContoroller>(), nullptr);
-  EXPECT_TRUE(bc().EnemyControllerList.empty() || std::none_of(bc().EnemyControllerList.begin(),
-                                                               bc().EnemyControllerList.end(), [&](auto& e) {
-                                                                 auto p = e.lock();
-                                                                 return p && &p->gameObject() == oni.get();
-                                                               }));
+  EXPECT_TRUE(bc().EnemyControllerList.empty() ||
+              std::none_of(bc().EnemyControllerList.begin(), bc().EnemyControllerList.end(), [&](auto& e) {
+                auto p = e.lock();
+                return p && &p->gameObject() == oni.get();
+              }));
 }
 
 }  // namespace

@@ -69,7 +69,8 @@ bool Uncovered(const SDL_FRect& a, const SDL_FRect& b, SDL_FRect& strip) {
   const float ax1 = a.x + a.w, ay1 = a.y + a.h, bx1 = b.x + b.w, by1 = b.y + b.h;
   const bool left = a.x == b.x, right = ax1 == bx1, top = a.y == b.y, bottom = ay1 == by1;
   if (top && bottom && (left || right)) {
-    const float x0 = left ? std::min(ax1, bx1) : std::min(a.x, b.x), x1 = left ? std::max(ax1, bx1) : std::max(a.x, b.x);
+    const float x0 = left ? std::min(ax1, bx1) : std::min(a.x, b.x),
+                x1 = left ? std::max(ax1, bx1) : std::max(a.x, b.x);
     strip = {x0, a.y, x1 - x0, a.h};
     return true;
   }

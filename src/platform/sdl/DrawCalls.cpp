@@ -84,8 +84,7 @@ SDL_Texture* DrawCalls::Prepared(SDL_Texture* texture, const SDL_Rect* src, cons
 // size it is drawn at: the copy drawn plain adds (or blends) just what the tinted
 // texture would.
 SDL_Texture* DrawCalls::MakeCopy(const CopyKey& key) {
-  SDL_Texture* t =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, key.outW, key.outH);
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, key.outW, key.outH);
   if (!t) return nullptr;
   SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
   SDL_ScaleMode mode = SDL_ScaleModeLinear;
@@ -147,8 +146,7 @@ void DrawCalls::EndFrame() {
   while (pixels_ > kCopyBudgetPixels) {
     auto oldest = copies_.end();
     for (auto it = copies_.begin(); it != copies_.end(); ++it)
-      if (it->second.texture && (oldest == copies_.end() || it->second.lastUsed < oldest->second.lastUsed))
-        oldest = it;
+      if (it->second.texture && (oldest == copies_.end() || it->second.lastUsed < oldest->second.lastUsed)) oldest = it;
     // What this frame drew stays, whatever it costs.
     if (oldest == copies_.end() || oldest->second.lastUsed == frame_) break;
     Drop(oldest);

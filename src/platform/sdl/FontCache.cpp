@@ -148,7 +148,7 @@ bool FontCache::Map() {
   if (!mapTried_) {
     mapTried_ = true;
     const int fd = open(file_->path.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat st {};
+    struct stat st{};
     if (fd >= 0 && fstat(fd, &st) == 0 && st.st_size > 0 && st.st_size < (1ll << 31)) {
       void* p = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
       if (p != MAP_FAILED) mapped_ = p, mappedSize_ = size_t(st.st_size);

@@ -20,7 +20,8 @@ float Jitter(int i, float salt) {
 
 Burst ParticleBurst(const ParticleSystem& ps, SDL_FPoint centre, float radius) {
   float duration = std::max(ps.duration, 0.01f);
-  float t = ps.loop || ps.hold ? std::fmod(ps.playTime, duration) / duration : std::clamp(ps.playTime / duration, 0.f, 1.f);
+  float t =
+      ps.loop || ps.hold ? std::fmod(ps.playTime, duration) / duration : std::clamp(ps.playTime / duration, 0.f, 1.f);
   Color c = ps.color;
   c.a *= 1.f - 0.8f * t;
   float spread = radius * (0.15f + 0.85f * t);

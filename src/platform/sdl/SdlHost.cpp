@@ -84,20 +84,32 @@ std::string KeyName(SDL_Keycode key) {
   if (key >= SDLK_a && key <= SDLK_z) return std::string(1, char('A' + (key - SDLK_a)));
   if (key >= SDLK_0 && key <= SDLK_9) return std::string(1, char('0' + (key - SDLK_0)));
   switch (key) {
-    case SDLK_SPACE: return "Space";
+    case SDLK_SPACE:
+      return "Space";
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return "Return";
-    case SDLK_TAB: return "Tab";
-    case SDLK_BACKSPACE: return "Backspace";
+    case SDLK_KP_ENTER:
+      return "Return";
+    case SDLK_TAB:
+      return "Tab";
+    case SDLK_BACKSPACE:
+      return "Backspace";
     case SDLK_ESCAPE:
-    case SDLK_AC_BACK: return "Escape";  // Android's back button
-    case SDLK_F11: return "F11";
-    case SDLK_F12: return "F12";
-    case SDLK_UP: return "Up";
-    case SDLK_DOWN: return "Down";
-    case SDLK_LEFT: return "Left";
-    case SDLK_RIGHT: return "Right";
-    default: return {};
+    case SDLK_AC_BACK:
+      return "Escape";  // Android's back button
+    case SDLK_F11:
+      return "F11";
+    case SDLK_F12:
+      return "F12";
+    case SDLK_UP:
+      return "Up";
+    case SDLK_DOWN:
+      return "Down";
+    case SDLK_LEFT:
+      return "Left";
+    case SDLK_RIGHT:
+      return "Right";
+    default:
+      return {};
   }
 }
 
@@ -416,8 +428,9 @@ int RunWindow(World& world, const HostOptions& o, const std::function<void()>& a
     return 1;
   }
   if (!DisplayFound()) {
-    std::fprintf(stderr, "kagura: cannot open a window: no display found (DISPLAY and WAYLAND_DISPLAY are not set); "
-                         "--headless plays without one\n");
+    std::fprintf(stderr,
+                 "kagura: cannot open a window: no display found (DISPLAY and WAYLAND_DISPLAY are not set); "
+                 "--headless plays without one\n");
     SDL_QuitSubSystem(kVideo);
     return 1;
   }

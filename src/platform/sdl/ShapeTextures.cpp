@@ -16,8 +16,7 @@ constexpr int kSamples = 4;
 }  // namespace
 
 ShapeTextures::~ShapeTextures() {
-  for (auto& [key, e] : entries_)
-    draw_.Destroy(e.texture);
+  for (auto& [key, e] : entries_) draw_.Destroy(e.texture);
 }
 
 void ShapeTextures::EndFrame() {
@@ -105,10 +104,8 @@ bool ShapeTextures::RoundBox(const SDL_FRect& box, float radius, float thickness
   // A piece of its own for each corner, as a flipped copy takes a slow path there.
   const int ring = int(std::lround(thickness * 4.f));
   const Piece pieces[4] = {Piece::TopLeft, Piece::TopRight, Piece::BottomLeft, Piece::BottomRight};
-  const SDL_FRect corners[4] = {{r.x, r.y, k, k},
-                                {r.x + r.w - k, r.y, k, k},
-                                {r.x, r.y + r.h - k, k, k},
-                                {r.x + r.w - k, r.y + r.h - k, k, k}};
+  const SDL_FRect corners[4] = {
+      {r.x, r.y, k, k}, {r.x + r.w - k, r.y, k, k}, {r.x, r.y + r.h - k, k, k}, {r.x + r.w - k, r.y + r.h - k, k, k}};
   SDL_Texture* ts[4];
   for (int i = 0; i < 4; ++i)
     if (!(ts[i] = Get(pieces[i], q, q, ring))) return false;

@@ -15,15 +15,15 @@ namespace {
 // The text and every part of its style that changes its picture, the decimal ones to the
 // precision that shows. Built every frame for every text, so raw bytes, not printed.
 std::string Key(const std::string& text, const TextStyle& s) {
-  const long parts[] = {s.size,
-                        std::lround(double(s.scale) * 1e4),
-                        long(s.color.R8()) << 16 | long(s.color.G8()) << 8 | long(s.color.B8()),
-                        std::lround(double(s.boxWidth) * 10.0),
-                        long(s.alignment),
-                        std::lround(double(s.lineSpacing) * 1e3),
-                        long(s.bold),
-                        long(s.outline.R8()) << 24 | long(s.outline.G8()) << 16 | long(s.outline.B8()) << 8 |
-                            long(s.outline.A8())};
+  const long parts[] = {
+      s.size,
+      std::lround(double(s.scale) * 1e4),
+      long(s.color.R8()) << 16 | long(s.color.G8()) << 8 | long(s.color.B8()),
+      std::lround(double(s.boxWidth) * 10.0),
+      long(s.alignment),
+      std::lround(double(s.lineSpacing) * 1e3),
+      long(s.bold),
+      long(s.outline.R8()) << 24 | long(s.outline.G8()) << 16 | long(s.outline.B8()) << 8 | long(s.outline.A8())};
   std::string key;
   key.reserve(text.size() + sizeof parts);
   key.append(reinterpret_cast<const char*>(parts), sizeof parts);

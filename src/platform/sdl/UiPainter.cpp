@@ -279,7 +279,7 @@ void UiPainter::DrawToggle(const Toggle& toggle, const SDL_FRect& rect) {
   Color tint = toggle.interactable ? Color{} : kDisabledTint;
   Fill(Sprite::Shape::RoundRect, box, Multiply(kKnob, tint));
   Add(SnappedOp(DrawOp::Kind::Stroke, Sprite::Shape::RoundRect, box, std::max(1.f, side * 0.08f),
-              Multiply(kCheck, tint)));
+                Multiply(kCheck, tint)));
   if (!toggle.isOn()) return;
   auto at = [&](float u, float v) { return SDL_FPoint{box.x + box.w * u, box.y + box.h * v}; };
   float width = std::max(2.f, side * 0.14f);

@@ -120,7 +120,8 @@ void WorldPainter::DrawParticles(const Item& item, std::vector<GlowSpot>& glow) 
   for (const BurstDot& dot : burst.dots) shapes_.Fill(Sprite::Shape::Circle, dot.rect, dot.color);
   constexpr float kLit = 0.55f;
   const SDL_FRect& r = burst.ring;
-  glow.push_back({{r.x + r.w * (1.f - kLit) * 0.5f, r.y + r.h * (1.f - kLit) * 0.5f, r.w * kLit, r.h * kLit}, burst.color});
+  glow.push_back(
+      {{r.x + r.w * (1.f - kLit) * 0.5f, r.y + r.h * (1.f - kLit) * 0.5f, r.w * kLit, r.h * kLit}, burst.color});
 }
 
 }  // namespace kagura

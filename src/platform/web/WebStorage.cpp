@@ -19,9 +19,12 @@ std::function<void(WebFlush)>& FlushListener() {
 // tab does, 2 the browser gave no storage.
 Storage::Claim PageClaim() {
   switch (EM_ASM_INT({ return Module.kaguraStorage.state(); })) {
-    case 0: return Storage::Claim::Ready;
-    case 1: return Storage::Claim::Busy;
-    default: return Storage::Claim::Unusable;
+    case 0:
+      return Storage::Claim::Ready;
+    case 1:
+      return Storage::Claim::Busy;
+    default:
+      return Storage::Claim::Unusable;
   }
 }
 
@@ -40,6 +43,7 @@ void ConnectWebStorage(Storage* storage, std::function<void(WebFlush)> flushed) 
 extern "C" EMSCRIPTEN_KEEPALIVE void kagura_web_flushed(int outcome) {
   auto& listener = kagura::FlushListener();
   if (!listener) return;
-  listener(outcome == 0 ? kagura::WebFlush::Written
-                        : outcome == 1 ? kagura::WebFlush::QuotaExceeded : kagura::WebFlush::Failed);
+  listener(outcome == 0   ? kagura::WebFlush::Written
+           : outcome == 1 ? kagura::WebFlush::QuotaExceeded
+                          : kagura::WebFlush::Failed);
 }
