@@ -531,6 +531,17 @@ Routine SceneStage::Closing(std::vector<StageSlot> destroyed, std::vector<StageS
   co_await CloseLight(beforeDrop);
 }
 
+Routine SceneStage::SealedGoes(StageSlot sealed) {
+  Sound(SoundList::Battle, 14);
+  StopMusic();
+  co_await Wait(0.4f);
+  DestroyProp(sealed);
+  co_await Wait(1.f);
+  StopHeroEffect("EffMiBox/EffHuuin");
+  co_await Wait(1.f);
+  Trigger(kMi, "ReturnBattleIdle");
+}
+
 Routine RunCue(SceneStage& s, std::span<const CueStep> table) {
   const int cue = s.Cue();
   for (const CueStep& row : table)

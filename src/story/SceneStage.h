@@ -201,6 +201,9 @@ class SceneStage {
   // The whole closing before the hand-back: dark, the scene's props destroyed and its
   // scenery hidden, the line-up, and light again.
   Routine Closing(std::vector<StageSlot> destroyed = {}, std::vector<StageSlot> hidden = {}, float beforeDrop = 1.f);
+  // A sealed youkai goes: the seal's sound, the music stops, the youkai is destroyed, the
+  // shrine maiden's seal effect stops and she stands back to her battle idle.
+  Routine SealedGoes(StageSlot sealed);
 
  private:
   Animator* AnimatorOf(GameObject* o) const;

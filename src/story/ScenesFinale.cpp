@@ -232,14 +232,7 @@ Routine RampageTheTenguGoes(SceneStage& s) {
   s.EffectColour(kLastLight, kLastLightColour);
   s.PlayEffect(kLastLight);
   s.StopEffect(kHuuinLight);
-  s.Sound(SoundList::Battle, 14);
-  s.StopMusic();
-  co_await Wait(0.4f);
-  s.DestroyProp(&BC::Tengu);
-  co_await Wait(1.f);
-  s.StopHeroEffect("EffMiBox/EffHuuin");
-  co_await Wait(1.f);
-  s.Trigger(kMi, "ReturnBattleIdle");
+  co_await s.SealedGoes(&BC::Tengu);
   co_await Wait(0.5f);
   s.Advance();
 }

@@ -59,14 +59,7 @@ Routine LastSealTheTenguGoesAndSheFalls(SceneStage& s) {
   s.EffectAt(kLastLight, {0.096f, 0.37f, -1.06f});
   s.PlayEffect(kLastLight);
   s.StopEffect(kHuuinLight);
-  s.Sound(SoundList::Battle, 14);
-  s.StopMusic();
-  co_await Wait(0.4f);
-  s.DestroyProp(&BC::Tengu);
-  co_await Wait(1.f);
-  s.StopHeroEffect("EffMiBox/EffHuuin");
-  co_await Wait(1.f);
-  s.Trigger(kMi, "ReturnBattleIdle");
+  co_await s.SealedGoes(&BC::Tengu);
   co_await Wait(1.f);
   s.Sound(SoundList::Battle, 15);
   co_await Wait(0.2f);

@@ -559,14 +559,7 @@ Routine OniSealTheOniGoes(SceneStage& s) {
   s.Lock();
   s.PlayChild(kOni, "LastLight");
   s.StopChild(kOni, "HuuinLight");
-  s.Sound(SoundList::Battle, 14);
-  s.StopMusic();
-  co_await Wait(0.4f);
-  s.DestroyProp(&BC::Oni);
-  co_await Wait(1.f);
-  s.StopHeroEffect("EffMiBox/EffHuuin");
-  co_await Wait(1.f);
-  s.Trigger(kMi, "ReturnBattleIdle");
+  co_await s.SealedGoes(&BC::Oni);
   co_await Wait(0.5f);
   s.Advance();
 }

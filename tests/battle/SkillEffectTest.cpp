@@ -89,15 +89,7 @@ TEST_F(SkillEffect, EveryBlowLandsWhileItsSkillsEffectShows) {
       hero.NowHp = hero.Status[0] / 2;
       bc->WazaVal = 100;
       Ready(s.samurai, slot);
-      bc->TargetObj = foes[0]->gameObject().handle();
-      bc->MainBattleSituation = s.samurai ? BattleSituation::SamuraiTurn : BattleSituation::MikoTurn;
-      if (hero.ATKMovePosition == ATKPosition::Target)
-        hero.ForTargetMove();
-      else if (hero.ATKMovePosition == ATKPosition::All)
-        hero.AllTargetMove();
-      else
-        hero.NoMove();
-      hero.CharcterSituation = Situation::Move;
+      Launch(hero, &foes[0]->gameObject());
       if (Stance(s)) {
         PlaySeconds(2.5f);
         ASSERT_TRUE(sa->IaiStance);

@@ -55,6 +55,11 @@ class SkillStage : public CombatStage {
   }
   // The move the battle starts for a prepared action, then the action to its end.
   void Play(BaseCharacter& hero, GameObject* target, float seconds) {
+    Launch(hero, target);
+    PlaySeconds(seconds);
+  }
+  // The move the battle starts for a prepared action, left to the caller to play.
+  void Launch(BaseCharacter& hero, GameObject* target) {
     bc->TargetObj = target ? target->handle() : Ref<GameObject>{};
     bc->MainBattleSituation = hero.IsSamurai() ? BattleSituation::SamuraiTurn : BattleSituation::MikoTurn;
     if (hero.ATKMovePosition == ATKPosition::Target)
@@ -64,7 +69,6 @@ class SkillStage : public CombatStage {
     else
       hero.NoMove();
     hero.CharcterSituation = Situation::Move;
-    PlaySeconds(seconds);
   }
   // Attack a, defence 0, no critical and no evasion, level 1: a hit of ratio r takes
   // (int)(spread x r / 100 x a x 1.01).
