@@ -90,7 +90,10 @@ SpriteRef BackdropUnderLight(const SpriteRef& base, Color light) {
 
 void BackdropLight::LateUpdate() {
   const Color light = Stepped(LightTint(world()));
-  const std::vector<GameObject*> backs = world().FindGameObjectsWithTag("BattleBackdrop");
+  // The backdrop's copies are this stage root's own children: no walk of the whole tree a frame.
+  std::vector<GameObject*> backs;
+  for (auto& child : gameObject().children())
+    if (child->activeSelf() && !child->destroying() && child->tag == "BattleBackdrop") backs.push_back(child.get());
   // A picture the battle set (a field's own) is the base for the light now.
   bool fresh = false;
   for (GameObject* back : backs)
