@@ -18,18 +18,6 @@ namespace kagura {
 
 namespace {
 
-using Self = BEnemyContoroller;
-constexpr EnemySound Enemy(int i) { return {EnemySound::List::Enemy, i}; }
-constexpr EnemySound Chara(int i) { return {EnemySound::List::Chara, i}; }
-constexpr glm::vec3 kAllSpot{0.3f, 0.f, -1.7f};
-constexpr glm::vec3 kNoOffset{0.f};
-// Where the aimed effects sit on a hero: the iron rat's bite over his chest, the wisps and haze beside his head.
-constexpr glm::vec3 kAtTheWound{0.f, 0.73f, 0.f};
-constexpr glm::vec3 kBeside{0.3f, 1.f, -0.3f};
-// The two kinds that strike both heroes stand between them.
-constexpr glm::vec3 kSweepSpot{0.f, 0.f, -2.6f};
-constexpr glm::vec3 kSlamSpot{0.f, 0.f, -2.4f};
-
 // A float truncated toward zero, safe for values beyond int.
 int Trunc(float v) {
   if (std::isnan(v)) return 0;
@@ -39,73 +27,6 @@ int Trunc(float v) {
 }
 
 }  // namespace
-
-const std::vector<EnemyKindData>& BEnemyContoroller::Kinds() {
-  // name, speaker, HP, attack, defence, speed, break;
-  // the normal attack: to the hit, sound, after it, glides home; its effect at the hero: name, offset, lead;
-  // the all-target spot; decision routine, attack dispatcher.
-  // clang-format off
-  static const std::vector<EnemyKindData> kinds = {
-      {"Kappahumanoid", "河童", 1.f, 1.f, 1.f, 1.f, 2.f,  //
-       0.5f, Enemy(1), 0.5f, false, nullptr, kNoOffset, 0.f, kAllSpot, &Self::KappaSkilldeceide, &Self::KappaATK},
-      {"KarakasaObake", "", 1.f, 0.8f, 1.f, 1.f, 1.25f,  //
-       0.8f, Enemy(0), 0.5f, true, nullptr, kNoOffset, 0.f, kSweepSpot, &Self::KasaSkilldeceide, &Self::KasaATK},
-      {"Kamaitati", "", 1.2f, 1.2f, 1.f, 1.3f, 1.5f,  //
-       0.6f, Chara(0), 0.5f, false, nullptr, kNoOffset, 0.f, kAllSpot, &Self::KamaitatiSkilldeceide,
-       &Self::KamaitatiATK},
-      {"Dog", "", 0.8f, 1.f, 1.f, 1.3f, 1.25f,  //
-       0.4f, Enemy(2), 0.5f, false, nullptr, kNoOffset, 0.f, kAllSpot, &Self::DogSkilldeceide, &Self::DogATK},
-      {"Yukiotoko", "", 1.2f, 1.3f, 1.f, 0.8f, 2.f,  //
-       0.5f, Enemy(0), 0.5f, false, nullptr, kNoOffset, 0.f, kSlamSpot, &Self::YOSkilldeceide, &Self::YOATK},
-      {"Rokurokubi", "", 1.5f, 1.f, 1.f, 1.f, 1.f,  //
-       0.4f, Enemy(0), 0.5f, false, nullptr, kNoOffset, 0.f, kAllSpot, &Self::RokSkilldeceide, &Self::RokATK},
-      {"Inugami", "", 1.f, 1.25f, 1.f, 1.2f, 2.f,  //
-       0.7f, Chara(15), 0.5f, false, "Sander", kNoOffset, 0.7f, kAllSpot, &Self::IGSkilldeceide, &Self::IGATK},
-      {"Tesso", "", 0.9f, 1.2f, 0.9f, 1.2f, 1.8f,  //
-       0.6f, Chara(17), 0.5f, false, "EffShouKon", kAtTheWound, 0.4f, kAllSpot, &Self::TessoSkilldeceide,
-       &Self::TessoATK},
-      {"Yuurei", "", 1.4f, 1.f, 1.f, 1.f, 3.f,  //
-       0.4f, Enemy(0), 0.6f, true, nullptr, kNoOffset, 0.f, kAllSpot, &Self::YuureiSkilldeceide, &Self::YuureiATK},
-      {"Nurarihyon", "", 1.f, 1.8f, 1.f, 0.7f, 1.25f,  //
-       0.4f, Enemy(0), 0.5f, false, nullptr, kNoOffset, 0.f, kAllSpot, &Self::NuraSkilldeceide, &Self::NuraATK},
-      {"Hannya", "", 1.3f, 1.1f, 0.8f, 1.1f, 1.8f,  //
-       0.4f, Chara(0), 0.5f, false, nullptr, kNoOffset, 0.f, kAllSpot, &Self::HannyaSkilldeceide, &Self::HannyaATK},
-      {"ChoutinObake", "", 0.9f, 0.9f, 0.9f, 0.9f, 2.f,  //
-       0.4f, Enemy(0), 0.6f, true, nullptr, kNoOffset, 0.f, kAllSpot, &Self::ChotinSkilldeceide, &Self::ChotinATK},
-      {"HitotumeKozou", "", 1.3f, 1.3f, 0.7f, 1.3f, 2.5f,  //
-       0.6f, Enemy(0), 0.5f, false, nullptr, kNoOffset, 0.f, kAllSpot, &Self::HitotumeKozouSkilldeceide,
-       &Self::HitotumeKozouATK},
-      {"Fox", "", 1.f, 0.8f, 0.8f, 1.4f, 2.f,  //
-       0.3f, Enemy(0), 0.5f, false, nullptr, kNoOffset, 0.f, kAllSpot, &Self::FoxSkilldeceide, &Self::FoxATK},
-      // Youko's soul wisps gather for 0.8 s after the effect starts; Baku's haze starts 0.2 s before its hit.
-      {"Youko", "", 2.5f, 1.2f, 1.2f, 1.2f, 2.5f,  //
-       2.f, Chara(18), 0.5f, false, "EffTamashiOkuri", kBeside, 0.7f, kAllSpot, &Self::YoukoSkilldeceide,
-       &Self::YoukoATK},
-      {"Oni", "鬼", 10.f, 1.8f, 1.f, 1.f, 5.f,  //
-       0.3f, Enemy(0), 0.5f, false, nullptr, kNoOffset, 0.f, kAllSpot, &Self::OniSkilldeceide, &Self::OniATK},
-      {"Yukinko", "雪ん子", 8.5f, 1.2f, 0.8f, 1.f, 3.5f,  //
-       0.9f, Chara(22), 0.6f, false, "EffIce", kNoOffset, 0.7f, kAllSpot, &Self::YukinkoSkilldeceide,
-       &Self::YukinkoATK},
-      {"Yukionna", "雪女", 10.5f, 1.2f, 2.f, 1.f, 5.f,  //
-       0.9f, Chara(22), 0.6f, false, "EffIce3", kNoOffset, 0.7f, kAllSpot, &Self::YukionnaSkilldeceide,
-       &Self::YukionnaATK},
-      // Raizyuu's normal attack is two blows, each `strikeDelay` after the last.
-      {"Raizyuu", "雷獣", 9.5f, 1.5f, 1.2f, 1.6f, 4.f,  //
-       0.5f, Enemy(0), 0.5f, false, nullptr, kNoOffset, 0.f, kAllSpot, &Self::RaizyuuSkilldeceide, &Self::RaizyuuATK},
-      {"Baku", "バク", 11.f, 1.5f, 1.4f, 1.2f, 4.5f,  //
-       0.9f, Chara(1), 0.6f, false, "EffMoyaPaple", kBeside, 0.7f, kAllSpot, &Self::BakuSkilldeceide, &Self::BakuATK},
-      {"UsiwakaTengu", "天狗", 12.f, 1.6f, 1.5f, 1.2f, 5.f,  //
-       0.3f, Chara(0), 0.6f, false, nullptr, kNoOffset, 0.f, kAllSpot, &Self::UshiSkilldeceide, &Self::UshiATK},
-  };
-  // clang-format on
-  return kinds;
-}
-
-const EnemyKindData* BEnemyContoroller::FindKind(const std::string& objectName) {
-  for (const EnemyKindData& k : Kinds())
-    if (objectName == k.name) return &k;
-  return nullptr;
-}
 
 void BEnemyContoroller::Start() { EnemyStart(); }
 
@@ -130,12 +51,12 @@ void BEnemyContoroller::EnemyStart() {
   PowerUpValForEType = EnemyType == 1 || EnemyType == 3 ? 1.2f : 1.f;
   // 5, 6. The base, then the kind's own numbers and routines.
   MonsterStatusCal(1.f, 1.f, 1.f, 1.f, 2.f);
-  kind_ = FindKind(gameObject().name);
-  if (kind_) {
-    MonsterStatusCal(kind_->hp, kind_->atk, kind_->def, kind_->speed, kind_->breakk);
-    AllTargetPosition = kind_->allTargetPosition;
-    if (auto decide = kind_->decide) SkillDecide = [this, decide] { (this->*decide)(); };
-    if (auto attack = kind_->attack) ATKAction = [this, attack] { (this->*attack)(); };
+  if (const EnemyKindData* kind = FindKind(gameObject().name)) {
+    kind_ = int(kind - Kinds().data());
+    MonsterStatusCal(kind->hp, kind->atk, kind->def, kind->speed, kind->breakk);
+    AllTargetPosition = kind->allTargetPosition;
+    if (auto decide = kind->decide) SkillDecide = [this, decide] { (this->*decide)(); };
+    if (auto attack = kind->attack) ATKAction = [this, attack] { (this->*attack)(); };
   }
   // 7. Current stats from the base, full gauges, and the threshold grows by the speed.
   Status = EquipStatus;

@@ -5,10 +5,12 @@
 // each kind decides its action and plays it out with its own routines.
 #include <functional>
 #include <glm/vec3.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "battle/BaseCharacter.h"
+#include "platform/Color.h"
 #include "platform/Presentation.h"
 
 namespace kagura {
@@ -22,36 +24,59 @@ struct EnemySound {
   int index;
 };
 
-// What is particular to one kind of youkai: its numbers, its normal attack's
-// timing, sound and effect, where it stands to strike both heroes, and its own
-// decision routine and attack dispatcher.
+// One effect a kind's routines play: its colour, size (world units), seconds of one play,
+// and where it waits until a routine places it at a hero: at its body, or (for the effects
+// that are only found and played) over the heroes.
+struct EnemyEffectLook {
+  const char* name;
+  Color color;
+  float size;
+  float duration;
+  bool overTheHeroes = false;
+};
+
+// Everything particular to one kind of youkai, in one row that the battle, its
+// templates and its looks all read: its numbers, its normal attack's timing, sound
+// and effect, where it stands to strike both heroes, its decision routine and attack
+// dispatcher, and how it is drawn. Rows are written with designated fields; a field
+// without a default must be given, or the row does not compile.
 struct EnemyKindData {
-  const char* name;         // the object name, "Enemy/" + name is its resource
-  const char* displayName;  // its speaker name in the story, or ""
+  const char* name;              // the object name; "Enemy/" + name is its resource, art/figures/<name>.svg its drawing
+  const char* displayName = "";  // its speaker name in the story
   float hp, atk, def, speed, breakk;
   // The normal attack: seconds from "NATK" to the hit, the sound of the hit, seconds
   // after it before going home, and whether it glides home (no "Return" motion).
   float strikeDelay;
   EnemySound sound;
-  float afterHit;
-  bool glideBack;
+  float afterHit = 0.5f;
+  bool glideBack = false;
   // A kind that strikes from afar: its effect at the hero (name, offset), started
   // `effectLead` seconds after "NATK"; the hit follows at `strikeDelay`.
-  const char* effect;
-  glm::vec3 effectOffset;
-  float effectLead;
+  const char* effect = nullptr;
+  glm::vec3 effectOffset{0.f};
+  float effectLead = 0.f;
   // Where the kind stands for an attack on both heroes.
-  glm::vec3 allTargetPosition;
+  glm::vec3 allTargetPosition{0.3f, 0.f, -1.7f};
+  // Its own routines, or a shared shape's (`RunUpSkilldeceide` with `StrikeATK`,
+  // `AimSkilldeceide` with `AimedStrikeATK`).
   void (BEnemyContoroller::*decide)();
   void (BEnemyContoroller::*attack)();
+  // How it is drawn: its world height (bosses stand taller), the effects its routines
+  // play, and the glow of a charge (only the kinds that charge).
+  float height = 2.2f;
+  std::vector<EnemyEffectLook> effects{};
+  std::optional<Color> chargeGlow{};
 };
 
 class BEnemyContoroller : public BaseCharacter {
  public:
-  // The 21 kinds, in the order the set-up tests the object name.
+  // The kinds, in the order the set-up tests the object name (EnemyKinds.cpp). The table
+  // is built once and never changes, so its rows live, unmoved, as long as the program.
   static const std::vector<EnemyKindData>& Kinds();
   // The kind of that object name, or nullptr.
   static const EnemyKindData* FindKind(const std::string& objectName);
+  // The kind a table names; a name that is no kind throws, so a misspelt table fails at once.
+  static const EnemyKindData& KindNamed(const std::string& name);
 
   void Start() override;
   // The floating canvas faces the battle camera.
@@ -67,7 +92,8 @@ class BEnemyContoroller : public BaseCharacter {
 
   // The hero chosen this turn, or nullptr (none chosen, or gone).
   BaseCharacter* TargetHero() const;
-  const EnemyKindData* Kind() const { return kind_; }
+  // Its row, or nullptr for an object name outside the table.
+  const EnemyKindData* Kind() const;
 
   // --- fields, in declaration order
   Ref<GameObject> ECanvas;
@@ -88,6 +114,12 @@ class BEnemyContoroller : public BaseCharacter {
   bool TameTurn = false;
 
   // --- the kinds' decision routines and attack dispatchers
+  // The shared shapes, for a kind with no routines of its own: runs up for a blow, or
+  // aims its effect at the hero from where it stands (EnemySingleAttacks.cpp).
+  void RunUpSkilldeceide();
+  void StrikeATK();
+  void AimSkilldeceide();
+  void AimedStrikeATK();
   // Single attack (EnemySingleAttacks.cpp).
   void KappaSkilldeceide();
   void KappaATK();
@@ -213,7 +245,9 @@ class BEnemyContoroller : public BaseCharacter {
   // A turn that has nothing to do ends at once, so the battle carries on.
   void SkipTurn();
 
-  const EnemyKindData* kind_ = nullptr;
+  // Its row's place in `Kinds()`, -1 for none; a place rather than a pointer, though the
+  // rows never move, so nothing kept across frames points into the table.
+  int kind_ = -1;
   Ref<BaseCharacter> targetHero_;
   bool setUp_ = false;
 };

@@ -47,6 +47,13 @@ Routine BEnemyContoroller::AimedStrikeFunk() {
   GoHome(k->glideBack);
 }
 
+// --- the shapes as routines, for a kind with none of its own
+
+void BEnemyContoroller::RunUpSkilldeceide() { SingleAttackDecide(&BEnemyContoroller::RunUp); }
+void BEnemyContoroller::StrikeATK() { StartCoroutine(&BEnemyContoroller::StrikeFunk); }
+void BEnemyContoroller::AimSkilldeceide() { SingleAttackDecide(&BEnemyContoroller::StayAndAim); }
+void BEnemyContoroller::AimedStrikeATK() { StartCoroutine(&BEnemyContoroller::AimedStrikeFunk); }
+
 // --- the kinds of the blow after running up
 
 void BEnemyContoroller::KappaSkilldeceide() { SingleAttackDecide(&BEnemyContoroller::RunUp); }

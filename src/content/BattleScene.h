@@ -13,13 +13,11 @@ class BattleController;
 
 // Builds the scene "Battle" (registered by RegisterScenes).
 void BuildBattleScene(World& w);
-// The youkai templates "Enemy/<Kind>" for the 21 kinds, once per world.
+// The youkai templates "Enemy/<Kind>", one for each row of the kinds table, once per world.
 void RegisterBattleResources(World& w);
 // The picture of a figure ("Samurai", "Miko", a youkai kind, a villager…) in colour
 // variant 0..2: its drawing, or a plain shape with a glyph while it has none.
 SpriteRef FigureSprite(const std::string& figure, int variant = 0);
-// The youkai kinds drawn taller than the rest.
-std::vector<std::string> TallKinds();
 // A backdrop ("Forest", "SnowField", "Village", "RiverBridge", "AllBlack").
 SpriteRef BackdropSprite(const std::string& name);
 

@@ -58,19 +58,6 @@ SpriteRef SvgSprite(const std::string& name, std::string_view svg, int variant) 
   return MakeSprite(s);
 }
 
-// World heights of the youkai; bosses stand taller.
-const std::map<std::string, float>& Heights() {
-  static const std::map<std::string, float> tall = {{"Oni", 3.3f},       {"Yukinko", 2.6f}, {"Yukionna", 3.2f},
-                                                    {"Raizyuu", 3.1f},   {"Baku", 3.3f},    {"UsiwakaTengu", 3.4f},
-                                                    {"Rokurokubi", 2.6f}};
-  return tall;
-}
-
-float FigureHeight(const std::string& kind) {
-  auto it = Heights().find(kind);
-  return it == Heights().end() ? 2.2f : it->second;
-}
-
 // Shows the youkai's colour variant: its picture follows EnemyColor.
 class FigureVariant : public Component {
  public:
@@ -112,10 +99,10 @@ SpriteRenderer* Picture(GameObject* o, SpriteRef sprite, glm::vec2 size, glm::ve
   return r;
 }
 
-GameObject* EnemyTemplate(World& w, GameObject* parent, const std::string& kind) {
-  const float h = FigureHeight(kind);
-  auto* root = w.CreateObject(kind, parent);
-  Picture(root, FigureSprite(kind, 0), {h, h});
+GameObject* EnemyTemplate(World& w, GameObject* parent, const EnemyKindData& kind) {
+  const float h = kind.height;
+  auto* root = w.CreateObject(kind.name, parent);
+  Picture(root, FigureSprite(kind.name, 0), {h, h});
   root->AddComponent<Animator>();
   root->AddComponent<FigureVariant>();
   // The tap ray hits the body; the youkai is the hit collider's grandparent.
@@ -142,8 +129,8 @@ GameObject* EnemyTemplate(World& w, GameObject* parent, const std::string& kind)
   battlescene::Effect(w, root, "EffTame", {0.85f, 0.3f, 0.9f, 0.9f}, h * 0.8f, true)->transform.localPosition = {
       0.f, h * 0.5f, 0.f};
   root->AddComponent<BEnemyContoroller>();
-  BuildEnemyEffects(w, root, h);
-  DressStoryParts(w, root, h);
+  BuildEnemyEffects(w, root, kind);
+  DressStoryParts(w, root, kind);
   return root;
 }
 
@@ -171,12 +158,6 @@ SpriteRef FigureSprite(const std::string& figure, int variant) {
   return s;
 }
 
-std::vector<std::string> TallKinds() {
-  std::vector<std::string> kinds;
-  for (const auto& [kind, height] : Heights()) kinds.push_back(kind);
-  return kinds;
-}
-
 SpriteRef BackdropSprite(const std::string& name) {
   auto svg = EmbeddedFile("art/backdrops/" + name + ".svg");
   if (svg) return SvgSprite(name, *svg, 0);
@@ -184,11 +165,12 @@ SpriteRef BackdropSprite(const std::string& name) {
 }
 
 void RegisterBattleResources(World& w) {
+  // Each template reads its row in the kinds table, which lives as long as the program.
   for (const EnemyKindData& kind : BEnemyContoroller::Kinds()) {
-    const std::string name = kind.name;
-    if (w.HasResource("Enemy/" + name)) continue;
-    w.RegisterResource("Enemy/" + name,
-                       [name](World& world, GameObject* parent) { return EnemyTemplate(world, parent, name); });
+    const std::string resource = std::string("Enemy/") + kind.name;
+    if (w.HasResource(resource)) continue;
+    w.RegisterResource(resource,
+                       [&kind](World& world, GameObject* parent) { return EnemyTemplate(world, parent, kind); });
   }
 }
 

@@ -11,16 +11,14 @@
 
 namespace kagura {
 
+struct EnemyKindData;
+
 // The figures' states plus the youkai's own attacks: "Harai" (a sweep),
 // "DTatakituke" (a slam) and "TameATK" (a charged lunge).
 std::shared_ptr<const AnimatorController> YoukaiController();
 
-// Adds the kind's effects under `root` (a youkai `height` tall, named after its
-// kind), gives its animator the youkai's states and fills its colour materials.
-void BuildEnemyEffects(World& w, GameObject* root, float height);
-
-// The kinds named by the youkai's own effects, charge glows and heights: each must be a
-// registered kind, or its row would silently never apply.
-std::vector<std::string> KindsNamedByLooks();
+// Adds the effects and charge glow of the kind's row under `root` (its template),
+// gives its animator the youkai's states and fills its colour materials.
+void BuildEnemyEffects(World& w, GameObject* root, const EnemyKindData& kind);
 
 }  // namespace kagura

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "battle/BEnemyContoroller.h"
 #include "battle/BattleController.h"
 #include "content/BattleScene.h"
 #include "content/EmbeddedData.h"
@@ -174,20 +175,22 @@ void RegisterStoryResources(World& w, BattleController* battle) {
   }
 }
 
-void DressStoryParts(World& w, GameObject* root, float height) {
-  const std::string& kind = root->name;
+void DressStoryParts(World& w, GameObject* root, const EnemyKindData& kind) {
+  // The story's kinds by their rows: a name that is no kind throws as the first template is built.
+  auto is = [&kind](const char* name) { return &kind == &BEnemyContoroller::KindNamed(name); };
+  const float height = kind.height;
   const glm::vec3 chest{0.f, height * 0.5f, -0.2f};
-  if (kind == "Oni") {
+  if (is("Oni")) {
     Effect(w, root, "HuuinLight", kSeal, height, true)->transform.localPosition = chest;
     Effect(w, root, "LastLight", kLast, height * 1.2f)->transform.localPosition = chest;
   }
-  if (kind == "Yukinko") Effect(w, root, "EffIceObj", kIce, 1.8f, true)->transform.localPosition = chest;
-  if (kind == "Yukionna") {
+  if (is("Yukinko")) Effect(w, root, "EffIceObj", kIce, 1.8f, true)->transform.localPosition = chest;
+  if (is("Yukionna")) {
     Effect(w, root, "EffIceATK", kIce, 2.f)->transform.localPosition = chest;
     if (!root->Find("EffKooriGeshiki")) Effect(w, root, "EffKooriGeshiki", kIce, 3.4f);
     Effect(w, Forearm(w, root, height), "EffIceZigai", kIce, 1.2f);
   }
-  if (kind == "UsiwakaTengu") Effect(w, root, "EffHuuin", kSeal, height, true)->transform.localPosition = chest;
+  if (is("UsiwakaTengu")) Effect(w, root, "EffHuuin", kSeal, height, true)->transform.localPosition = chest;
 }
 
 }  // namespace kagura

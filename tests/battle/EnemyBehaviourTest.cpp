@@ -2,6 +2,7 @@
 // routines with their motions, effects, sounds and hits, and the chargers'
 // charge, release and break. The youkai are made from their real templates.
 #include <algorithm>
+#include <deque>
 #include <optional>
 #include <set>
 
@@ -150,6 +151,34 @@ struct TurnCase {
   const char* effect;  // an own effect it plays, or nullptr
 };
 
+// The clip an enemy sound plays.
+std::string Clip(EnemySound sound) {
+  const char* list = sound.list == EnemySound::List::Enemy   ? "enemy_se_"
+                     : sound.list == EnemySound::List::Chara ? "chara_se_"
+                                                             : "battle_se_";
+  return list + std::to_string(sound.index);
+}
+
+// A kind that fights in a shared shape has no routines of its own, so its turn is
+// known from its row: a blow after running up, or its effect at the hero from where
+// it stands; any of the 40 draws, here the last.
+std::vector<TurnCase> SharedShapeCases() {
+  using E = BEnemyContoroller;
+  static std::deque<std::string> clips;  // keeps the cases' clip names in place
+  std::vector<TurnCase> out;
+  for (const EnemyKindData& k : E::Kinds()) {
+    const bool strikes = k.decide == &E::RunUpSkilldeceide && k.attack == &E::StrikeATK;
+    const bool aims = k.decide == &E::AimSkilldeceide && k.attack == &E::AimedStrikeATK;
+    EXPECT_EQ(k.decide == &E::RunUpSkilldeceide || k.decide == &E::AimSkilldeceide, strikes || aims)
+        << k.name << ": a shared decision with its own shape's attack";
+    if (!strikes && !aims) continue;
+    const char* clip = clips.emplace_back(Clip(k.sound)).c_str();
+    out.push_back(
+        {k.name, {39, 0}, -1, "NATK", clip, 1, 1, strikes, false, strikes && !k.glideBack, aims ? k.effect : nullptr});
+  }
+  return out;
+}
+
 TEST_F(EnemyBehaviour, EveryKindsTurnRunsToItsEndPlaysItsSoundAndReturnsToItsPlace) {
   const TurnCase cases[] = {
       // Single attacks; any of the 40 draws, here the last.
@@ -187,8 +216,10 @@ TEST_F(EnemyBehaviour, EveryKindsTurnRunsToItsEndPlaysItsSoundAndReturnsToItsPla
       {"UsiwakaTengu", {99}, -1, "", "enemy_se_3", 0, 0, false, false, false, "EffTame"},
       {"UsiwakaTengu", {}, 99, "NATK", "chara_se_17", 2, 2, false, false, false, "EffTameATK"},
   };
+  std::vector<TurnCase> all(std::begin(cases), std::end(cases));
+  for (const TurnCase& c : SharedShapeCases()) all.push_back(c);
   std::set<std::string> covered;
-  for (const TurnCase& c : cases) {
+  for (const TurnCase& c : all) {
     const bool release = c.chargeDraw >= 0;
     SCOPED_TRACE(std::string(c.kind) + (release ? " release" : " draw " + std::to_string(c.draws.front())));
     covered.insert(c.kind);

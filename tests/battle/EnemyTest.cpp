@@ -66,9 +66,15 @@ TEST_F(Enemy, ReFightsUseLevel110ForStatsButTheirOwnLevelForDamage) {
   EXPECT_EQ(AddEnemy("Kappahumanoid", 30)->Status[0], 700) << "the extreme run uses the level";
 }
 
-TEST_F(Enemy, TheKindTableHoldsAllTwentyOneKindsOnce) {
+TEST_F(Enemy, TheKindTableHoldsTheTwentyOneKindsOnceInTheSetUpsOrder) {
   const auto& kinds = BEnemyContoroller::Kinds();
-  ASSERT_EQ(kinds.size(), 21u);
+  const char* const named[] = {
+      "Kappahumanoid", "KarakasaObake", "Kamaitati",  "Dog",      "Yukiotoko",    "Rokurokubi",    "Inugami",
+      "Tesso",         "Yuurei",        "Nurarihyon", "Hannya",   "ChoutinObake", "HitotumeKozou", "Fox",
+      "Youko",         "Oni",           "Yukinko",    "Yukionna", "Raizyuu",      "Baku",          "UsiwakaTengu"};
+  // A kind added later follows these; the game's own come first, in this order.
+  ASSERT_GE(kinds.size(), std::size(named));
+  for (size_t i = 0; i < std::size(named); ++i) EXPECT_STREQ(kinds[i].name, named[i]);
   for (const EnemyKindData& k : kinds) {
     EXPECT_EQ(BEnemyContoroller::FindKind(k.name), &k);
     EXPECT_GT(k.breakk, 0.f) << k.name;

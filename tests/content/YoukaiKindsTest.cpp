@@ -7,32 +7,36 @@
 #include "battle/BEnemyContoroller.h"
 #include "content/BattleScene.h"
 #include "content/EmbeddedData.h"
-#include "content/EnemyEffects.h"
+#include "platform/GameObject.h"
 #include "platform/World.h"
 
 namespace kagura {
 namespace {
 
-// Kinds are joined by their names; a misspelt one compiles, and its youkai would spawn as a
-// plain figure or go without its effects. Every name a table uses is a registered kind, and
-// every registered kind has its template and its drawing.
-TEST(YoukaiKinds, EveryNameTheTablesUseIsARegisteredKindWithItsTemplateAndDrawing) {
+// Every youkai kind is one row of the kinds table; the encounter tables and the story
+// join it by name. Every name the encounters use is a registered kind, and every row
+// has its template (which is built from the row and its story parts), its drawing, and
+// the effects its routines look up by name.
+TEST(YoukaiKinds, EveryNameTheTablesUseIsARegisteredKindWithItsTemplateDrawingAndEffects) {
   World w;
   RegisterBattleResources(w);
   const BEAppear& appear = *w.CreateObject("BEAppear")->AddComponent<BEAppear>();
-  const struct {
-    const char* table;
-    std::vector<std::string> names;
-  } tables[] = {{"encounters", appear.EncounterKindNames()}, {"looks", KindsNamedByLooks()}};
-  for (const auto& t : tables) {
-    EXPECT_FALSE(t.names.empty()) << t.table;
-    for (const std::string& name : t.names) EXPECT_TRUE(BEnemyContoroller::FindKind(name)) << t.table << ": " << name;
-  }
+  const std::vector<std::string> encounters = appear.EncounterKindNames();
+  EXPECT_FALSE(encounters.empty());
+  for (const std::string& name : encounters) EXPECT_TRUE(BEnemyContoroller::FindKind(name)) << name;
   for (const EnemyKindData& kind : BEnemyContoroller::Kinds()) {
-    const std::string name = kind.name;
-    EXPECT_TRUE(w.HasResource("Enemy/" + name)) << name;
-    EXPECT_TRUE(EmbeddedFile("art/figures/" + name + ".svg")) << name << " is drawn";
+    SCOPED_TRACE(kind.name);
+    EXPECT_EQ(BEnemyContoroller::FindKind(kind.name), &kind) << "one row per name";
+    EXPECT_TRUE(EmbeddedFile(std::string("art/figures/") + kind.name + ".svg")) << "drawn";
+    EXPECT_TRUE(kind.decide && kind.attack) << "decides and attacks";
+    GameObject* youkai = nullptr;
+    ASSERT_NO_THROW(youkai = w.Instantiate(std::string("Enemy/") + kind.name, nullptr));
+    ASSERT_NE(youkai, nullptr);
+    if (kind.effect) EXPECT_NE(youkai->FindDescendant(kind.effect), nullptr) << "its aimed effect " << kind.effect;
+    for (const EnemyEffectLook& e : kind.effects) EXPECT_NE(youkai->FindDescendant(e.name), nullptr) << e.name;
+    w.Destroy(youkai);
   }
+  EXPECT_THROW(BEnemyContoroller::KindNamed("Kapahumanoid"), std::invalid_argument) << "a misspelt kind is no kind";
 }
 
 }  // namespace
