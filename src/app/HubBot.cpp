@@ -9,6 +9,7 @@
 #include "hub/SelectSellButton.h"
 #include "hub/SkillButtonData.h"
 #include "hub/SkillItemButtonData.h"
+#include "platform/Lookup.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
@@ -28,8 +29,6 @@ constexpr size_t kBuyItemCeiling = 180;
 constexpr int kLastStoryDay = 120;
 // Above this many items the surplus goes whatever its rank.
 constexpr size_t kCrowded = 150;
-
-GameObject* Hub(World& w, const std::string& path) { return w.Find("Canvas/ResolutionChangePanelObj/" + path); }
 
 GameObject* OverlayPanel(World& w, const std::string& path) {
   return w.Find("GameController/FadeCanvas/ResolutionChangePanelObj/" + path);
@@ -65,6 +64,15 @@ std::vector<int> SlotsFor(int type) {
 }
 
 const char* HeroBox(int slot) { return slot < 4 ? "SaEquipBox" : "MiEquipBox"; }
+
+// The panels with a back button of their own, in the hub's back order.
+std::vector<const HubPanel*> BackOrder() {
+  std::vector<const HubPanel*> panels;
+  for (const HubPanel& p : kHubPanels)
+    if (p.backOrder != HubPanel::kNoBackButton) panels.push_back(&p);
+  std::sort(panels.begin(), panels.end(), [](auto* a, auto* b) { return a->backOrder < b->backOrder; });
+  return panels;
+}
 
 }  // namespace
 
@@ -194,14 +202,12 @@ bool HubBot::Press(World& w, GameObject* element) {
   return w.input.Tap(element);
 }
 
-bool HubBot::CloseAll(World& w, MapController& map) {
-  if (GameObject* sel = IfVisible(Hub(w, "ShopPanel/SelectSellPanel"))) return w.input.Tap(sel->Find("CloseButton"));
-  if (GameObject* no = IfVisible(Hub(w, "BattlePanel/BattleBox/BattleNoButton"))) return w.input.Tap(no);
-  // The panels with a back button of their own, the item box (over the others) first.
-  for (const char* panel : {hubpanel::kItemBox, hubpanel::kShop, hubpanel::kEquip, hubpanel::kSkill, hubpanel::kRei,
-                            hubpanel::kKiwamiBattle})
-    if (GameObject* back = IfVisible(Hub(w, std::string(panel) + "/BackButton"))) return w.input.Tap(back);
-  (void)map;
+bool HubBot::CloseAll(World& w, const MapController& map) {
+  if (GameObject* sel = IfVisible(map.SelectSellPanel.lock().get())) return w.input.Tap(sel->Find("CloseButton"));
+  if (GameObject* no = IfVisible(Under(map.BattlePanel, "BattleBox/BattleNoButton"))) return w.input.Tap(no);
+  // The rebirth panel's is never reached: the reward bot has the hub while that panel is open.
+  for (const HubPanel* panel : BackOrder())
+    if (GameObject* back = IfVisible(Under(map.*panel->slot, "BackButton"))) return w.input.Tap(back);
   return false;
 }
 
@@ -226,8 +232,8 @@ bool HubBot::BuyStep(World& w, MapController& map) {
       if (worn >= 0 && gain > bestGain) best = int(i), bestGain = gain;
     }
   if (best < 0) return CloseAll(w, map);
-  if (!IsShown(map.ShopPanel)) return CloseAll(w, map) || w.input.Tap(Hub(w, "DownUiBox/ShopMenuButton"));
-  if (!IsShown(map.BuyBox)) return w.input.Tap(Hub(w, "ShopPanel/BuyTab"));
+  if (!IsShown(map.ShopPanel)) return CloseAll(w, map) || w.input.Tap(Under(map.DownUiBox, "ShopMenuButton"));
+  if (!IsShown(map.BuyBox)) return w.input.Tap(Under(map.ShopPanel, "BuyTab"));
   if (map.BuyItemZenTouchNo != best) return Press(w, &map.BuyItemButtonDataList[size_t(best)].lock()->gameObject());
   bought_.insert(best);
   return w.input.Tap(map.BuyButtonObj.lock().get());
@@ -252,12 +258,12 @@ bool HubBot::EquipStep(World& w, MapController& map) {
     }
   }
   if (slot < 0) return CloseAll(w, map);
-  if (!IsShown(map.EquipPanel)) return CloseAll(w, map) || w.input.Tap(Hub(w, "DownUiBox/EquipMenuButton"));
+  if (!IsShown(map.EquipPanel)) return CloseAll(w, map) || w.input.Tap(Under(map.DownUiBox, "EquipMenuButton"));
   const int hero = slot < 4 ? 0 : 1;
   if (map.BackButtonSituation == BackSituation::Main) {
     if (map.SelectCharacter != hero)
-      return w.input.Tap(Hub(w, hero == 0 ? "EquipPanel/EquipSaButton" : "EquipPanel/EquipMiButton"));
-    return w.input.Tap(Hub(w, std::string("EquipPanel/") + HeroBox(slot) + "/Button" + std::to_string(slot % 4)));
+      return w.input.Tap((hero == 0 ? map.EquipSaButton : map.EquipMiButton).lock().get());
+    return w.input.Tap(Under(map.EquipPanel, std::string(HeroBox(slot)) + "/Button" + std::to_string(slot % 4)));
   }
   const bool itemList =
       map.BackButtonSituation == BackSituation::SaItemList || map.BackButtonSituation == BackSituation::MiItemList;
@@ -300,12 +306,10 @@ bool HubBot::SkillStep(World& w, MapController& map) {
   for (int hero = 0; hero < 2 && c < 0; ++hero)
     if (size_t(hero) < rec->SP.size() && rec->SP[size_t(hero)] >= 3 && (n = NextSkill(map, hero)) >= 0) c = hero;
   if (c < 0) return CloseAll(w, map);
-  if (!IsShown(map.SkillPanel)) return CloseAll(w, map) || w.input.Tap(Hub(w, "DownUiBox/SkillMenuButton"));
-  if (map.SelectCharacter != c)
-    return w.input.Tap(Hub(w, c == 0 ? "SkillPanel/SkillSaButton" : "SkillPanel/SkillMiButton"));
+  if (!IsShown(map.SkillPanel)) return CloseAll(w, map) || w.input.Tap(Under(map.DownUiBox, "SkillMenuButton"));
+  if (map.SelectCharacter != c) return w.input.Tap(Under(map.SkillPanel, c == 0 ? "SkillSaButton" : "SkillMiButton"));
   if (!IsShown(map.SkillDataBox) || map.LvUpSkillNo != n)
-    return w.input.Tap(Hub(w, std::string("SkillPanel/") + (c == 0 ? "SaSkillTree" : "MiSkillTree") +
-                                  "/ButtonBox/Node" + std::to_string(n)));
+    return w.input.Tap(Under(c == 0 ? map.SaSkillTree : map.MiSkillTree, "ButtonBox/Node" + std::to_string(n)));
   return w.input.Tap(map.SkillLvUpButtonObj.lock().get());
 }
 
@@ -327,12 +331,11 @@ bool HubBot::SkillSlotStep(World& w, MapController& map) {
     }
   }
   if (c < 0) return CloseAll(w, map);
-  if (!IsShown(map.EquipPanel)) return CloseAll(w, map) || w.input.Tap(Hub(w, "DownUiBox/EquipMenuButton"));
-  const std::string box = std::string("EquipPanel/") + (c == 0 ? "SaEquipBox" : "MiEquipBox") + "/WazaBox/";
+  if (!IsShown(map.EquipPanel)) return CloseAll(w, map) || w.input.Tap(Under(map.DownUiBox, "EquipMenuButton"));
   if (map.BackButtonSituation == BackSituation::Main) {
-    if (map.SelectCharacter != c)
-      return w.input.Tap(Hub(w, c == 0 ? "EquipPanel/EquipSaButton" : "EquipPanel/EquipMiButton"));
-    return w.input.Tap(Hub(w, box + (slot == 4 ? "OugiBox/Button4" : "Button" + std::to_string(slot))));
+    if (map.SelectCharacter != c) return w.input.Tap((c == 0 ? map.EquipSaButton : map.EquipMiButton).lock().get());
+    return w.input.Tap(Under(c == 0 ? map.SaEquipBox : map.MiEquipBox,
+                             slot == 4 ? "WazaBox/OugiBox/Button4" : "WazaBox/Button" + std::to_string(slot)));
   }
   const bool itemList =
       map.BackButtonSituation == BackSituation::SaItemList || map.BackButtonSituation == BackSituation::MiItemList;
@@ -366,10 +369,10 @@ bool HubBot::SellStep(World& w, MapController& map) {
         return i.Lv < lv && i.Rank <= rank && i.Lock == 0 && !map.IsEquipped(i.No);
       });
   if (!surplus) return CloseAll(w, map);
-  if (!IsShown(map.ShopPanel)) return CloseAll(w, map) || w.input.Tap(Hub(w, "DownUiBox/ShopMenuButton"));
-  if (!IsShown(map.SelectSellPanel)) return w.input.Tap(Hub(w, "ShopPanel/SelectSellTab"));
+  if (!IsShown(map.ShopPanel)) return CloseAll(w, map) || w.input.Tap(Under(map.DownUiBox, "ShopMenuButton"));
+  if (!IsShown(map.SelectSellPanel)) return w.input.Tap(Under(map.ShopPanel, "SelectSellTab"));
   auto pick = [&](const Ref<GameObject>& popup, const char* button, int kind, int value) {
-    if (!IsShown(popup)) return w.input.Tap(Hub(w, std::string("ShopPanel/SelectSellPanel/") + button));
+    if (!IsShown(popup)) return w.input.Tap(Under(map.SelectSellPanel, button));
     std::vector<SelectSellButton*> entries;
     popup.lock()->GetComponentsInChildren(entries);
     for (SelectSellButton* e : entries)
@@ -379,9 +382,8 @@ bool HubBot::SellStep(World& w, MapController& map) {
   if (map.SellLv != lv) return pick(map.SelectSellLvScroll, "SelectSellLvButton", 0, lv);
   if (map.SellRank != rank) return pick(map.SelectSellRankScroll, "SelectSellRankButton", 1, rank);
   // The shop asks with the count and the money; the bot has chosen, so it agrees.
-  if (GameObject* yes = IfVisible(Hub(w, "ShopPanel/SelectSellPanel/SelectSellAskBox/YesButton")))
-    return w.input.Tap(yes);
-  return w.input.Tap(Hub(w, "ShopPanel/SelectSellPanel/SelectSellButton"));
+  if (GameObject* yes = IfVisible(Under(map.SelectSellAskBox, "YesButton"))) return w.input.Tap(yes);
+  return w.input.Tap(Under(map.SelectSellPanel, "SelectSellButton"));
 }
 
 // --- offerings
@@ -445,7 +447,7 @@ int HubBot::AffordableBenefit(const MapController& map, const SaveData& rec) {
 bool HubBot::BenefitStep(World& w, MapController& map) {
   SaveData* rec = map.record();
   if (!rec || AffordableBenefit(map, *rec) < 0) return CloseAll(w, map);
-  return CloseAll(w, map) || w.input.Tap(Hub(w, "DownUiBox/RibirthMenuButton"));
+  return CloseAll(w, map) || w.input.Tap(Under(map.DownUiBox, "RibirthMenuButton"));
 }
 
 bool HubBot::OfferStep(World& w, MapController& map) {
@@ -454,10 +456,10 @@ bool HubBot::OfferStep(World& w, MapController& map) {
   const int money = MoneyOffering(map, *rec);
   const int maga = money < 0 && AffordableBenefit(map, *rec) < 0 ? MagatamaOffering(*rec) : -1;
   if (money < 0 && maga < 0) return CloseAll(w, map);
-  if (!IsShown(map.ReiPanel)) return CloseAll(w, map) || w.input.Tap(Hub(w, "DownUiBox/ReiMenuButton"));
+  if (!IsShown(map.ReiPanel)) return CloseAll(w, map) || w.input.Tap(Under(map.DownUiBox, "ReiMenuButton"));
   const int n = money >= 0 ? money : maga;
-  return Press(
-      w, Hub(w, "ReiPanel/ReiBox/Content" + std::to_string(n) + (money >= 0 ? "/IncriseUpButton" : "/MaxUpButton")));
+  return Press(w, Under(map.ReiPanel,
+                        "ReiBox/Content" + std::to_string(n) + (money >= 0 ? "/IncriseUpButton" : "/MaxUpButton")));
 }
 
 // --- the next battle
@@ -468,9 +470,9 @@ bool HubBot::BattleStep(World& w, MapController& map) {
   // Once the story is cleared and its days are behind (a rebirth may wake before the last), the
   // last day would only replay: the extreme battles' door instead.
   const bool cleared = rec && rec->Event.size() > 19 && rec->Event[19] != 0 && rec->NowDay >= kLastStoryDay;
-  const char* yesPath =
-      cleared ? "KiwamiBattlePanel/KiwamiDecideBox/YesButton" : "BattlePanel/BattleBox/BattleYesButton";
-  if (GameObject* yes = IfVisible(Hub(w, yesPath))) {
+  GameObject* yes = IfVisible(cleared ? Under(map.KiwamiDecideBox, "YesButton")
+                                      : Under(map.BattlePanel, "BattleBox/BattleYesButton"));
+  if (yes) {
     if (crowded) {
       CloseAll(w, map);
       return false;
@@ -479,8 +481,8 @@ bool HubBot::BattleStep(World& w, MapController& map) {
     if (cleared) kiwami_ = (kiwami_ + 1) % kKiwamiChoices;
     return w.input.Tap(yes);
   }
-  const std::string choice = "KiwamiBattlePanel/KiwamiSelectList/KiwamiButton" + std::to_string(kiwami_);
-  if (GameObject* b = cleared ? IfVisible(Hub(w, choice)) : nullptr) return w.input.Tap(b), false;
+  const std::string choice = "KiwamiButton" + std::to_string(kiwami_);
+  if (GameObject* b = cleared ? IfVisible(Under(map.KiwamiSelectList, choice)) : nullptr) return w.input.Tap(b), false;
   if (CloseAll(w, map)) return false;
   if (crowded) {
     sellHarder_ = true;
@@ -488,7 +490,7 @@ bool HubBot::BattleStep(World& w, MapController& map) {
     actions_ = 0;
     return false;
   }
-  w.input.Tap(Hub(w, cleared ? "DownUiBox/ExBattleButton" : "DownUiBox/BattleButton"));
+  w.input.Tap(cleared ? map.ExBattleButton.lock().get() : Under(map.DownUiBox, "BattleButton"));
   return false;
 }
 

@@ -59,7 +59,7 @@ class HubBot {
   // Taps an element, turning its list first when it lies outside the list's view.
   bool Press(World& w, GameObject* element);
   // Back to the hub's main screen.
-  bool CloseAll(World& w, MapController& map);
+  bool CloseAll(World& w, const MapController& map);
 
   Ref<MapController> visit_;
   Phase phase_ = Phase::Buy;

@@ -7,6 +7,7 @@
 #include "core/SaveJson.h"
 #include "hub/MapController.h"
 #include "hub/SelectRibirthDayButton.h"
+#include "platform/Lookup.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
 
@@ -17,8 +18,6 @@ namespace {
 bool Visible(const GameObject* o) { return o && o->activeInHierarchy() && !o->destroying(); }
 
 bool Shown(const Ref<GameObject>& o) { return Visible(o.lock().get()); }
-
-GameObject* Hub(World& w, const std::string& path) { return w.Find("Canvas/ResolutionChangePanelObj/" + path); }
 
 GameObject* IfVisible(GameObject* o) { return Visible(o) ? o : nullptr; }
 
@@ -48,9 +47,9 @@ GameObject* RewardBot::NextTap(World& w, MapController& map) {
     int best = 0;
     for (int i = 1; i < 3; ++i)
       if (map.RedTresureRackyNo[size_t(i)] > map.RedTresureRackyNo[size_t(best)]) best = i;
-    return IfVisible(Hub(w, "RedTresureBoxPanel/SelectButton" + std::to_string(best)));
+    return IfVisible(Under(map.RedTresureBoxPanel, "SelectButton" + std::to_string(best)));
   }
-  if (GameObject* take = IfVisible(Hub(w, "SpecialBoxPanel/SpecialBoxBox/TakeButton"))) return take;
+  if (GameObject* take = IfVisible(Under(map.SpecialBoxPanel, "SpecialBoxBox/TakeButton"))) return take;
   // Only from the main screen: a box is not opened over another panel.
   if (!Shown(map.DownUiBox)) return nullptr;
   if (rec->RTBox > 0) return IfVisible(map.RedTresureBoxButton.lock().get());
@@ -80,12 +79,11 @@ GameObject* RewardBot::RebirthTap(World& w, MapController& map) {
   }
   // A willing visit with nothing to buy leaves again; a wiped-out party goes on to its day.
   if (!rec->PDead) return IfVisible(map.RibirthBackButton.lock().get());
-  return IfVisible(Hub(w, "RibirthPanel/RibirthBenefitUpBox/DaySelectButton"));
+  return IfVisible(Under(map.RibirthBenefitUpBox, "DaySelectButton"));
 }
 
 GameObject* RewardBot::DayTap(World& w, MapController& map) {
-  if (Shown(map.RibirthDayDecideBox))
-    return IfVisible(Hub(w, "RibirthPanel/RibirthDaySelectBox/RibirthDayDecideBox/YesButton"));
+  if (Shown(map.RibirthDayDecideBox)) return IfVisible(Under(map.RibirthDayDecideBox, "YesButton"));
   std::vector<SelectRibirthDayButton*> days;
   if (auto box = map.RibirthDayScrollBox.lock()) box->GetComponentsInChildren(days);
   std::erase_if(days, [](SelectRibirthDayButton* d) { return d->gameObject().destroying(); });

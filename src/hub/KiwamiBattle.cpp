@@ -1,5 +1,4 @@
-// The special box's panel in the hub, the extreme battles' entry, and the
-// interface objects of the rebirth, offering, red-treasure and extreme panels.
+// The special box's panel in the hub and the extreme battles' entry.
 #include <string>
 
 #include "core/GameController.h"
@@ -10,51 +9,6 @@
 #include "platform/World.h"
 
 namespace kagura {
-
-namespace {
-
-Ref<GameObject> Obj(GameObject* root, std::string_view path) {
-  GameObject* o = root ? root->Find(path) : nullptr;
-  return o ? o->handle() : Ref<GameObject>();
-}
-
-Ref<Text> Label(GameObject* root, std::string_view path) {
-  GameObject* o = root ? root->Find(path) : nullptr;
-  return RefTo(o ? o->GetComponent<Text>() : nullptr);
-}
-
-}  // namespace
-
-void MapController::LookUpRewardUi() {
-  GameObject* ribirth = RibirthPanel.lock().get();
-  RibirthResultBox = Obj(ribirth, "RibirthResultBox");
-  AdDoubleButton = Obj(ribirth, "RibirthResultBox/ResultFrame/AdDoubleButton");
-  RibirthResultTx = Label(ribirth, "RibirthResultBox/ResultFrame/RibirthResultTx");
-  RibirthBenefitUpBox = Obj(ribirth, "RibirthBenefitUpBox");
-  RibirthDaySelectBox = Obj(ribirth, "RibirthDaySelectBox");
-  RibirthDayScrollBox = Obj(ribirth, "RibirthDaySelectBox/RibirthDayScrollBox");
-  RibirthDayDecideBox = Obj(ribirth, "RibirthDaySelectBox/RibirthDayDecideBox");
-  DaySelectTx = Label(ribirth, "RibirthDaySelectBox/RibirthDayDecideBox/DaySelectTx");
-  RibirthBackButton = Obj(ribirth, "BackButton");
-  GameObject* rei = ReiPanel.lock().get();
-  for (int n = 0; n < kReiRows; ++n) {
-    GameObject* row = rei ? rei->Find("ReiBox/Content" + std::to_string(n)) : nullptr;
-    ReiRows[size_t(n)] = {Label(row, "IncriseVal"), Label(row, "MaxVal"), Label(row, "IncriseUpButton/Money"),
-                          Label(row, "MaxUpButton/Magatama")};
-  }
-  GameObject* red = RedTresureBoxPanel.lock().get();
-  for (int i = 0; i < 3; ++i) {
-    GameObject* b = red ? red->Find("SelectButton" + std::to_string(i)) : nullptr;
-    GameObject* img = b ? b->Find("Image") : nullptr;
-    SelectButtonImage[size_t(i)] = RefTo(img ? img->GetComponent<Image>() : nullptr);
-    SelectButtonTx[size_t(i)] = Label(b, "StatusUpTx");
-  }
-  RedTresureAdButton = Obj(red, "RedTresureAdButton");
-  GameObject* kiwami = KiwamiBattlePanel.lock().get();
-  KiwamiSelectList = Obj(kiwami, "KiwamiSelectList");
-  KiwamiDecideBox = Obj(kiwami, "KiwamiDecideBox");
-  KiwamiBattleSelectTx = Label(kiwami, "KiwamiDecideBox/KiwamiBattleSelectTx");
-}
 
 // --- the special box
 

@@ -20,6 +20,7 @@ namespace kagura {
 class GameController;
 class GameObject;
 class Image;
+class Lookup;
 class SaveJson;
 class Scroll;
 class ScrollRect;
@@ -328,6 +329,10 @@ class MapController : public Component, public HubPurse {
   // Scene start, after the first-launch branch.
   void SetUpHub();
   void LookUpUi();
+  void LookUpItemBoxUi(const Lookup& box);
+  void LookUpShopUi(const Lookup& shop);
+  void LookUpEquipUi(const Lookup& equip);
+  void LookUpSkillUi(const Lookup& skill);
   void BuildPanelContents();
   void TriggerSitting();
   void SpecialBoxTimerStep();
@@ -344,7 +349,7 @@ class MapController : public Component, public HubPurse {
   void RefuseOverItemLimit();
 
   // Rebirth, offerings, red treasure and the special box.
-  void LookUpRewardUi();
+  void LookUpRewardUi(const Lookup& hub);
   void RibirthPanelOpen();
   // True while the back button must leave the rebirth panel open.
   bool RibirthBackIgnored();
@@ -388,25 +393,29 @@ class MapController : public Component, public HubPurse {
   bool SkillShownInTree(int Character, int SkillNo) const;
 };
 
-// One top-level panel of the hub: its name, where the controller keeps it, and whether
-// closing every panel closes it (the special box counts as open, but only its own buttons
-// close it). In the order closing runs.
+// One top-level panel of the hub: its name (the scene builder names it so), where the
+// controller keeps it, where its own "BackButton" comes when backing out of the hub, and
+// whether closing every panel closes it (the special box counts as open, but only its own
+// buttons close it). The table is in the order closing runs; the back order puts the item
+// box, which opens over the shop, the equipment and the skills, before them.
 struct HubPanel {
   const char* name;
   Ref<GameObject> MapController::* slot;
+  int backOrder;  // kNoBackButton: the panel's own buttons close it
   bool closedByCloseAll;
+  static constexpr int kNoBackButton = -1;
 };
 inline constexpr HubPanel kHubPanels[] = {
-    {hubpanel::kRedTresureBox, &MapController::RedTresureBoxPanel, true},
-    {hubpanel::kRibirth, &MapController::RibirthPanel, true},
-    {hubpanel::kKiwamiBattle, &MapController::KiwamiBattlePanel, true},
-    {hubpanel::kBattle, &MapController::BattlePanel, true},
-    {hubpanel::kShop, &MapController::ShopPanel, true},
-    {hubpanel::kEquip, &MapController::EquipPanel, true},
-    {hubpanel::kSkill, &MapController::SkillPanel, true},
-    {hubpanel::kRei, &MapController::ReiPanel, true},
-    {hubpanel::kItemBox, &MapController::ItemBoxPanel, true},
-    {hubpanel::kSpecialBox, &MapController::SpecialBoxPanel, false},
+    {hubpanel::kRedTresureBox, &MapController::RedTresureBoxPanel, HubPanel::kNoBackButton, true},
+    {hubpanel::kRibirth, &MapController::RibirthPanel, 6, true},
+    {hubpanel::kKiwamiBattle, &MapController::KiwamiBattlePanel, 5, true},
+    {hubpanel::kBattle, &MapController::BattlePanel, HubPanel::kNoBackButton, true},
+    {hubpanel::kShop, &MapController::ShopPanel, 1, true},
+    {hubpanel::kEquip, &MapController::EquipPanel, 2, true},
+    {hubpanel::kSkill, &MapController::SkillPanel, 3, true},
+    {hubpanel::kRei, &MapController::ReiPanel, 4, true},
+    {hubpanel::kItemBox, &MapController::ItemBoxPanel, 0, true},
+    {hubpanel::kSpecialBox, &MapController::SpecialBoxPanel, HubPanel::kNoBackButton, false},
 };
 
 }  // namespace kagura

@@ -43,8 +43,8 @@ inline int AddItemTo(SaveData& d, GetItemData item) {
 class HubFixture : public GameFixture {
  protected:
   // A hub opened from a record that `edit` prepared, faded in and ready for taps.
-  void OpenHub(const std::function<void(SaveData&)>& edit = {}) {
-    BootAfterOpening(edit);
+  void OpenHub(const std::function<void(SaveData&)>& edit = {}, const std::function<void(World&)>& beforeStart = {}) {
+    BootAfterOpening(edit, beforeStart);
     PlaySeconds(0.6f);
   }
   // Appends items with the next numbers.

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string_view>
+
 #include "core/SaveBounds.h"
 #include "hub/HubFixture.h"
 #include "hub/SpecialBox.h"
@@ -78,15 +81,27 @@ TEST_F(HubPanelsTest, YesSavesOnceAndMovesToTheBattleIgnoringASecondTap) {
 }
 
 // The panel table is what the controller finds its panels by and closes them by: each entry
-// names a panel the scene builds, and closing all leaves only those the table keeps open.
+// names a panel the scene builds, its back order is there exactly when the panel has a back
+// button of its own, and closing all leaves only those the table keeps open.
 TEST_F(HubPanelsTest, EveryPanelOfTheTableIsFoundAndCloseAllClosesThoseItSays) {
   OpenHub();
+  std::set<int> backOrders;
   for (const HubPanel& p : kHubPanels) {
     auto panel = (map().*p.slot).lock();
     ASSERT_TRUE(panel) << p.name;
     EXPECT_EQ(panel->name, p.name);
+    EXPECT_EQ(panel->Find("BackButton") != nullptr, p.backOrder != HubPanel::kNoBackButton) << p.name;
+    if (p.backOrder != HubPanel::kNoBackButton) EXPECT_TRUE(backOrders.insert(p.backOrder).second) << p.name;
     panel->SetActive(true);
   }
+  // The item box opens over the shop, the equipment and the skills: backing out closes it first.
+  auto order = [](const char* name) {
+    for (const HubPanel& p : kHubPanels)
+      if (std::string_view(p.name) == name) return p.backOrder;
+    return HubPanel::kNoBackButton;
+  };
+  for (const char* under : {hubpanel::kShop, hubpanel::kEquip, hubpanel::kSkill})
+    EXPECT_LT(order(hubpanel::kItemBox), order(under)) << under;
   map().UIPanelAllFalse();
   for (const HubPanel& p : kHubPanels) EXPECT_EQ(IsShown(map().*p.slot), !p.closedByCloseAll) << p.name;
 }

@@ -33,8 +33,10 @@ class GameFixture : public ::testing::Test {
     ASSERT_TRUE(Storage(dirPath()).WriteTextAtomic(path, text));
   }
 
-  // Builds a new run (as a fresh start of the app) and plays its first frame.
-  void Boot(uint64_t seed = 1, const std::function<void(World&)>& beforeBoot = {}) {
+  // Builds a new run (as a fresh start of the app) and plays its first frame; `beforeStart`
+  // sees the first scene built, before anything in it has started.
+  void Boot(uint64_t seed = 1, const std::function<void(World&)>& beforeBoot = {},
+            const std::function<void(World&)>& beforeStart = {}) {
     world.reset();
     world.emplace();
     world->random.Seed(seed);
@@ -44,15 +46,17 @@ class GameFixture : public ::testing::Test {
     world->services.screen->safeArea = {0, 0, 540, 960};
     if (beforeBoot) beforeBoot(*world);
     BootGame(*world);
+    if (beforeStart) beforeStart(*world);
     world->StepFrames(1);
   }
   // A run whose opening has been seen, started again: it begins in the hub, not the first launch.
-  void BootAfterOpening(const std::function<void(SaveData&)>& edit = {}) {
+  void BootAfterOpening(const std::function<void(SaveData&)>& edit = {},
+                        const std::function<void(World&)>& beforeStart = {}) {
     Boot();
     record().Event[0] = 1;
     if (edit) edit(record());
     save().Save(record());
-    Boot();
+    Boot(1, {}, beforeStart);
   }
   void TearDown() override { world.reset(); }
 
