@@ -72,6 +72,73 @@ const std::string kSakuraYukiTou =
     "Armature/BMain/BMainSub/Hips/Spine/Chest/UpperChest/Shoulder.R/UpperArm.R/LowerArm.R/LowerArm.001.R/"
     "SakuraYukiTou";
 
+// --- what the stage holds in each event (its step 2)
+
+void TalkSpots(SceneStage& s) { s.TalkPositions(); }
+
+void OrangeLight(SceneStage& s) { s.Lights(&BC::LightOrange); }
+
+void OniDowned(SceneStage& s) {
+  s.Lights(&BC::LightOrange);
+  s.PropInto("Oni", &BC::Oni);
+  s.Trigger(Prop(&BC::Oni), "Down");
+}
+
+void YukinkoCalls(SceneStage& s) {
+  s.PropInto("Yukinko", &BC::Yukinko);
+  s.SamuraiSword(false);
+  s.Play(kSa, "TalkIdle");
+  s.Play(kMi, "TalkIdle");
+}
+
+void ZizouTakesTheHat(SceneStage& s) {
+  s.Show(Prop(&BC::Zizou), true);
+  s.Show(Prop(&BC::kasa), false);
+  s.TalkPositions();
+  s.Face(kMi, -56.f);
+  // The statue stands where she turns to give it the hat: a step ahead of her.
+  s.Place(Prop(&BC::Zizou), kZizouBesideMiko, kZizouFacesMiko);
+}
+
+void SnowBoxShown(SceneStage& s) { s.Show(Prop(&BC::SnowBox), true); }
+
+void VillagerFacesYukiOnna(SceneStage& s) {
+  s.PropInto("Yukionna", &BC::YukiOnna);
+  s.Place(Prop(&BC::YukiOnna), {-1.45f, 0.f, 0.3f}, 150.2f);
+  s.LoadInto("Event/Noumin", &BC::Noumin1);
+  s.Wear(Prop(&BC::Noumin1), "Noumin", 0);
+  s.Place(Prop(&BC::Noumin1), {2.41f, 0.f, -0.03f});
+  s.LookAt(Prop(&BC::Noumin1), Prop(&BC::YukiOnna));
+  s.ChildInto(Prop(&BC::Noumin1), "Noumin2", &BC::Noumin2);
+  s.Show(Prop(&BC::Noumin2), false);
+  s.Show(Prop(&BC::OldHouse), true);
+}
+
+void RaizyuWaits(SceneStage& s) {
+  s.PropInto("Raizyuu", &BC::Raizyu);
+  s.Show(Prop(&BC::Raizyu), false);
+  s.LoadInto("Event/StoneBasket", &BC::Basket);
+}
+
+// The dream-eater's two scenes open alike: it stands on the field.
+void BakuStands(SceneStage& s) { s.PropInto("Baku", &BC::Baku); }
+
+void TenguFacesHeroes(SceneStage& s) {
+  s.PropInto("Baku", &BC::Baku);
+  s.Place(Prop(&BC::Baku), {-0.82f, 0.f, -3.89f}, 15.f);
+  s.PropInto("UsiwakaTengu", &BC::Tengu);
+  s.Place(Prop(&BC::Tengu), {0.f, 0.f, 0.f}, 180.f);
+  s.Place(kSa, {0.f, 0.f, -8.9f});
+  s.Place(kMi, {1.74f, 0.f, -8.64f});
+}
+
+// The tengu's late scenes open alike: it lies beaten at the centre.
+void TenguDowned(SceneStage& s) {
+  s.PropInto("UsiwakaTengu", &BC::Tengu);
+  s.Trigger(Prop(&BC::Tengu), "Down");
+  s.Place(Prop(&BC::Tengu), {0.f, 0.f, 0.f}, 180.f);
+}
+
 }  // namespace
 
 bool BEventSystem::KnowsEvent(std::string_view name) { return RoutineNamed(name).has_value(); }
@@ -151,6 +218,16 @@ Routine BEventSystem::Reveal(Lighting how, int music, float extraWait) {
   s.Advance();
 }
 
+Routine BEventSystem::StagedEvent(int script, Setting set, float beat, Lighting how, int music, float extraWait) {
+  SceneStage s(BattleControllerScript);
+  Begin(script);
+  co_await Wait(1.f);
+  BattleIdle();
+  set(s);
+  co_await Wait(beat);
+  co_await Reveal(how, music, extraWait);
+}
+
 // --- the events
 
 Routine BEventSystem::OpningMikoEvent() {
@@ -208,112 +285,26 @@ Routine BEventSystem::OpningLastEvent() {
 }
 
 Routine BEventSystem::OniStartEvent() {
-  SceneStage s(BattleControllerScript);
-  Begin(3);
-  co_await Wait(1.f);
-  BattleIdle();
-  s.TalkPositions();
-  co_await Wait(0.5f);
   // The villagers speak on the dark screen; the script lights it.
-  co_await Reveal(Lighting::StaysDark, 5, 0.f);
+  co_await StagedEvent(3, TalkSpots, 0.5f, Lighting::StaysDark, 5, 0.f);
 }
 
-Routine BEventSystem::ZizouDangoEvent() {
-  SceneStage s(BattleControllerScript);
-  Begin(4);
-  co_await Wait(1.f);
-  BattleIdle();
-  s.TalkPositions();
-  co_await Wait(1.f);
-  co_await Reveal(Lighting::FadeIn, 2, 0.f);
-}
+Routine BEventSystem::ZizouDangoEvent() { co_await StagedEvent(4, TalkSpots, 1.f, Lighting::FadeIn, 2, 0.f); }
 
-Routine BEventSystem::OniBattleEvent() {
-  SceneStage s(BattleControllerScript);
-  Begin(5);
-  co_await Wait(1.f);
-  BattleIdle();
-  s.Lights(&BC::LightOrange);
-  co_await Wait(1.f);
-  co_await Reveal(Lighting::FadeIn, 5, 0.f);
-}
+Routine BEventSystem::OniBattleEvent() { co_await StagedEvent(5, OrangeLight, 1.f, Lighting::FadeIn, 5, 0.f); }
 
-Routine BEventSystem::OniHuuinEvent() {
-  SceneStage s(BattleControllerScript);
-  Begin(6);
-  co_await Wait(1.f);
-  BattleIdle();
-  s.Lights(&BC::LightOrange);
-  s.PropInto("Oni", &BC::Oni);
-  s.Trigger(Prop(&BC::Oni), "Down");
-  co_await Wait(1.f);
-  co_await Reveal(Lighting::FadeIn, 5, 0.f);
-}
+Routine BEventSystem::OniHuuinEvent() { co_await StagedEvent(6, OniDowned, 1.f, Lighting::FadeIn, 5, 0.f); }
 
-Routine BEventSystem::YOnnaStartEvent() {
-  SceneStage s(BattleControllerScript);
-  Begin(7);
-  co_await Wait(1.f);
-  BattleIdle();
-  s.TalkPositions();
-  co_await Wait(0.5f);
-  co_await Reveal(Lighting::StaysDark, 8, 0.f);
-}
+Routine BEventSystem::YOnnaStartEvent() { co_await StagedEvent(7, TalkSpots, 0.5f, Lighting::StaysDark, 8, 0.f); }
 
-Routine BEventSystem::YkoEvent() {
-  SceneStage s(BattleControllerScript);
-  Begin(8);
-  co_await Wait(1.f);
-  BattleIdle();
-  s.PropInto("Yukinko", &BC::Yukinko);
-  s.SamuraiSword(false);
-  s.Play(kSa, "TalkIdle");
-  s.Play(kMi, "TalkIdle");
-  co_await Wait(1.f);
-  co_await Reveal(Lighting::FadeIn, 6, 0.f);
-}
+Routine BEventSystem::YkoEvent() { co_await StagedEvent(8, YukinkoCalls, 1.f, Lighting::FadeIn, 6, 0.f); }
 
-Routine BEventSystem::KZizouEvent() {
-  SceneStage s(BattleControllerScript);
-  Begin(9);
-  co_await Wait(1.f);
-  BattleIdle();
-  s.Show(Prop(&BC::Zizou), true);
-  s.Show(Prop(&BC::kasa), false);
-  s.TalkPositions();
-  s.Face(kMi, -56.f);
-  // The statue stands where she turns to give it the hat: a step ahead of her.
-  s.Place(Prop(&BC::Zizou), kZizouBesideMiko, kZizouFacesMiko);
-  co_await Wait(1.f);
-  co_await Reveal(Lighting::FadeIn, 8, 0.f);
-}
+Routine BEventSystem::KZizouEvent() { co_await StagedEvent(9, ZizouTakesTheHat, 1.f, Lighting::FadeIn, 8, 0.f); }
 
-Routine BEventSystem::YOnnaBattleEvent() {
-  SceneStage s(BattleControllerScript);
-  Begin(10);
-  co_await Wait(1.f);
-  BattleIdle();
-  s.Show(Prop(&BC::SnowBox), true);
-  co_await Wait(1.f);
-  co_await Reveal(Lighting::FadeIn, 8, 0.f);
-}
+Routine BEventSystem::YOnnaBattleEvent() { co_await StagedEvent(10, SnowBoxShown, 1.f, Lighting::FadeIn, 8, 0.f); }
 
 Routine BEventSystem::YOnnaHuuinEvent() {
-  SceneStage s(BattleControllerScript);
-  Begin(11);
-  co_await Wait(1.f);
-  BattleIdle();
-  s.PropInto("Yukionna", &BC::YukiOnna);
-  s.Place(Prop(&BC::YukiOnna), {-1.45f, 0.f, 0.3f}, 150.2f);
-  s.LoadInto("Event/Noumin", &BC::Noumin1);
-  s.Wear(Prop(&BC::Noumin1), "Noumin", 0);
-  s.Place(Prop(&BC::Noumin1), {2.41f, 0.f, -0.03f});
-  s.LookAt(Prop(&BC::Noumin1), Prop(&BC::YukiOnna));
-  s.ChildInto(Prop(&BC::Noumin1), "Noumin2", &BC::Noumin2);
-  s.Show(Prop(&BC::Noumin2), false);
-  s.Show(Prop(&BC::OldHouse), true);
-  co_await Wait(1.f);
-  co_await Reveal(Lighting::FadeIn, 8, 0.f);
+  co_await StagedEvent(11, VillagerFacesYukiOnna, 1.f, Lighting::FadeIn, 8, 0.f);
 }
 
 Routine BEventSystem::RaiStartEvent() {
@@ -323,17 +314,7 @@ Routine BEventSystem::RaiStartEvent() {
   co_await Reveal(Lighting::StaysDark, 9, 0.f);
 }
 
-Routine BEventSystem::RaiBattleEvent() {
-  SceneStage s(BattleControllerScript);
-  Begin(13);
-  co_await Wait(1.f);
-  BattleIdle();
-  s.PropInto("Raizyuu", &BC::Raizyu);
-  s.Show(Prop(&BC::Raizyu), false);
-  s.LoadInto("Event/StoneBasket", &BC::Basket);
-  co_await Wait(1.f);
-  co_await Reveal(Lighting::FadeIn, 9, 0.f);
-}
+Routine BEventSystem::RaiBattleEvent() { co_await StagedEvent(13, RaizyuWaits, 1.f, Lighting::FadeIn, 9, 0.f); }
 
 Routine BEventSystem::RaiHuuinEvent() {
   SceneStage s(BattleControllerScript);
@@ -356,50 +337,15 @@ Routine BEventSystem::RaiHuuinEvent() {
   co_await Reveal(Lighting::FadeIn, 2, 1.f);
 }
 
-Routine BEventSystem::BakuBattleEvent() { co_await BakuOnStageEvent(15); }
+Routine BEventSystem::BakuBattleEvent() { co_await StagedEvent(15, BakuStands, 1.f, Lighting::FadeIn, 3, 1.f); }
 
-Routine BEventSystem::BakuRunAwayEvent() { co_await BakuOnStageEvent(16); }
+Routine BEventSystem::BakuRunAwayEvent() { co_await StagedEvent(16, BakuStands, 1.f, Lighting::FadeIn, 3, 1.f); }
 
-Routine BEventSystem::BakuOnStageEvent(int script) {
-  SceneStage s(BattleControllerScript);
-  Begin(script);
-  co_await Wait(1.f);
-  BattleIdle();
-  s.PropInto("Baku", &BC::Baku);
-  co_await Wait(1.f);
-  co_await Reveal(Lighting::FadeIn, 3, 1.f);
-}
+Routine BEventSystem::TenguBattleEvent() { co_await StagedEvent(17, TenguFacesHeroes, 1.f, Lighting::FadeIn, 3, 1.f); }
 
-Routine BEventSystem::TenguBattleEvent() {
-  SceneStage s(BattleControllerScript);
-  Begin(17);
-  co_await Wait(1.f);
-  BattleIdle();
-  s.PropInto("Baku", &BC::Baku);
-  s.Place(Prop(&BC::Baku), {-0.82f, 0.f, -3.89f}, 15.f);
-  s.PropInto("UsiwakaTengu", &BC::Tengu);
-  s.Place(Prop(&BC::Tengu), {0.f, 0.f, 0.f}, 180.f);
-  s.Place(kSa, {0.f, 0.f, -8.9f});
-  s.Place(kMi, {1.74f, 0.f, -8.64f});
-  co_await Wait(1.f);
-  co_await Reveal(Lighting::FadeIn, 3, 1.f);
-}
+Routine BEventSystem::TenguRampageEvent() { co_await StagedEvent(18, TenguDowned, 1.f, Lighting::FadeIn, 3, 1.f); }
 
-Routine BEventSystem::TenguRampageEvent() { co_await DownedTenguEvent(18); }
-
-Routine BEventSystem::SaHarakiriEvent() { co_await DownedTenguEvent(22); }
-
-Routine BEventSystem::DownedTenguEvent(int script) {
-  SceneStage s(BattleControllerScript);
-  Begin(script);
-  co_await Wait(1.f);
-  BattleIdle();
-  s.PropInto("UsiwakaTengu", &BC::Tengu);
-  s.Trigger(Prop(&BC::Tengu), "Down");
-  s.Place(Prop(&BC::Tengu), {0.f, 0.f, 0.f}, 180.f);
-  co_await Wait(1.f);
-  co_await Reveal(Lighting::FadeIn, 3, 1.f);
-}
+Routine BEventSystem::SaHarakiriEvent() { co_await StagedEvent(22, TenguDowned, 1.f, Lighting::FadeIn, 3, 1.f); }
 
 Routine BEventSystem::SaLaBattleEvent() {
   SceneStage s(BattleControllerScript);
@@ -409,9 +355,7 @@ Routine BEventSystem::SaLaBattleEvent() {
   s.OffStage(kMi, {-2.f, -2.f, -2.f});
   BattleIdle();
   s.SamuraiSword(true);
-  s.PropInto("UsiwakaTengu", &BC::Tengu);
-  s.Trigger(Prop(&BC::Tengu), "Down");
-  s.Place(Prop(&BC::Tengu), {0.f, 0.f, 0.f}, 180.f);
+  TenguDowned(s);
   co_await Wait(1.f);
   co_await Reveal(Lighting::FadeIn, -1, 1.f);
 }

@@ -14,6 +14,7 @@
 namespace kagura {
 
 class BattleController;
+class SceneStage;
 
 class BEventSystem : public Component, public DayEvents {
  public:
@@ -65,10 +66,11 @@ class BEventSystem : public Component, public DayEvents {
   Routine Reveal(Lighting how, int music, float extraWait);
   // The common stage set-up of step 2.
   void BattleIdle();
-  // The tengu's two late scenes open alike: it lies beaten at the centre.
-  Routine DownedTenguEvent(int script);
-  // The dream-eater's two scenes open alike: it stands on the field.
-  Routine BakuOnStageEvent(int script);
+  // What an event's stage holds (step 2), set in one go.
+  using Setting = void (*)(SceneStage&);
+  // An event in the common order: step 1, a second, the idle battle and the stage set,
+  // a beat, then steps 3 and 4.
+  Routine StagedEvent(int script, Setting set, float beat, Lighting how, int music, float extraWait);
 };
 
 }  // namespace kagura

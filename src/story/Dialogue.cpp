@@ -51,6 +51,9 @@ constexpr int kCutScript = 20;
 
 bool IsScript(int no) { return no >= 0 && no < kDialogueScriptCount; }
 
+// The list of script no; null for a number that is no script.
+Dialogue::Script Dialogue::* ListOf(int no) { return IsScript(no) ? kScripts[size_t(no)].list : nullptr; }
+
 std::string AssetPath(int no) { return std::string("dialogue/") + (no < 10 ? "0" : "") + std::to_string(no) + ".json"; }
 
 bool IsLine(const nlohmann::json& line) {
@@ -131,19 +134,25 @@ void Dialogue::SetMiYD() { AppendScript(21, MiYumeOtiDialogue); }
 void Dialogue::SetSaHD() { AppendScript(22, SaHarakiriDialogue); }
 void Dialogue::SetSaLBD() { AppendScript(23, SaLastBattleDialogue); }
 
+const Dialogue::Script& Dialogue::CurrentScript() const {
+  static const Script kNone;
+  auto list = ListOf(DialogueAssignment);
+  return list ? this->*list : kNone;
+}
+
 void Dialogue::DialogueIncert(int txtypeno) {
   // 1. Taps open again for the new script.
   DialgueTouchEnable = true;
   TxTypeNo = txtypeno;
   // 2. Only the current script holds lines.
-  if (DialogueAssignment) DialogueAssignment->clear();
+  if (auto list = ListOf(DialogueAssignment)) (this->*list).clear();
   // 3. Fill the script's own list and make it current.
   if (IsScript(txtypeno)) {
     const ScriptSlot& slot = kScripts[size_t(txtypeno)];
     Script& list = this->*slot.list;
     list.clear();  // a list that was filled but never made current
     (this->*slot.filler)();
-    DialogueAssignment = &list;
+    DialogueAssignment = txtypeno;
   }
   // 4. NowTxNo stays: a script loaded mid-script resets it itself.
 }
@@ -154,7 +163,7 @@ void Dialogue::DialogueMoveButton() {
   // 2. The next line, then its cue.
   if (NowTxNo >= 0 && size_t(NowTxNo) < LineCount()) {
     PlayTapEffect();
-    ShowLine((*DialogueAssignment)[size_t(NowTxNo)]);
+    ShowLine(CurrentScript()[size_t(NowTxNo)]);
     ++NowTxNo;
     DialogueEvent();
     return;

@@ -81,7 +81,9 @@ class Dialogue : public Component {
   void SetSaLBD();
 
   // Lines in the current script (0 before the first load).
-  size_t LineCount() const { return DialogueAssignment ? DialogueAssignment->size() : 0; }
+  size_t LineCount() const { return CurrentScript().size(); }
+  // The current script's list; an empty one before the first load.
+  const Script& CurrentScript() const;
 
   Ref<GameController> GameControllerScript;
   Ref<BattleController> BattleControllerScript;
@@ -91,8 +93,11 @@ class Dialogue : public Component {
   int TxTypeNo = 0;
   int NowTxNo = 0;
 
-  // The current script: the list of the script loaded last. Only that list holds lines.
-  Script* DialogueAssignment = nullptr;
+  // The current script: the number of the script loaded last, whose list alone holds lines;
+  // kNoScript before the first load. Kept as a number, not an address, as nothing kept
+  // from frame to frame is a raw pointer.
+  static constexpr int kNoScript = -1;
+  int DialogueAssignment = kNoScript;
   Script OpningMikoDialogue, OpningSamuraiDialogue, OpningLastDialogue, OniStartDialogue, ZizouDangoDialogue,
       OniBattleDialogue, OniHuuinDialogue, YukiOnnaStartDialogue, YukinkoStartDialogue, KasaZizouDialogue,
       YukiOnnaBattleDialogue, YukiOnnaHuuinDialogue, RaizyuStartDialogue, RaizyuBattleDialogue, RaizyuHuuinDialogue,

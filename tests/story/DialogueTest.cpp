@@ -114,7 +114,7 @@ class DialogueTest : public GameFixture {
   GameObject* Panel() { return Overlay("DialoguePanel"); }
   bool PanelShown() { return Panel()->activeSelf(); }
   Line Shown() { return {dlg().NameTx.lock()->text, dlg().DialogueTx.lock()->text}; }
-  const Dialogue::Script& Current() { return *dlg().DialogueAssignment; }
+  const Dialogue::Script& Current() { return dlg().CurrentScript(); }
   GameObject* ChoiceButton(int i) { return Overlay("FadePanel/Button" + std::to_string(i)); }
   bool ChoiceShown(int i) { return ChoiceButton(i)->activeSelf(); }
   // As a story event starts a script: load it, show the panel, show line 1.
@@ -158,7 +158,7 @@ TEST_F(DialogueTest, RegistersWithTheControllerAndStartsHiddenAndEmpty) {
 
 TEST_F(DialogueTest, TheOpeningIsTheShrineMaidenAloneForSevenLinesThenABlankBeat) {
   dlg().DialogueIncert(0);
-  ASSERT_EQ(dlg().DialogueAssignment, &dlg().OpningMikoDialogue);
+  ASSERT_EQ(&Current(), &dlg().OpningMikoDialogue);
   ASSERT_EQ(Current().size(), 8u);
   EXPECT_EQ(Current()[7], Line("", ""));
   const std::string& speaker = Current()[0].NameString;
@@ -252,7 +252,7 @@ TEST_F(DialogueTest, LoadingAScriptRefillsItAndEmptiesThePreviousOne) {
   EXPECT_EQ(Current(), kLines5);
   dlg().DialogueIncert(20);
   EXPECT_TRUE(dlg().OniBattleDialogue.empty());
-  EXPECT_EQ(dlg().DialogueAssignment, &dlg().SaCutDialogue);
+  EXPECT_EQ(&Current(), &dlg().SaCutDialogue);
   // A load mid-script leaves the count to the caller and reopens taps.
   Begin(5);
   dlg().DialgueTouchEnable = false;
