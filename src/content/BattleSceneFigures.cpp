@@ -16,6 +16,7 @@
 #include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/Presentation.h"
+#include "platform/SpriteCache.h"
 #include "platform/Ui.h"
 
 namespace kagura {
@@ -149,13 +150,11 @@ void NearEffects(World& w, GameObject* hero) {
 }  // namespace
 
 SpriteRef FigureSprite(const std::string& figure, int variant) {
-  static std::map<std::pair<std::string, int>, SpriteRef> cache;
-  auto key = std::make_pair(figure, variant);
-  if (auto it = cache.find(key); it != cache.end()) return it->second;
-  auto svg = EmbeddedFile("art/figures/" + figure + ".svg");
-  SpriteRef s = svg ? SvgSprite(figure, *svg, variant) : PlainFigure(figure);
-  cache.emplace(key, s);
-  return s;
+  static SpriteCache cache;
+  return cache.Get(std::to_string(variant) + ':' + figure, [&] {
+    auto svg = EmbeddedFile("art/figures/" + figure + ".svg");
+    return svg ? SvgSprite(figure, *svg, variant) : PlainFigure(figure);
+  });
 }
 
 SpriteRef BackdropSprite(const std::string& name) {

@@ -7,6 +7,7 @@
 #include "content/EmbeddedData.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
+#include "platform/SpriteCache.h"
 #include "story/Tutorial.h"
 #include "support/GameFixture.h"
 #include "support/Pictures.h"
@@ -79,6 +80,20 @@ TEST_F(ArtTest, EveryFieldBackdropHasItsFourLayersInOrder) {
 
 // Under a scene's light the sky takes it the most and the ground the least: each layer's
 // colours move by the light to its power less one (the world's own tint comes on top).
+// The figure pictures' cache holds every figure drawing in each of its colourings, so a
+// run never makes one twice; a cache that churned would parse the drawings over and over.
+TEST(FigureArt, EveryFigureInEveryColouringFitsTheFigureCache) {
+  size_t pictures = 0;
+  for (const auto& [path, text] : EmbeddedFiles()) {
+    if (!path.starts_with("art/figures/")) continue;
+    size_t colourings = 1;
+    while (text.find("data-variant" + std::to_string(colourings) + "-") != std::string_view::npos) ++colourings;
+    pictures += colourings;
+  }
+  EXPECT_GT(pictures, 0u);
+  EXPECT_LE(pictures, SpriteCache::kMaxSprites);
+}
+
 TEST(BackdropLight, EachLayerTakesTheLightByItsPower) {
   constexpr std::string_view kBack =
       "<svg viewBox='0 0 540 960'><defs><linearGradient id=\"sky\"><stop stop-color=\"#808080\"/>"
