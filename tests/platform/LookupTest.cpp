@@ -28,31 +28,45 @@ TEST(Lookup, APathFindsItsOwnObjectAndAMissIsReportedWithItsWholePath) {
     GameObject* (*expected)(const Tree&);
     std::vector<std::string> misses;
   } cases[] = {
-      {"by path, not the first of that name", [](const Tree& t) { return Lookup(t.panel, "ui").At("Box/Label"); },
-       [](const Tree& t) { return t.label; }, {}},
-      {"below a box", [](const Tree& t) { return Lookup(t.panel, "ui").Below("Box").At("Label"); },
-       [](const Tree& t) { return t.label; }, {}},
-      {"a component", [](const Tree& t) {
+      {"by path, not the first of that name",
+       [](const Tree& t) { return Lookup(t.panel, "ui").At("Box/Label"); },
+       [](const Tree& t) { return t.label; },
+       {}},
+      {"below a box",
+       [](const Tree& t) { return Lookup(t.panel, "ui").Below("Box").At("Label"); },
+       [](const Tree& t) { return t.label; },
+       {}},
+      {"a component",
+       [](const Tree& t) {
          auto text = Lookup(t.panel, "ui").Get<Text>("Box/Label").lock();
          return text ? &text->gameObject() : nullptr;
        },
-       [](const Tree& t) { return t.label; }, {}},
-      {"a missing object", [](const Tree& t) { return Lookup(t.panel, "ui").Below("Box").At("Title"); },
-       [](const Tree&) -> GameObject* { return nullptr; }, {"ui: Box/Title is not there"}},
-      {"a missing component", [](const Tree& t) {
+       [](const Tree& t) { return t.label; },
+       {}},
+      {"a missing object",
+       [](const Tree& t) { return Lookup(t.panel, "ui").Below("Box").At("Title"); },
+       [](const Tree&) -> GameObject* { return nullptr; },
+       {"ui: Box/Title is not there"}},
+      {"a missing component",
+       [](const Tree& t) {
          auto image = Lookup(t.panel, "ui").Get<Image>("Box/Label").lock();
          return image ? &image->gameObject() : nullptr;
        },
-       [](const Tree&) -> GameObject* { return nullptr; }, {"ui: Box/Label has no such component"}},
+       [](const Tree&) -> GameObject* { return nullptr; },
+       {"ui: Box/Label has no such component"}},
       // What lies below a missing box is not reported again, path by path.
-      {"below a missing box", [](const Tree& t) {
+      {"below a missing box",
+       [](const Tree& t) {
          const Lookup frame = Lookup(t.panel, "ui").Below("Frame");
          frame.At("Label");
          return frame.At("Title");
        },
-       [](const Tree&) -> GameObject* { return nullptr; }, {"ui: Frame is not there"}},
-      {"without a root", [](const Tree&) { return Lookup(nullptr, "ui").At("Box"); },
-       [](const Tree&) -> GameObject* { return nullptr; }, {"ui: has no root"}},
+       [](const Tree&) -> GameObject* { return nullptr; },
+       {"ui: Frame is not there"}},
+      {"without a root",
+       [](const Tree&) { return Lookup(nullptr, "ui").At("Box"); },
+       [](const Tree&) -> GameObject* { return nullptr; },
+       {"ui: has no root"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
