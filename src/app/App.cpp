@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <random>
 
 #include "app/Autoplay.h"
@@ -22,6 +23,7 @@
 #include "content/Scenes.h"
 #include "core/SaveJson.h"
 #include "hub/MapController.h"
+#include "platform/StartTimes.h"
 #include "platform/World.h"
 #include "platform/sdl/SdlHost.h"
 
@@ -233,6 +235,8 @@ std::optional<int> ParseArguments(int argc, char** argv, AppOptions& out) {
 }
 
 int RunGame(const AppOptions& o, RunTotals* totals) {
+  std::optional<StartPiece> teardown;  // made at the run's end, it ends once the world is gone
+  std::optional<StartPiece> worldPiece(std::in_place, "world, storage");
   World world;
   world.random.Seed(o.seed ? *o.seed : std::random_device{}());
   // A folder asked for must be usable; the default one may fail, and the game then plays without saving.
@@ -249,10 +253,14 @@ int RunGame(const AppOptions& o, RunTotals* totals) {
   host.headless = o.headless;
   host.safeAreaInset = {o.safeArea[0], o.safeArea[1], o.safeArea[2], o.safeArea[3]};
   ApplyScreenSize(*world.services.screen, o.width, o.height, host.safeAreaInset);
+  worldPiece.reset();
   StopSignals signals;
   WebRun web(world);
   const auto wallStart = std::chrono::steady_clock::now();
-  if (!o.headless) UseWindowServices(world);
+  if (!o.headless) {
+    StartPiece piece("audio device");
+    UseWindowServices(world);
+  }
   BootGame(world);
   std::optional<Autoplay> bot;
   if (o.autoplay) bot.emplace(world);
@@ -277,6 +285,7 @@ int RunGame(const AppOptions& o, RunTotals* totals) {
   if (o.headless && o.seconds < 0 && o.frames < 0 && o.until.kind == RunGoal::Kind::None)
     std::cerr << "kagura: running headless until stopped (Ctrl+C); --frames N or --seconds S ends it\n";
   auto finish = [&](int code) {
+    StartPiece::ShutDown();
     if (log) {
       const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
       log->PrintSummary(wall);
@@ -287,6 +296,7 @@ int RunGame(const AppOptions& o, RunTotals* totals) {
       }
     }
     if (o.headless) std::cout << Summary(world) << std::endl;
+    teardown.emplace("world teardown");
     return code;
   };
   // The page's window never returns here: it tells the run's end instead.

@@ -4,6 +4,7 @@
 #include "content/EmbeddedData.h"
 #include "content/HubScene.h"
 #include "content/PersistentObject.h"
+#include "platform/StartTimes.h"
 
 namespace kagura {
 
@@ -13,9 +14,16 @@ void RegisterScenes(World& w) {
 }
 
 void BootGame(World& w) {
-  for (auto& [path, text] : EmbeddedFiles()) w.textAssets.emplace(path, text);
+  {
+    StartPiece piece("data texts");
+    for (auto& [path, text] : EmbeddedFiles()) w.textAssets.emplace(path, text);
+  }
   RegisterScenes(w);
-  BuildPersistentObject(w);
+  {
+    StartPiece piece("persistent objects, save");
+    BuildPersistentObject(w);
+  }
+  StartPiece piece("hub scene build");
   w.LoadSceneNow("Map");
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "platform/Markup.h"
 #include "platform/sdl/FontCache.h"
 #include "platform/sdl/TextLayout.h"
@@ -28,29 +30,39 @@ struct SdlTextLayoutTest : ::testing::Test {
   }
 };
 
-// A text that grows on screen asks for a size a frame: the sizes kept stay bounded, the least
-// used go first, and those the frame used stay until it ends.
-TEST_F(SdlTextLayoutTest, OpenSizesAreBoundedAndTheLeastUsedClose) {
-  const size_t cap = FontCache::kMaxFonts;
-  ASSERT_TRUE(fonts.Get(kSize));
-  for (int frame = 0; frame < 3 * int(cap); ++frame) {
-    ASSERT_TRUE(fonts.Get(kSize + 1 + frame)) << "a growing label";
-    ASSERT_TRUE(fonts.Get(kSize)) << "a label that stays";
-    fonts.EndFrame();
-    ASSERT_LE(fonts.size(), cap);
+// The same glyphs, pixel for pixel, as the font opened at that size would draw.
+::testing::AssertionResult SameDrawing(TTF_Font* a, TTF_Font* b, const char* text) {
+  if (TTF_FontAscent(a) != TTF_FontAscent(b) || TTF_FontLineSkip(a) != TTF_FontLineSkip(b))
+    return ::testing::AssertionFailure() << "other metrics";
+  SDL_Surface* x = TTF_RenderUTF8_Blended(a, text, SDL_Color{255, 255, 255, 255});
+  SDL_Surface* y = TTF_RenderUTF8_Blended(b, text, SDL_Color{255, 255, 255, 255});
+  bool same = x && y && x->w == y->w && x->h == y->h;
+  for (int row = 0; same && row < x->h; ++row)
+    same = std::memcmp(static_cast<Uint8*>(x->pixels) + row * x->pitch, static_cast<Uint8*>(y->pixels) + row * y->pitch,
+                       size_t(x->w) * 4) == 0;
+  SDL_FreeSurface(x);
+  SDL_FreeSurface(y);
+  return same ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "other pixels";
+}
+
+// A text that grows on screen asks for a size a frame: one face a weight stays open however
+// many sizes pass, and each size draws as the font opened at that size.
+TEST_F(SdlTextLayoutTest, OneFaceAWeightDrawsEverySize) {
+  const FontFile& file = *fonts.file();
+  for (int size : {kSize, 11, 87, kSize + 1, 40, kSize}) {
+    for (bool bold : {false, true}) {
+      TTF_Font* asked = fonts.Get(size, bold);
+      ASSERT_TRUE(asked);
+      TTF_Font* fresh = TTF_OpenFontIndex(file.path.c_str(), size, file.index);
+      ASSERT_TRUE(fresh);
+      if (bold) TTF_SetFontStyle(fresh, TTF_STYLE_BOLD);
+      EXPECT_TRUE(SameDrawing(asked, fresh, "神楽 Lv 12 ・ 妖怪退治！")) << "size " << size << (bold ? " bold" : "");
+      TTF_CloseFont(fresh);
+    }
   }
-  const long long opens = fonts.opens();
-  fonts.Get(kSize);
-  EXPECT_EQ(fonts.opens(), opens) << "the size used every frame stayed open";
-  fonts.Get(kSize + 1);
-  EXPECT_EQ(fonts.opens(), opens + 1) << "the size used longest ago was closed";
-  // Within one frame nothing closes, however many sizes it asks for.
-  std::vector<TTF_Font*> held;
-  for (int s = 0; s < int(cap) + 8; ++s) held.push_back(fonts.Get(200 + s));
-  EXPECT_EQ(fonts.size(), cap + 1 + cap + 8);
-  for (TTF_Font* f : held) EXPECT_GT(TTF_FontHeight(f), 0) << "still open";
-  fonts.EndFrame();
-  EXPECT_EQ(fonts.size(), 2 + cap + 8) << "the frame's sizes stay, the others over the bound go";
+  EXPECT_EQ(fonts.size(), 2u);
+  EXPECT_EQ(fonts.opens(), 2) << "sizes change the open faces, they open no others";
+  EXPECT_EQ(fonts.Get(0), nullptr);
 }
 
 TEST_F(SdlTextLayoutTest, LineBreakRules) {

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/StartTimes.h"
+
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define KAGURA_ADDRESS_SANITIZER 1
@@ -93,6 +95,7 @@ std::optional<FontFile> Search() {
 }  // namespace
 
 const std::optional<FontFile>& FontCache::FindJapaneseFont() {
+  StartPiece piece("font search");
   static const std::optional<FontFile> found = Search();
   return found;
 }
@@ -103,8 +106,8 @@ FontCache::FontCache() {
 }
 
 FontCache::~FontCache() {
-  for (auto& [key, open] : fonts_)
-    if (open.font) TTF_CloseFont(open.font);
+  for (Face& face : faces_)
+    if (face.font) TTF_CloseFont(face.font);
 #if KAGURA_MAP_FONT
   if (mapped_) munmap(mapped_, mappedSize_);
 #endif
@@ -112,35 +115,33 @@ FontCache::~FontCache() {
   if (ttf_) TTF_Quit();
 }
 
-TTF_Font* FontCache::Get(int pixelSize, bool bold) {
-  if (!file_ || pixelSize <= 0) return nullptr;
-  auto key = std::make_pair(pixelSize, bold);
-  if (auto it = fonts_.find(key); it != fonts_.end()) {
-    it->second.lastUsed = frame_;
-    return it->second.font;
-  }
+TTF_Font* FontCache::Open(int pixelSize) {
+  StartPiece piece("font open");
   TTF_Font* font = nullptr;
   if (Map()) {
     SDL_RWops* rw = SDL_RWFromConstMem(mapped_, int(mappedSize_));
     font = rw ? TTF_OpenFontIndexRW(rw, 1, pixelSize, file_->index) : nullptr;
   }
   if (!font) font = TTF_OpenFontIndex(file_->path.c_str(), pixelSize, file_->index);
-  if (font && bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
   ++opens_;
-  fonts_[key] = {font, frame_};
   return font;
 }
 
-void FontCache::EndFrame() {
-  while (fonts_.size() > kMaxFonts) {
-    auto oldest = std::min_element(fonts_.begin(), fonts_.end(),
-                                   [](auto& a, auto& b) { return a.second.lastUsed < b.second.lastUsed; });
-    // Sizes this frame used stay, however many.
-    if (oldest->second.lastUsed == frame_) break;
-    if (oldest->second.font) TTF_CloseFont(oldest->second.font);
-    fonts_.erase(oldest);
+TTF_Font* FontCache::Get(int pixelSize, bool bold) {
+  if (!file_ || pixelSize <= 0) return nullptr;
+  Face& face = faces_[bold ? 1 : 0];
+  if (!face.font && !face.failed) {
+    face.font = Open(pixelSize);
+    face.failed = !face.font;
+    face.size = pixelSize;
+    if (face.font && bold) TTF_SetFontStyle(face.font, TTF_STYLE_BOLD);
   }
-  ++frame_;
+  if (!face.font) return nullptr;
+  if (face.size != pixelSize) {
+    if (TTF_SetFontSize(face.font, pixelSize) != 0) return nullptr;
+    face.size = pixelSize;
+  }
+  return face.font;
 }
 
 bool FontCache::Map() {

@@ -1,17 +1,17 @@
 #pragma once
 // The game's one typeface: a Japanese font found through fontconfig, opened
-// once per pixel size (and weight) on demand. Each open size holds a few hundred
-// kB of the font engine's, and a text that grows or shrinks on screen passes
-// through dozens of sizes: past kMaxFonts, the sizes used least lately are
-// closed at the end of a frame (never during one, while a layout holds them).
-// Every size reads the file mapped into memory: read through the file, each new
-// glyph would cost a seek and a read of the disk cache, a few dozen a frame.
+// once per weight and set to the pixel size each text asks for. An open face of
+// a CJK font holds one to three MB of the font engine's and costs a millisecond
+// to open, and a text that grows or shrinks on screen passes through dozens of
+// sizes; changing a face's size costs microseconds and draws the same glyphs an
+// opening at that size would. Fonts are only asked for when a text is laid out
+// and drawn anew, so the sizes change seldom. The face reads the file mapped
+// into memory: read through the file, each new glyph would cost a seek and a
+// read of the disk cache, a few dozen a frame.
 #include <SDL_ttf.h>
 
-#include <map>
 #include <optional>
 #include <string>
-#include <utility>
 
 namespace kagura {
 
@@ -27,15 +27,12 @@ class FontCache {
   FontCache(const FontCache&) = delete;
   FontCache& operator=(const FontCache&) = delete;
 
-  static constexpr size_t kMaxFonts = 12;
-
-  // The font at a pixel size, or nullptr when no Japanese font is installed; valid
-  // until the frame ends.
+  // The font at a pixel size, or nullptr when no Japanese font is installed; at that
+  // size until the next Get of the same weight, which may change it.
   TTF_Font* Get(int pixelSize, bool bold = false);
-  // Ends a frame: closes the least used sizes beyond kMaxFonts.
-  void EndFrame();
-  size_t size() const { return fonts_.size(); }
-  // Sizes opened so far (a size closed and asked for again counts again).
+  // Faces open now: one for each weight asked for, at most two.
+  size_t size() const { return size_t(faces_[0].font != nullptr) + size_t(faces_[1].font != nullptr); }
+  // Faces opened so far.
   long long opens() const { return opens_; }
   bool available() const { return file_.has_value(); }
   const std::optional<FontFile>& file() const { return file_; }
@@ -52,12 +49,14 @@ class FontCache {
   void* mapped_ = nullptr;
   size_t mappedSize_ = 0;
   bool mapTried_ = false;
-  struct Open {
+  struct Face {
     TTF_Font* font = nullptr;
-    long long lastUsed = 0;
+    int size = 0;
+    bool failed = false;  // the file does not open: not tried again
   };
-  std::map<std::pair<int, bool>, Open> fonts_;
-  long long frame_ = 0;
+  TTF_Font* Open(int pixelSize);
+
+  Face faces_[2];  // regular, bold
   long long opens_ = 0;
 };
 

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/StartTimes.h"
+
 namespace kagura {
 
 namespace {
@@ -53,6 +55,7 @@ SdlAudio::SdlAudio() {
 }
 
 SdlAudio::~SdlAudio() {
+  StartPiece piece("audio close");
   if (open_) {
     Mix_HaltChannel(-1);
     for (auto& [clip, e] : chunks_) Mix_FreeChunk(e.chunk);
@@ -96,6 +99,7 @@ void SdlAudio::PlayMusic(const ClipRef& clip, float volume) {
     if (music_.chunk) Mix_FreeChunk(music_.chunk);
     music_ = Entry{};
     music_.clip = clip;
+    StartPiece piece("music synth, convert");
     if (!Convert(*clip, music_)) {
       music_ = Entry{};
       return;

@@ -9,8 +9,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 
+#include "platform/StartTimes.h"
 #include "platform/World.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlRenderer.h"
@@ -176,12 +178,22 @@ WindowHost::~WindowHost() {
 
 bool WindowHost::Open() {
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  window_ = SDL_CreateWindow("Kagura", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width, options_.height,
-                             flags);
+  {
+    StartPiece piece("window");
+    window_ = SDL_CreateWindow("Kagura", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
+                               options_.height, flags);
+  }
   if (!window_) return false;
-  renderer_ = CreateRenderer(window_);
+  {
+    StartPiece piece("renderer");
+    renderer_ = CreateRenderer(window_);
+  }
   if (!renderer_) return false;
-  painter_ = std::make_unique<SdlRenderer>(renderer_);
+  {
+    StartPiece piece("painter, font search");
+    painter_ = std::make_unique<SdlRenderer>(renderer_);
+  }
+  StartPiece piece("picture probe");
   // Where the window keeps its picture between presents, a frame draws only what changed.
   // A browser clears WebGL's picture once it has shown it, later than a probe can see.
 #ifdef __EMSCRIPTEN__
@@ -338,11 +350,18 @@ double WindowHost::Since(Uint64 t) {
 }
 
 bool WindowHost::Frame(float delta, const std::function<void()>& afterFrame, bool draw) {
+  std::optional<StartPiece> piece(std::in_place, "frame: events");
   if (!PollEvents()) return false;
   UpdateScreen();
+  piece.emplace("frame: step");
   world_.Step(delta);
   if (afterFrame) afterFrame();
-  if (draw && painter_->DrawFrameIfChanged(world_, outW_, outH_)) SDL_RenderPresent(renderer_);
+  piece.emplace("frame: draw");
+  const bool drawn = draw && painter_->DrawFrameIfChanged(world_, outW_, outH_);
+  piece.emplace("frame: present");
+  if (drawn) SDL_RenderPresent(renderer_);
+  piece.reset();
+  if (drawn) StartPiece::FirstPresent();
   if (world_.application.quitRequested) quit_ = true;
   return !quit_;
 }
@@ -420,6 +439,7 @@ void UseWindowServices(World& world) {
 int RunWindow(World& world, const HostOptions& o, const std::function<void()>& afterFrame) {
   int init;
   {
+    StartPiece piece("SDL video init");
     QuietStderr quiet;  // the display probes print their own failures
     init = SDL_InitSubSystem(kVideo);
   }
@@ -437,6 +457,7 @@ int RunWindow(World& world, const HostOptions& o, const std::function<void()>& a
   UseWindowServices(world);
   int result = 1;
   {
+    std::optional<StartPiece> closing;
     WindowHost host(world, o);
     if (host.Open()) {
       host.Run(afterFrame);
@@ -446,7 +467,10 @@ int RunWindow(World& world, const HostOptions& o, const std::function<void()>& a
     } else {
       std::fprintf(stderr, "kagura: cannot open a window: %s; --headless plays without one\n", SDL_GetError());
     }
+    StartPiece::ShutDown();
+    closing.emplace("window close");
   }
+  StartPiece piece("SDL video quit");
   SDL_QuitSubSystem(kVideo);
   return result;
 }

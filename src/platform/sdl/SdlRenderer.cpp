@@ -137,7 +137,6 @@ SdlRenderer::StageState SdlRenderer::Prepare(World& world, int w, int h) {
     s.share = scaled && !plain ? float(sw) / float(w) : 1.f;
   }
   text_.EndFrame();
-  fonts_.EndFrame();
   shapes_.EndFrame();
   draw_.EndFrame();
   return s;

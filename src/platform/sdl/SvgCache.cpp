@@ -7,6 +7,8 @@
 #include <cmath>
 #include <tuple>
 
+#include "platform/StartTimes.h"
+
 namespace kagura {
 
 namespace {
@@ -113,6 +115,7 @@ SvgCache::Entry* SvgCache::Find(const Sprite& sprite, const std::string& swaps, 
 // The art keeps its proportions; drawn into a rectangle of others it is stretched, so it is
 // rasterized large enough to cover the rectangle on both sides and shrunk on one.
 SDL_Surface* SvgCache::Rasterize(const std::string& text, int w, int h) {
+  StartPiece piece("svg rasterize");
   SDL_Surface* surface = RasterizeSvg(text, w, h);
   ++rasterizations_;
   if (!surface || (surface->w >= w && surface->h >= h)) return surface;
