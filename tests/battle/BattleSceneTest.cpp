@@ -71,6 +71,21 @@ TEST_F(BattleScene, TheControllerFindsEveryPartOfTheStageAndTheInterface) {
   EXPECT_TRUE(b.GlobalVolume.lock());
 }
 
+// The story's stand-ins on the stage name their drawings by figure; a misspelt one would
+// show a lettered plain shape instead, so each is a drawing.
+TEST_F(BattleScene, TheStorysFiguresOnTheStageAreDrawings) {
+  EnterBattle();
+  using B = BattleController;
+  for (Ref<GameObject> B::* slot : {&B::Rounin, &B::Kodomo, &B::Kappa, &B::Kappa2, &B::kasa, &B::Oni, &B::Noumin1,
+                                    &B::Noumin2, &B::Yukinko, &B::YukiOnna, &B::Raizyu, &B::Baku, &B::Tengu}) {
+    auto o = (bc().*slot).lock();
+    ASSERT_TRUE(o);
+    auto* r = o->GetComponent<SpriteRenderer>();
+    ASSERT_TRUE(r && r->sprite) << o->name;
+    EXPECT_FALSE(r->sprite->svg.empty()) << o->name << " is drawn";
+  }
+}
+
 TEST_F(BattleScene, PropsAndPanelsWaitHiddenAndTheInterfaceIsOnItsFirstDay) {
   EnterBattle([](SaveData& r) { r.NowDay = 12; });
   BattleController& b = bc();
