@@ -10,6 +10,7 @@
 #include "core/GameController.h"
 #include "core/SaveJson.h"
 #include "platform/GameObject.h"
+#include "platform/Lookup.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
 
@@ -42,38 +43,36 @@ int BaseCharacter::StatusGain(int skillNo, int stat) const {
 
 void BaseCharacter::HeroPanelSetUp(const char* imageName) {
   auto bc = BattleControllerScript.lock();
-  GameObject* ui = bc ? bc->BattleUIBox.lock().get() : nullptr;
-  GameObject* box = ui ? ui->FindDescendant("CharacterBox") : nullptr;
-  UICharacterBox = box ? box->handle() : Ref<GameObject>{};
-  GameObject* image = box ? box->FindDescendant(imageName) : nullptr;
-  if (!image) return;
-  HpSlider = image->FindDescendantComponent<Slider>("HpSlider");
-  HpText = image->FindDescendantComponent<Text>("HpTx");
-  SpecialSlider = image->FindDescendantComponent<Slider>("SpecialSlider");
+  const Lookup box = Lookup(bc ? bc->BattleUIBox.lock().get() : nullptr, "hero panel").Below("CharacterBox");
+  UICharacterBox = HandleOf(box.root());
+  const Lookup image = box.Below(imageName);
+  if (!image.root()) return;
+  HpSlider = image.Get<Slider>("HpSlider");
+  HpText = image.Get<Text>("HpTx");
+  SpecialSlider = image.Get<Slider>("SpecialSlider");
   HpSliderTxChange();
   SpecialSliderChange();
 }
 
 void BaseCharacter::SkillButtonsSetUp(GameObject* attackBox, SkillSlots slots) {
-  GameObject* content = attackBox ? attackBox->Find("Scroll View/Viewport/Content") : nullptr;
+  const Lookup content = Lookup(attackBox, "skill buttons").Below("Scroll View/Viewport/Content");
   for (int i = 0; i < kSkillSlots; ++i) {
     const size_t u = size_t(i);
     // A slot binds only a skill with its routine; any other can never be pressed.
     const SkillItemData::SkillRecord* row = slots.starter[u] ? SkillRow(EquippedSkill(i)) : nullptr;
     slots.touch[u] = row != nullptr;
-    GameObject* button = content ? content->Find("Button" + std::to_string(i)) : nullptr;
-    slots.button[u] = button ? button->handle() : Ref<GameObject>{};
-    if (!button) continue;
-    GameObject* cover = button->FindDescendant("HideImage");
-    slots.cover[u] = cover ? cover->handle() : Ref<GameObject>{};
-    slots.remain[u] = cover ? cover->FindDescendantComponent<Text>("RemainCool") : Ref<Text>{};
-    if (cover) cover->SetActive(false);
-    button->SetActive(row != nullptr);
+    const Lookup button = content.Below("Button" + std::to_string(i));
+    slots.button[u] = HandleOf(button.root());
+    if (!button.root()) continue;
+    const Lookup cover = button.Below("HideImage");
+    slots.cover[u] = HandleOf(cover.root());
+    slots.remain[u] = cover.Get<Text>("RemainCool");
+    if (cover.root()) cover.root()->SetActive(false);
+    button.root()->SetActive(row != nullptr);
     if (!row) continue;
-    SetText(button->FindDescendantComponent<Text>("Name"), row->SkillName);
-    SetText(button->FindDescendantComponent<Text>("CoolTime"), "再使用 " + std::to_string(row->CoolTime));
-    SetText(button->FindDescendantComponent<Text>("SkillCost"),
-            "技消費 " + std::to_string(HeroSkillCost(EquippedSkill(i))));
+    SetText(button.Get<Text>("Name"), row->SkillName);
+    SetText(button.Get<Text>("CoolTime"), "再使用 " + std::to_string(row->CoolTime));
+    SetText(button.Get<Text>("SkillCost"), "技消費 " + std::to_string(HeroSkillCost(EquippedSkill(i))));
   }
 }
 
@@ -107,14 +106,11 @@ Ref<GameObject> BaseCharacter::SceneEffect(const char* box, const char* name) co
   auto bc = BattleControllerScript.lock();
   GameObject* stage = bc ? bc->EffectBox.lock().get() : nullptr;
   GameObject* effects = stage ? stage->Find(box) : world().Find(std::string("EffectBox/") + box);
-  GameObject* e = effects ? effects->FindDescendant(name) : nullptr;
-  return e ? e->handle() : Ref<GameObject>{};
+  return Lookup(effects, std::string("scene effects ") + box).Handle(name);
 }
 
 Ref<GameObject> BaseCharacter::NearEffect(const char* name) const {
-  GameObject* near = gameObject().Find("NearEffBox");
-  GameObject* e = near ? near->FindDescendant(name) : nullptr;
-  return e ? e->handle() : Ref<GameObject>{};
+  return Lookup(gameObject().Find("NearEffBox"), "effects near " + gameObject().name).Handle(name);
 }
 
 void BaseCharacter::NearEffectsSetUp(Ref<GameObject>& lvUp, std::array<Ref<GameObject>, 7>& statusUp) const {

@@ -12,6 +12,7 @@
 #include "core/GameController.h"
 #include "core/SaveJson.h"
 #include "platform/GameObject.h"
+#include "platform/Lookup.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
 #include "services/Admob.h"
@@ -21,7 +22,7 @@ namespace kagura {
 
 namespace {
 
-// Prop slots of the stage, found by name below the background box and hidden at start.
+// Prop slots of the stage, found by their paths below the background box and hidden at start.
 constexpr std::pair<Ref<GameObject> BattleController::*, const char*> kProps[] = {
     {&BattleController::MoonBackSprite, "MoonBackSprite"},
     {&BattleController::SaSprite, "SaSprite"},
@@ -37,7 +38,7 @@ constexpr std::pair<Ref<GameObject> BattleController::*, const char*> kProps[] =
     {&BattleController::EffRoueizin2, "EffRoueizin2"},
     {&BattleController::EffHeal, "EffHeal"},
     {&BattleController::Zizou, "Zizou"},
-    {&BattleController::kasa, "kasa"},
+    {&BattleController::kasa, "Zizou/kasa"},  // the umbrella youkai stands on the statue's head
     {&BattleController::Oni, "Oni"},
     {&BattleController::Noumin1, "Noumin1"},
     {&BattleController::Noumin2, "Noumin2"},
@@ -63,14 +64,6 @@ constexpr std::pair<std::vector<Ref<GameObject>> BattleController::*, const char
     {&BattleController::EffAppearSmokeArray, "EffAppearSmokeBox"},
     {&BattleController::EffTresureBoxArray, "EffTresureBox"},
 };
-
-GameObject* Under(GameObject* parent, std::string_view path) { return parent ? parent->Find(path) : nullptr; }
-
-template <class T>
-Ref<T> ComponentAt(GameObject* parent, std::string_view path) {
-  GameObject* o = Under(parent, path);
-  return RefTo(o ? o->GetComponent<T>() : nullptr);
-}
 
 // Every child of a container, hidden.
 std::vector<Ref<GameObject>> HiddenChildren(GameObject* box) {
@@ -123,8 +116,9 @@ void BattleController::Start() {
   SetShown(SaAttackButtonBox, false);
   SetShown(MiAttackButtonBox, false);
   DamageTxArray = HiddenChildren(DamageTxBox.lock().get());
+  const Lookup power(PowerUpBox.lock().get(), "battle power-up box");
   for (size_t i = 0; i < PowerUpTx.size(); ++i) {
-    PowerUpTx[i] = ComponentAt<Text>(PowerUpBox.lock().get(), "PowerUpTx" + std::to_string(i));
+    PowerUpTx[i] = power.Get<Text>("PowerUpTx" + std::to_string(i));
     PowerUpVal[i] = 0;
     SetText(PowerUpTx[i], "0");
   }
@@ -162,35 +156,35 @@ void BattleController::Start() {
 void BattleController::FindInterface() {
   GameObject* canvas = world().FindWithTag("Canvas");
   BattleCanvas = HandleOf(canvas);
-  GameObject* ui = Under(canvas, "ResolutionChangePanelObj/BattleUIBox");
-  BattleUIBox = HandleOf(ui);
-  NowDayTx = ComponentAt<Text>(ui, "NowDayTx");
+  const Lookup ui = Lookup(canvas, "battle interface").Below("ResolutionChangePanelObj/BattleUIBox");
+  BattleUIBox = HandleOf(ui.root());
+  NowDayTx = ui.Get<Text>("NowDayTx");
   for (size_t i = 0; i < BTimeSpeedObj.size(); ++i)
-    BTimeSpeedObj[i] = HandleOf(Under(ui, "SpeedButton/Speed" + std::to_string(i)));
-  WazaTx = ComponentAt<Text>(ui, "WazaBox/WazaTx");
-  SaAttackButtonBox = HandleOf(Under(ui, "SaAttackButtonBox"));
-  MiAttackButtonBox = HandleOf(Under(ui, "MiAttackButtonBox"));
-  DamageTxBox = HandleOf(Under(ui, "DamageTxBox"));
-  PowerUpBox = HandleOf(Under(ui, "PowerUpBox"));
-  GameObject* startFinish = Under(ui, "BStartFinishPanel");
-  BStartFinishPanel = HandleOf(startFinish);
-  EffBattleStart = HandleOf(Under(startFinish, "EffBattleStart"));
-  EffVictory = HandleOf(Under(startFinish, "EffVictory"));
-  GameObject* rest = Under(ui, "GoRestPanel");
-  GoRestPanel = HandleOf(rest);
-  BattleDayTx = rest ? rest->FindDescendantComponent<Text>("BattleDayTx") : Ref<Text>{};
+    BTimeSpeedObj[i] = ui.Handle("SpeedButton/Speed" + std::to_string(i));
+  WazaTx = ui.Get<Text>("WazaBox/WazaTx");
+  SaAttackButtonBox = ui.Handle("SaAttackButtonBox");
+  MiAttackButtonBox = ui.Handle("MiAttackButtonBox");
+  DamageTxBox = ui.Handle("DamageTxBox");
+  PowerUpBox = ui.Handle("PowerUpBox");
+  const Lookup startFinish = ui.Below("BStartFinishPanel");
+  BStartFinishPanel = HandleOf(startFinish.root());
+  EffBattleStart = startFinish.Handle("EffBattleStart");
+  EffVictory = startFinish.Handle("EffVictory");
+  const Lookup rest = ui.Below("GoRestPanel");
+  GoRestPanel = HandleOf(rest.root());
+  BattleDayTx = rest.Get<Text>("RestBox/BattleDayTx");
   SetShown(GoRestPanel, false);
-  GameObject* dead = Under(ui, "DeadAllPanel");
-  DeadAllPanel = HandleOf(dead);
-  EffDeadAll = HandleOf(Under(dead, "EffDeadAll"));
-  EffDeadAllChara = HandleOf(Under(dead, "EffDeadAllChara"));
+  const Lookup dead = ui.Below("DeadAllPanel");
+  DeadAllPanel = HandleOf(dead.root());
+  EffDeadAll = dead.Handle("EffDeadAll");
+  EffDeadAllChara = dead.Handle("EffDeadAllChara");
   SetShown(DeadAllPanel, false);
-  SpecialBoxPanel = HandleOf(Under(ui, "SpecialBoxPanel"));
-  SpecialBoxButton = HandleOf(Under(ui, "SpecialBoxButton"));
+  SpecialBoxPanel = ui.Handle("SpecialBoxPanel");
+  SpecialBoxButton = ui.Handle("SpecialBoxButton");
   SetShown(SpecialBoxPanel, false);
   SetShown(SpecialBoxButton, false);
-  AutoBattleImage = ComponentAt<Image>(ui, "AutoBattleButton");
-  AutoDayImage = ComponentAt<Image>(ui, "AutoDayButton");
+  AutoBattleImage = ui.Get<Image>("AutoBattleButton");
+  AutoDayImage = ui.Get<Image>("AutoDayButton");
 }
 
 void BattleController::FindStage() {
@@ -199,23 +193,22 @@ void BattleController::FindStage() {
     (name[5] == '0' ? Light0 : Light1) = HandleOf(l);
     if (auto* light = l ? l->GetComponent<Light>() : nullptr) light->color = light->neutral = LightBlue;
   }
-  GameObject* back = world().Find("BackGroundBox");
-  BackGroundBox = HandleOf(back);
-  GameObject* ground = Under(back, "Ground");
+  const Lookup back(world().Find("BackGroundBox"), "battle stage");
+  BackGroundBox = HandleOf(back.root());
+  GameObject* ground = back.At("Ground");
   BackGroundGround = HandleOf(ground);
-  GameObject* c1 = Under(back, "Circle1");
-  GameObject* c2 = Under(back, "Circle2");
-  Circle1 = HandleOf(c1);
-  Circle2 = HandleOf(c2);
+  const Lookup c1 = back.Below("Circle1"), c2 = back.Below("Circle2");
+  Circle1 = HandleOf(c1.root());
+  Circle2 = HandleOf(c2.root());
   for (int i = 0; i < kGroundPieces; ++i) {
     const std::string piece = "forestCircle" + std::to_string(i * 45);
-    BackGroundCircle1[size_t(i)] = HandleOf(Under(c1, piece));
-    BackGroundCircle2[size_t(i)] = HandleOf(Under(c2, piece));
+    BackGroundCircle1[size_t(i)] = c1.Handle(piece);
+    BackGroundCircle2[size_t(i)] = c2.Handle(piece);
   }
   if (ground) GroundDesignY = ground->transform.localPosition.y;
-  if (c1) Circle1DesignY = c1->transform.localPosition.y;
+  if (c1.root()) Circle1DesignY = c1.root()->transform.localPosition.y;
   for (auto [slot, name] : kProps) {
-    GameObject* prop = back ? back->FindDescendant(name) : nullptr;
+    GameObject* prop = back.At(name);
     // A slot a story scene filled before the stage was found keeps its object.
     if (prop) this->*slot = prop->handle();
     SetShown(this->*slot, false);
@@ -224,16 +217,13 @@ void BattleController::FindStage() {
 }
 
 void BattleController::StartHeroes() {
-  GameObject* characters = world().FindWithTag("CharacterBox");
-  CharacterBox = HandleOf(characters);
-  PlayerBox = HandleOf(Under(characters, "PlayerBox"));
-  GameObject* enemies = Under(characters, "EnemyBox");
-  EnemyBox = HandleOf(enemies);
+  const Lookup characters(world().FindWithTag("CharacterBox"), "battle stage");
+  CharacterBox = HandleOf(characters.root());
+  PlayerBox = characters.Handle("PlayerBox");
+  EnemyBox = characters.Handle("EnemyBox");
   EffectBox = HandleOf(world().Find("EffectBox"));
-  auto* sa = Under(characters, "PlayerBox/Samurai");
-  auto* mi = Under(characters, "PlayerBox/Miko");
-  BSamuraiControllerScript = RefTo(sa ? sa->GetComponent<BSamuraiController>() : nullptr);
-  BMikoControllerScript = RefTo(mi ? mi->GetComponent<BMikoController>() : nullptr);
+  BSamuraiControllerScript = characters.Get<BSamuraiController>("PlayerBox/Samurai");
+  BMikoControllerScript = characters.Get<BMikoController>("PlayerBox/Miko");
   if (auto samurai = BSamuraiControllerScript.lock()) samurai->SamuraiStart();
   if (auto miko = BMikoControllerScript.lock()) miko->MikoStart();
   BEAppearScript = RefTo(gameObject().GetComponent<BEAppear>());
@@ -244,8 +234,8 @@ void BattleController::StartHeroes() {
 }
 
 void BattleController::CollectPools() {
-  GameObject* effects = EffectBox.lock().get();
-  for (auto [pool, name] : kPools) this->*pool = HiddenChildren(Under(effects, name));
+  const Lookup effects(EffectBox.lock().get(), "battle effects");
+  for (auto [pool, name] : kPools) this->*pool = HiddenChildren(effects.At(name));
   if (EffTresureMaterial.empty())
     for (int i = 0; i < kBackGroundMaterials; ++i)
       EffTresureMaterial.push_back(std::make_shared<Material>("Tresure" + std::to_string(i)));

@@ -6,6 +6,7 @@
 #include "core/SaveJson.h"
 #include "core/SceneLinks.h"
 #include "core/SkillItemData.h"
+#include "platform/Lookup.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
 
@@ -15,17 +16,6 @@ namespace {
 
 constexpr const char* kOverlayRoot = "FadeCanvas/ResolutionChangePanelObj";
 constexpr const char* kAdRetryText = "広告の取得に失敗しました。\n再取得しますか？";
-
-template <class T>
-Ref<T> ComponentAt(GameObject* root, const std::string& path) {
-  GameObject* o = root ? root->Find(path) : nullptr;
-  return RefTo(o ? o->GetComponent<T>() : nullptr);
-}
-
-Ref<GameObject> ObjectAt(GameObject* root, const std::string& path) {
-  GameObject* o = root ? root->Find(path) : nullptr;
-  return o ? o->handle() : Ref<GameObject>();
-}
 
 // The caption of a button: the Text on its first labelled child.
 Text* Caption(const Ref<GameObject>& button) {
@@ -79,29 +69,29 @@ void GameController::GameControlerStart() {
   // 3. The overlay panels.
   GameObject* canvas = world().FindWithTag("FadeCanvas");
   FadeCanvas = canvas ? canvas->handle() : Ref<GameObject>();
-  GameObject* root = canvas ? canvas->Find("ResolutionChangePanelObj") : nullptr;
-  ConfigPanel = ObjectAt(root, "ConfigPanel");
-  FadePanelImage = ComponentAt<Image>(root, "FadePanel");
+  const Lookup root = Lookup(canvas, "overlay").Below("ResolutionChangePanelObj");
+  ConfigPanel = root.Handle("ConfigPanel");
+  FadePanelImage = root.Get<Image>("FadePanel");
   if (auto img = FadePanelImage.lock()) {
     if (!img->material) img->material = std::make_shared<Material>("MTradition");
     MTradition = img->material;
   }
-  ReViewAdRePanel = ObjectAt(root, "ReViewAdRePanel");
-  ReviewBox = ObjectAt(root, "ReViewAdRePanel/ReviewBox");
-  AdReBox = ObjectAt(root, "ReViewAdRePanel/AdReBox");
-  AdReTx = ComponentAt<Text>(root, "ReViewAdRePanel/AdReBox/AdReTx");
-  RewardYesButton = ObjectAt(root, "ReViewAdRePanel/AdReBox/RewardYesButton");
-  RewardBackButton = ObjectAt(root, "ReViewAdRePanel/AdReBox/RewardBackButton");
-  GetItemTablePanel = ObjectAt(root, "GetItemTablePanel");
-  MessagePanel = ObjectAt(root, "MessagePanel");
-  MessageTx = ComponentAt<Text>(root, "MessagePanel/MessageBox/MessageTx");
+  ReViewAdRePanel = root.Handle("ReViewAdRePanel");
+  ReviewBox = root.Handle("ReViewAdRePanel/ReviewBox");
+  AdReBox = root.Handle("ReViewAdRePanel/AdReBox");
+  AdReTx = root.Get<Text>("ReViewAdRePanel/AdReBox/AdReTx");
+  RewardYesButton = root.Handle("ReViewAdRePanel/AdReBox/RewardYesButton");
+  RewardBackButton = root.Handle("ReViewAdRePanel/AdReBox/RewardBackButton");
+  GetItemTablePanel = root.Handle("GetItemTablePanel");
+  MessagePanel = root.Handle("MessagePanel");
+  MessageTx = root.Get<Text>("MessagePanel/MessageBox/MessageTx");
   for (int i = 0; i < 2; ++i) {
-    SelectButton[size_t(i)] = ObjectAt(root, "FadePanel/Button" + std::to_string(i));
+    SelectButton[size_t(i)] = root.Handle("FadePanel/Button" + std::to_string(i));
     SetShown(SelectButton[size_t(i)], false);
   }
-  MusouImage = ObjectAt(root, "FadePanel/MusouImage");
+  MusouImage = root.Handle("FadePanel/MusouImage");
   SetShown(MusouImage, false);
-  ReviewButton = ObjectAt(root, "ConfigPanel/ReviewButton");
+  ReviewButton = root.Handle("ConfigPanel/ConfigBox/ReviewButton");
   SetShown(ConfigPanel, false);
   SetShown(ReViewAdRePanel, false);
   // 4. The first run starts from a fully covered screen.
@@ -243,14 +233,12 @@ void GameController::AdReBoxAppear() {
 }
 
 void GameController::ReviewPanelReview() {
-  GameObject* box = ReviewBox.lock().get();
-  if (Text* t = Caption(ObjectAt(box, "Button0"))) t->text = "ストアへ";
+  if (Text* t = Caption(HandleOf(Under(ReviewBox, "Button0")))) t->text = "ストアへ";
   GoStoreRevie();
 }
 
 void GameController::ReviewAdPanelVanish() {
-  GameObject* box = ReviewBox.lock().get();
-  if (Text* t = Caption(ObjectAt(box, "Button0"))) t->text = "レビューする";
+  if (Text* t = Caption(HandleOf(Under(ReviewBox, "Button0")))) t->text = "レビューする";
   PlayHubEffect(0);
   auto retry = AdReBox.lock();
   const bool retryShown = retry && retry->activeInHierarchy();

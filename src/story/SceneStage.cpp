@@ -12,6 +12,7 @@
 #include "platform/AudioSource.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
+#include "platform/Lookup.h"
 #include "platform/Presentation.h"
 #include "platform/World.h"
 #include "services/SoundManager.h"
@@ -427,8 +428,7 @@ void SceneStage::StopEffect(StageActor effect) { StopParticles(Get(effect).get()
 
 std::shared_ptr<GameObject> SceneStage::Child(StageActor who, const std::string& path) const {
   auto o = Get(who);
-  GameObject* child = o ? o->Find(path) : nullptr;
-  if (!child && o) child = o->FindDescendant(path);
+  GameObject* child = o ? Lookup(o.get(), "story actor " + o->name).At(path) : nullptr;
   return child ? child->handle().lock() : nullptr;
 }
 

@@ -4,6 +4,7 @@
 
 #include "battle/BattleController.h"
 #include "core/GameController.h"
+#include "platform/Lookup.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
 #include "services/SoundManager.h"
@@ -61,15 +62,14 @@ TutorialSets ParseTutorialSets(std::string_view text) {
 
 void Tutorial::TutorialStart() {
   if (auto* o = world().FindWithTag("GameController")) GameControllerScript = RefTo(o->GetComponent<GameController>());
-  GameObject* panel = gameObject().Find("FadeCanvas/ResolutionChangePanelObj/TutorialPanel");
-  if (!panel) return;
-  TutorialPanel = panel->handle();
-  TutorialTx = panel->FindDescendantComponent<Text>("TutorialTx");
-  TutorialTx2 = panel->FindDescendantComponent<Text>("TutorialTx2");
-  TutorialImage = panel->FindDescendantComponent<Image>("TutorialImage");
-  GameObject* title = panel->FindDescendant("TitleTx");
-  TitleCard = title ? title->handle() : Ref<GameObject>();
-  panel->SetActive(false);
+  const Lookup panel = Lookup(&gameObject(), "tutorial").Below("FadeCanvas/ResolutionChangePanelObj/TutorialPanel");
+  if (!panel.root()) return;
+  TutorialPanel = HandleOf(panel.root());
+  TutorialTx = panel.Get<Text>("TutorialBox/TutorialTx");
+  TutorialTx2 = panel.Get<Text>("TutorialBox/TutorialTx2");
+  TutorialImage = panel.Get<Image>("TutorialBox/TutorialImage");
+  TitleCard = panel.Handle("TitleTx");
+  panel.root()->SetActive(false);
 }
 
 std::vector<std::string>* Tutorial::ListOf(int TutorialNo) {

@@ -118,9 +118,8 @@ class CombatStage : public GameFixture {
     auto* panel = w.CreateObject("CharacterBox", ui);
     for (const char* image : {"SamuraiImage", "MikoImage"}) {
       auto* im = w.CreateObject(image, panel);
-      auto* hp = w.CreateObject("HpSlider", im);
-      hp->AddComponent<Slider>();
-      w.CreateObject("HpTx", hp)->AddComponent<Text>();
+      w.CreateObject("HpSlider", im)->AddComponent<Slider>();
+      w.CreateObject("HpTx", im)->AddComponent<Text>();
       w.CreateObject("SpecialSlider", im)->AddComponent<Slider>();
     }
     for (Ref<GameObject>* slot : {&bc->SaAttackButtonBox, &bc->MiAttackButtonBox}) {
