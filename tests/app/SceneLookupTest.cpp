@@ -66,9 +66,8 @@ TEST_F(SceneLookupTest, EveryLookupOfEverySceneResolves) {
   for (auto [day, entry] : storyDays)
     cases.push_back({"day " + std::to_string(day) + "'s story", [=, this] { StoryDay(day, entry); }});
   for (int kiwami = 0; kiwami < 4; ++kiwami)
-    cases.push_back({"extreme battle " + std::to_string(kiwami), [=, this] {
-                       Battle([](SaveData& r) { r.NowDay = r.MaxDay = 120; }, kiwami);
-                     }});
+    cases.push_back({"extreme battle " + std::to_string(kiwami),
+                     [=, this] { Battle([](SaveData& r) { r.NowDay = r.MaxDay = 120; }, kiwami); }});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     FreshDir();
