@@ -38,6 +38,26 @@ std::unique_ptr<World> Make(Screen screen, const std::string& dir) {
   return nullptr;
 }
 
+// What the renderer made and switched, counted from a moment on.
+struct DrawCounts {
+  long long made = 0, asked = 0, hits = 0, created = 0, destroyed = 0, switches = 0;
+  static DrawCounts Of(const DrawCalls& d) {
+    return {d.made(), d.asked(), d.hits(), d.created(), d.destroyed(), d.targetSwitches()};
+  }
+  // A frame's textures created and destroyed (tinted copies, texts, art, shapes) and render
+  // target switches since then; the tinted copies made a frame, and the share of the draws
+  // asking for a copy that found it made.
+  void Report(benchmark::State& state, const DrawCalls& d) const {
+    const DrawCounts now = Of(d);
+    auto perFrame = [](long long n) { return benchmark::Counter(double(n), benchmark::Counter::kAvgIterations); };
+    state.counters["textures_created"] = perFrame(now.created - created);
+    state.counters["textures_destroyed"] = perFrame(now.destroyed - destroyed);
+    state.counters["target_switches"] = perFrame(now.switches - switches);
+    state.counters["copies_made"] = perFrame(now.made - made);
+    state.counters["copy_hit_rate"] = now.asked > asked ? double(now.hits - hits) / double(now.asked - asked) : 0.0;
+  }
+};
+
 struct SoftwareTarget {
   SurfacePtr surface{SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888)};
   SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface.get()) : nullptr;
@@ -63,7 +83,7 @@ void Frames(benchmark::State& state, Screen screen, bool steady) {
   const int drawnBefore = painter.framesDrawn();
   const int textsBefore = painter.texts().renders(), artBefore = painter.art().rasterizations();
   const DrawCalls& draws = painter.draws();
-  const long long madeBefore = draws.made(), askedBefore = draws.asked(), hitsBefore = draws.hits();
+  const DrawCounts before = DrawCounts::Of(draws);
   double enemies = 0, share = 0;
   for (auto _ : state) {
     world->Step(1.f / 30.f);
@@ -80,12 +100,7 @@ void Frames(benchmark::State& state, Screen screen, bool steady) {
       benchmark::Counter(double(painter.texts().renders() - textsBefore), benchmark::Counter::kAvgIterations);
   state.counters["art_rasterized"] =
       benchmark::Counter(double(painter.art().rasterizations() - artBefore), benchmark::Counter::kAvgIterations);
-  // Tinted copies made a frame (each switches the render target twice), and the share of the
-  // draws asking for a copy that found it made.
-  state.counters["copies_made"] =
-      benchmark::Counter(double(draws.made() - madeBefore), benchmark::Counter::kAvgIterations);
-  const double asked = double(draws.asked() - askedBefore);
-  state.counters["copy_hit_rate"] = asked > 0 ? double(draws.hits() - hitsBefore) / asked : 0.0;
+  before.Report(state, draws);
   // The share of the picture drawn again, on average over all frames.
   state.counters["pixels_drawn"] = benchmark::Counter(share, benchmark::Counter::kAvgIterations);
   if (screen == Screen::Battle)
@@ -218,17 +233,14 @@ void BM_RenderBattleBotWindow(benchmark::State& state) {
     };
     for (int i = 0; i < 600; ++i) frame();
     const DrawCalls& draws = painter.draws();
-    const long long madeBefore = draws.made(), askedBefore = draws.asked(), hitsBefore = draws.hits();
+    const DrawCounts before = DrawCounts::Of(draws);
     const int textsBefore = painter.texts().renders(), artBefore = painter.art().rasterizations();
     double enemies = 0;
     for (auto _ : state) {
       frame();
       if (BattleController* b = Battle(*world)) enemies += double(Enemies(*b));
     }
-    state.counters["copies_made"] =
-        benchmark::Counter(double(draws.made() - madeBefore), benchmark::Counter::kAvgIterations);
-    const double asked = double(draws.asked() - askedBefore);
-    state.counters["copy_hit_rate"] = asked > 0 ? double(draws.hits() - hitsBefore) / asked : 0.0;
+    before.Report(state, draws);
     state.counters["texts_rendered"] =
         benchmark::Counter(double(painter.texts().renders() - textsBefore), benchmark::Counter::kAvgIterations);
     state.counters["art_rasterized"] =

@@ -62,22 +62,21 @@ int Farthest(const std::vector<Uint32>& a, const std::vector<Uint32>& b) {
 }
 
 // A tint held over frames is drawn from a copy made once, and looks as the tinted
-// texture does: tinted colour and alpha, blended, added, stretched and turned.
+// texture does: tinted colour and alpha, blended, added and stretched. The copy is one
+// new texture, drawn into with two switches of the render target.
 TEST_F(SdlDrawCalls, AHeldTintDrawsFromACopyThatLooksTheSame) {
   struct Case {
     const char* what;
     SDL_BlendMode blend;
     Uint8 r, g, b, a;
     SDL_FRect dst;
-    double angle;
-    int tolerance;  // the alpha is rounded twice; a turned copy is sampled without filtering
+    int tolerance;  // the alpha is rounded twice
   };
   const Case cases[] = {
-      {"tinted", SDL_BLENDMODE_BLEND, 200, 120, 90, 255, {5, 6, 20, 16}, 0.0, 1},
-      {"faded", SDL_BLENDMODE_BLEND, 255, 255, 255, 140, {5, 6, 20, 16}, 0.0, 2},
-      {"stretched", SDL_BLENDMODE_BLEND, 180, 255, 200, 200, {3, 2, 50, 40}, 0.0, 2},
-      {"added", SDL_BLENDMODE_ADD, 150, 100, 255, 120, {10, 8, 30, 24}, 0.0, 1},
-      {"turned", SDL_BLENDMODE_BLEND, 255, 255, 255, 255, {15, 10, 30, 24}, 20.0, 255},
+      {"tinted", SDL_BLENDMODE_BLEND, 200, 120, 90, 255, {5, 6, 20, 16}, 1},
+      {"faded", SDL_BLENDMODE_BLEND, 255, 255, 255, 140, {5, 6, 20, 16}, 2},
+      {"stretched", SDL_BLENDMODE_BLEND, 180, 255, 200, 200, {3, 2, 50, 40}, 2},
+      {"added", SDL_BLENDMODE_ADD, 150, 100, 255, 120, {10, 8, 30, 24}, 1},
   };
   for (const Case& c : cases) {
     DrawCalls draw(renderer);
@@ -85,22 +84,28 @@ TEST_F(SdlDrawCalls, AHeldTintDrawsFromACopyThatLooksTheSame) {
     SDL_SetTextureColorMod(art, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(art, c.a);
     auto frame = [&] {
-      auto picture = Picture([&] { draw.Copy(art, nullptr, c.dst, c.angle); });
+      auto picture = Picture([&] { draw.Copy(art, nullptr, c.dst); });
       draw.EndFrame();
       return picture;
     };
     const std::vector<Uint32> first = frame();
     EXPECT_EQ(draw.copies(), 1u) << c.what << ": asked for, not yet made";
+    EXPECT_EQ(draw.created(), 0) << c.what;
     const std::vector<Uint32> second = frame();
     EXPECT_EQ(draw.copies(), 1u) << c.what;
     EXPECT_LE(Farthest(first, second), c.tolerance) << c.what;
     EXPECT_EQ(frame(), second) << c.what << ": the same copy again";
     EXPECT_NE(first, Picture([] {})) << c.what << ": the texture shows";
+    EXPECT_EQ(draw.created(), 1) << c.what;
+    EXPECT_EQ(draw.targetSwitches(), 2) << c.what << ": into the copy and back";
+    EXPECT_EQ(draw.destroyed(), 0) << c.what;
   }
 }
 
-// Sampling a turned copy without filtering still lands every pixel within a texel of the filtered picture.
-TEST_F(SdlDrawCalls, ATurnedCopyLandsWhereTheTurnedTextureDoes) {
+// A turned texture is sampled without filtering, straight from the texture: every pixel
+// lands within a texel of the filtered picture, frame after frame the same, and nothing
+// is made or drawn into. The texture keeps its own filtering for its other draws.
+TEST_F(SdlDrawCalls, ATurnedTextureLandsWhereTheFilteredTurnDoes) {
   DrawCalls draw(renderer);
   auto covered = [&](const std::vector<Uint32>& p, const std::vector<Uint32>& ground) {
     int n = 0;
@@ -109,11 +114,23 @@ TEST_F(SdlDrawCalls, ATurnedCopyLandsWhereTheTurnedTextureDoes) {
   };
   const std::vector<Uint32> ground = Picture([] {});
   const SDL_FRect dst{15, 10, 30, 24};
-  const int filtered = covered(Picture([&] { draw.Copy(art, nullptr, dst, 20.0); }), ground);
-  draw.EndFrame();
-  const int copied = covered(Picture([&] { draw.Copy(art, nullptr, dst, 20.0); }), ground);
-  EXPECT_EQ(draw.copies(), 1u);
-  EXPECT_NEAR(copied, filtered, filtered / 10);
+  const int filtered =
+      covered(Picture([&] { SDL_RenderCopyExF(renderer, art, nullptr, &dst, 20.0, nullptr, SDL_FLIP_NONE); }), ground);
+  SDL_SetTextureColorMod(art, 200, 160, 255);
+  auto frame = [&] {
+    auto picture = Picture([&] { draw.Copy(art, nullptr, dst, 20.0); });
+    draw.EndFrame();
+    return picture;
+  };
+  const std::vector<Uint32> first = frame();
+  EXPECT_NEAR(covered(first, ground), filtered, filtered / 10);
+  EXPECT_EQ(frame(), first);
+  SDL_ScaleMode mode = SDL_ScaleModeNearest;
+  SDL_GetTextureScaleMode(art, &mode);
+  EXPECT_EQ(mode, SDL_ScaleModeLinear);
+  EXPECT_EQ(draw.copies(), 0u);
+  EXPECT_EQ(draw.created(), 0);
+  EXPECT_EQ(draw.targetSwitches(), 0);
 }
 
 // A look that comes back (a figure breathing through its sizes) finds its copy kept; a
@@ -133,17 +150,23 @@ TEST_F(SdlDrawCalls, CopiesAreKeptForLooksThatComeBackWithinABudget) {
     SDL_SetTextureColorMod(art, shade, 200, 250);
     ask();
   }
-  draw.EndFrame();
-  draw.EndFrame();
+  for (long long f = 0; f < DrawCalls::kSweepFrames; ++f) draw.EndFrame();
   EXPECT_EQ(draw.made(), 1) << "a tint of one frame each gets no copy";
   EXPECT_EQ(draw.copies(), 1u) << "the fleeting ones are forgotten, the held one kept";
+  SDL_SetTextureColorMod(art, 10, 200, 250);
+  for (int gap = 0; gap < 4; ++gap) {
+    ask();
+    for (int f = 0; f < 3; ++f) draw.EndFrame();
+  }
+  EXPECT_EQ(draw.made(), 1) << "nor one that comes back now and then, each time a first";
   SDL_SetTextureColorMod(art, 100, 200, 250);
   const long long hits = draw.hits();
   ask();
   EXPECT_EQ(draw.made(), 1) << "the look came back to its copy";
   EXPECT_EQ(draw.hits(), hits + 1);
-  for (long long f = 0; f <= DrawCalls::kKeepCopyFrames; ++f) draw.EndFrame();
+  for (long long f = 0; f <= DrawCalls::kKeepCopyFrames + DrawCalls::kSweepFrames; ++f) draw.EndFrame();
   EXPECT_EQ(draw.copies(), 0u) << "long unused";
+  EXPECT_EQ(draw.destroyed(), 1);
 
   // Large looks, each held two frames: the budget holds, the latest look stays.
   const int side = 1200;
@@ -166,6 +189,7 @@ TEST_F(SdlDrawCalls, CopiesAreKeptForLooksThatComeBackWithinABudget) {
   art = nullptr;
   EXPECT_EQ(draw.copies(), 0u);
   EXPECT_EQ(draw.pixels(), 0);
+  EXPECT_EQ(draw.destroyed(), draw.created() + 1) << "every copy went, and the texture";
 }
 
 // A texture that is drawn into shows what it holds now, however it is drawn.

@@ -21,6 +21,24 @@ DrawCalls::~DrawCalls() {
     if (copy.texture) SDL_DestroyTexture(copy.texture);
 }
 
+SDL_Texture* DrawCalls::MakeTexture(int access, int w, int h) {
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, access, w, h);
+  if (t) ++created_;
+  return t;
+}
+
+SDL_Texture* DrawCalls::MakeTexture(SDL_Surface* surface) {
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
+  if (t) ++created_;
+  return t;
+}
+
+void DrawCalls::SetTarget(SDL_Texture* target) {
+  if (SDL_GetRenderTarget(renderer_) == target) return;
+  SDL_SetRenderTarget(renderer_, target);
+  ++targetSwitches_;
+}
+
 void DrawCalls::SetClip(const SDL_Rect* clip) {
   clipped_ = clip != nullptr;
   if (clip) clip_ = *clip;
@@ -31,8 +49,23 @@ void DrawCalls::FillRect(const SDL_FRect& rect) { SDL_RenderFillRectF(renderer_,
 
 void DrawCalls::Copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, double angle,
                      const SDL_FPoint* center, SDL_RendererFlip flip) {
-  SDL_Texture* copy = software_ && texture ? Prepared(texture, src, dst, angle != 0.0) : nullptr;
+  if (software_ && texture && angle != 0.0) return CopyTurned(texture, src, dst, angle, center, flip);
+  SDL_Texture* copy = software_ && texture ? Prepared(texture, src, dst) : nullptr;
   SDL_RenderCopyExF(renderer_, copy ? copy : texture, copy ? nullptr : src, &dst, angle, center, flip);
+}
+
+// A figure that swings changes its angle, its size and, flashing as it is hit, its
+// tint from frame to frame: no copy would last. SDL's software renderer reads the
+// scale mode when it runs the queued step, so the step runs before the mode is put back.
+void DrawCalls::CopyTurned(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, double angle,
+                           const SDL_FPoint* center, SDL_RendererFlip flip) {
+  SDL_ScaleMode mode = SDL_ScaleModeNearest;
+  SDL_GetTextureScaleMode(texture, &mode);
+  if (mode != SDL_ScaleModeNearest) SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+  SDL_RenderCopyExF(renderer_, texture, src, &dst, angle, center, flip);
+  if (mode == SDL_ScaleModeNearest) return;
+  SDL_RenderFlush(renderer_);
+  SDL_SetTextureScaleMode(texture, mode);
 }
 
 void DrawCalls::Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices,
@@ -41,42 +74,34 @@ void DrawCalls::Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int c
 }
 
 // A way of drawing seen for the first time goes the slow way: many last a frame
-// (a fade, a flash), and a copy for each would cost about what it saves. A turned
-// one gets its copy at once, at the texture's own size and untinted: a figure that
-// swings changes its angle, its size and, flashing as it is hit, its tint from
-// frame to frame, and turning with filtering costs more than making the copy and
-// turning it unfiltered. Its tint is the copy's colour, as tinting commutes with
-// an unfiltered turn; so one copy serves every frame of the swing.
-SDL_Texture* DrawCalls::Prepared(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, bool turned) {
+// (a fade, a flash), and a copy for each would cost about what it saves. One asked
+// for again within kKeepAskFrames gets its copy; one not asked for longer counts
+// as new, and a copy not drawn for kKeepCopyFrames is made again, whenever the
+// sweep lets them go.
+SDL_Texture* DrawCalls::Prepared(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst) {
   int tw = 0, th = 0, access = 0;
   // What is drawn into changes under the same texture: a copy of it would go stale.
   if (SDL_QueryTexture(texture, nullptr, &access, &tw, &th) != 0 || access == SDL_TEXTUREACCESS_TARGET) return nullptr;
   CopyKey key{texture, 0, 0, tw, th, int(dst.w), int(dst.h)};
   if (src) key.x = src->x, key.y = src->y, key.w = src->w, key.h = src->h;
-  if (turned) key.outW = key.w, key.outH = key.h;
   if (key.outW <= 0 || key.outH <= 0 || key.w <= 0 || key.h <= 0) return nullptr;
   Uint8 r = 255, g = 255, b = 255, a = 255;
   SDL_GetTextureColorMod(texture, &r, &g, &b);
   SDL_GetTextureAlphaMod(texture, &a);
-  key.tint = turned ? 0xFFFFFFFFu : (Uint32(r) << 24) | (Uint32(g) << 16) | (Uint32(b) << 8) | a;
-  SDL_ScaleMode mode = SDL_ScaleModeNearest;
-  SDL_GetTextureScaleMode(texture, &mode);
-  key.nearest = turned && mode != SDL_ScaleModeNearest;
+  key.tint = (Uint32(r) << 24) | (Uint32(g) << 16) | (Uint32(b) << 8) | a;
   const bool stretched = key.outW != key.w || key.outH != key.h;
-  if (key.tint == 0xFFFFFFFFu && !stretched && !key.nearest) return nullptr;
+  if (key.tint == 0xFFFFFFFFu && !stretched) return nullptr;
   TintedCopy& c = copies_[key];
+  const long long idle = frame_ - c.lastUsed;
+  if (c.texture && idle > kKeepCopyFrames + 1) Forget(key, c);
+  if (!c.texture && (c.firstAsked == 0 || idle > kKeepAskFrames)) c.firstAsked = frame_;
   ++asked_;
   if (c.texture) ++hits_;
-  if (!c.texture && c.firstAsked == 0) c.firstAsked = frame_;
-  if (!c.texture && (c.firstAsked < frame_ || key.nearest)) {
+  if (!c.texture && c.firstAsked < frame_) {
     c.texture = MakeCopy(key);
     if (c.texture) ++made_, pixels_ += Pixels(key);
   }
   c.lastUsed = frame_;
-  if (turned && c.texture) {
-    SDL_SetTextureColorMod(c.texture, r, g, b);
-    SDL_SetTextureAlphaMod(c.texture, a);
-  }
   return c.texture;
 }
 
@@ -84,7 +109,7 @@ SDL_Texture* DrawCalls::Prepared(SDL_Texture* texture, const SDL_Rect* src, cons
 // size it is drawn at: the copy drawn plain adds (or blends) just what the tinted
 // texture would.
 SDL_Texture* DrawCalls::MakeCopy(const CopyKey& key) {
-  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, key.outW, key.outH);
+  SDL_Texture* t = MakeTexture(SDL_TEXTUREACCESS_TARGET, key.outW, key.outH);
   if (!t) return nullptr;
   SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
   SDL_ScaleMode mode = SDL_ScaleModeLinear;
@@ -93,13 +118,13 @@ SDL_Texture* DrawCalls::MakeCopy(const CopyKey& key) {
   SDL_GetTextureScaleMode(key.texture, &mode);
   SDL_GetRenderDrawColor(renderer_, &dr, &dg, &db, &da);
   SDL_SetTextureBlendMode(t, blend);
-  SDL_SetTextureScaleMode(t, key.nearest ? SDL_ScaleModeNearest : mode);
+  SDL_SetTextureScaleMode(t, mode);
 
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-  SDL_SetRenderTarget(renderer_, t);
+  SetTarget(t);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);  // a clear is never blended
   SDL_RenderClear(renderer_);
-  // The key's tint, which a turned copy leaves white, is the one baked in.
+  // The key's tint is the one baked in.
   Uint8 r = 255, g = 255, b = 255, a = 255;
   SDL_GetTextureColorMod(key.texture, &r, &g, &b);
   SDL_GetTextureAlphaMod(key.texture, &a);
@@ -112,7 +137,7 @@ SDL_Texture* DrawCalls::MakeCopy(const CopyKey& key) {
   SDL_SetTextureColorMod(key.texture, r, g, b);
   SDL_SetTextureAlphaMod(key.texture, a);
   // Back on the target drawn before, which has lost its clip if it is a texture.
-  SDL_SetRenderTarget(renderer_, previous);
+  SetTarget(previous);
   SDL_SetRenderDrawColor(renderer_, dr, dg, db, da);
   SDL_RenderSetClipRect(renderer_, clip());
   return t;
@@ -124,21 +149,28 @@ void DrawCalls::Destroy(SDL_Texture* texture) {
        it != copies_.end() && it->first.texture == texture;)
     it = Drop(it);
   SDL_DestroyTexture(texture);
+  ++destroyed_;
+}
+
+void DrawCalls::Forget(const CopyKey& key, TintedCopy& copy) {
+  SDL_DestroyTexture(copy.texture);
+  ++destroyed_;
+  pixels_ -= Pixels(key);
+  copy.texture = nullptr;
 }
 
 std::map<DrawCalls::CopyKey, DrawCalls::TintedCopy>::iterator DrawCalls::Drop(
     std::map<CopyKey, TintedCopy>::iterator it) {
-  if (it->second.texture) {
-    SDL_DestroyTexture(it->second.texture);
-    pixels_ -= Pixels(it->first);
-  }
+  if (it->second.texture) Forget(it->first, it->second);
   return copies_.erase(it);
 }
 
 // A figure that breathes or glides comes back to the sizes and shades it had: its copies
 // are kept while they are drawn now and then, within a budget, the least used going first.
+// Between sweeps Prepared treats what a sweep would have let go as gone.
 void DrawCalls::EndFrame() {
-  for (auto it = copies_.begin(); it != copies_.end();) {
+  const bool sweep = frame_ % kSweepFrames == 0 || pixels_ > kCopyBudgetPixels;
+  for (auto it = sweep ? copies_.begin() : copies_.end(); it != copies_.end();) {
     const long long idle = frame_ - it->second.lastUsed;
     const bool gone = it->second.texture ? idle > kKeepCopyFrames : idle >= kKeepAskFrames;
     it = gone ? Drop(it) : std::next(it);

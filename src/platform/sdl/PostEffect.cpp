@@ -64,7 +64,7 @@ SDL_Texture* PostEffect::MakeRadial(bool look) {
       row[x] = (Uint32(c.A8()) << 24) | (Uint32(c.R8()) << 16) | (Uint32(c.G8()) << 8) | Uint32(c.B8());
     }
   }
-  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+  SDL_Texture* t = draw_.MakeTexture(s);
   SDL_FreeSurface(s);
   if (!t) return nullptr;
   SDL_SetTextureBlendMode(t, look ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_ADD);
@@ -138,17 +138,17 @@ void PostEffect::PrepareLook(int w, int h) {
   lookH_ = h;
   if (!look_) look_ = MakeRadial(true);
   if (!look_ || w <= 0 || h <= 0 || !SDL_RenderTargetSupported(renderer_)) return;
-  lookFull_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  lookFull_ = draw_.MakeTexture(SDL_TEXTUREACCESS_TARGET, w, h);
   if (!lookFull_) return;
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
   const SDL_Rect* clipped = draw_.clip();
   const SDL_Rect clip = clipped ? *clipped : SDL_Rect{};
-  SDL_SetRenderTarget(renderer_, lookFull_);
+  draw_.SetTarget(lookFull_);
   draw_.SetClip(nullptr);
   SDL_SetTextureBlendMode(look_, SDL_BLENDMODE_NONE);
   Stamp(look_, {0, 0, float(w), float(h)}, {1, 1, 1, 1}, 1.f);
   SDL_SetTextureBlendMode(look_, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderTarget(renderer_, previous);
+  draw_.SetTarget(previous);
   draw_.SetClip(clipped ? &clip : nullptr);
   SDL_SetTextureBlendMode(lookFull_, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(lookFull_, SDL_ScaleModeNearest);

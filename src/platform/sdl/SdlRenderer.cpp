@@ -82,7 +82,7 @@ float SdlRenderer::PostWeight(World& world) {
 }
 
 bool SdlRenderer::ProbeKeepsPicture() {
-  SDL_SetRenderTarget(renderer_, nullptr);
+  draw_.SetTarget(nullptr);
   draw_.SetClip(nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -207,7 +207,7 @@ bool SdlRenderer::BuildBackdrop(bool stage, size_t steps) {
   if (!SDL_RenderTargetSupported(renderer_)) return false;
   if (!backdrop_.texture || backdrop_.w != w || backdrop_.h != h) {
     draw_.Destroy(backdrop_.texture);
-    backdrop_.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    backdrop_.texture = draw_.MakeTexture(SDL_TEXTUREACCESS_TARGET, w, h);
     backdrop_.w = w;
     backdrop_.h = h;
     if (!backdrop_.texture) return false;
@@ -216,7 +216,7 @@ bool SdlRenderer::BuildBackdrop(bool stage, size_t steps) {
     SDL_SetTextureScaleMode(backdrop_.texture, SDL_ScaleModeNearest);
   }
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-  SDL_SetRenderTarget(renderer_, backdrop_.texture);
+  draw_.SetTarget(backdrop_.texture);
   draw_.SetClip(nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   const Color& bg = stage_.background;
@@ -229,7 +229,7 @@ bool SdlRenderer::BuildBackdrop(bool stage, size_t steps) {
     ui_.ReplayFirst(steps);
   }
   draw_.SetClip(nullptr);
-  SDL_SetRenderTarget(renderer_, previous);
+  draw_.SetTarget(previous);
   const std::vector<DrawOp>& ops = stage ? stageOps_ : ui_.ops();
   backdrop_.ops.assign(ops.begin(), ops.begin() + long(steps));
   backdrop_.hidden.clear();
@@ -287,9 +287,9 @@ void SdlRenderer::DrawStage(const SDL_Rect& r) {
   int y1 = std::min(targetH_, int(std::ceil(float(r.y + r.h) * ky)) + 2);
   SDL_Rect part{x0, y0, x1 - x0, y1 - y0};
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-  SDL_SetRenderTarget(renderer_, target_);
+  draw_.SetTarget(target_);
   ReplayStage(part, targetW_, targetH_);
-  SDL_SetRenderTarget(renderer_, previous);
+  draw_.SetTarget(previous);
   draw_.SetClip(&r);
   SDL_FRect onOutput{float(part.x) / kx, float(part.y) / ky, float(part.w) / kx, float(part.h) / ky};
   draw_.Copy(target_, &part, onOutput);
@@ -329,7 +329,7 @@ void SdlRenderer::ReplayStageSteps(size_t from, size_t to, const SDL_Rect* withi
 bool SdlRenderer::EnsureTarget(int w, int h) {
   if (target_ && targetW_ == w && targetH_ == h) return true;
   draw_.Destroy(target_);
-  target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  target_ = draw_.MakeTexture(SDL_TEXTUREACCESS_TARGET, w, h);
   targetW_ = w;
   targetH_ = h;
   if (!target_) return false;

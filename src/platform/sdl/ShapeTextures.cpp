@@ -54,7 +54,7 @@ SDL_Texture* ShapeTextures::Make(Piece piece, int w, int h, float thickness) con
       row[x] = (a << 24) | 0xFFFFFFu;
     }
   }
-  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+  SDL_Texture* t = draw_.MakeTexture(s);
   SDL_FreeSurface(s);
   if (!t) return nullptr;
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);

@@ -131,7 +131,7 @@ SvgCache::Entry& SvgCache::Make(const Sprite& sprite, std::string swaps, int w, 
   std::string text = sprite.svgColors.empty() ? std::string(sprite.svg) : RecolorSvg(sprite.svg, sprite.svgColors);
   Entry e{sprite.svg.data(), sprite.svg.size(), std::move(swaps), w, h, 0, 0, nullptr, clock_};
   if (SDL_Surface* surface = Rasterize(text, w, h)) {
-    e.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    e.texture = draw_.MakeTexture(surface);
     e.w = surface->w;
     e.h = surface->h;
     std::tie(e.shown, e.solid) = ShownPart(surface);

@@ -36,7 +36,7 @@ SDL_Surface* RasterizeSvg(std::string_view svg, int w, int h);
 
 class SvgCache {
  public:
-  explicit SvgCache(DrawCalls& draw) : draw_(draw), renderer_(draw.renderer()) {}
+  explicit SvgCache(DrawCalls& draw) : draw_(draw) {}
   ~SvgCache();
   SvgCache(const SvgCache&) = delete;
   SvgCache& operator=(const SvgCache&) = delete;
@@ -77,7 +77,6 @@ class SvgCache {
   void Trim();
 
   DrawCalls& draw_;
-  SDL_Renderer* renderer_;
   std::vector<Entry> entries_;
   uint64_t clock_ = 0;
   int rasterizations_ = 0;

@@ -97,7 +97,7 @@ TextTexture TextCache::Render(const std::string& text, const TextStyle& style) {
   int pad = style.outline.a > 0.f ? std::max(1, PixelSize(style.size, style.scale) / 16) : 0;
   SDL_Surface* surface = Compose(laid, style, pad);
   if (!surface) return out;
-  out.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  out.texture = draw_.MakeTexture(surface);
   out.w = surface->w;
   out.h = surface->h;
   out.pad = pad;

@@ -42,7 +42,7 @@ class TextCache {
   // A text no frame drew for this long is surely let go.
   static constexpr long long kKeepFrames = kKeepTextureFrames + kSweepTextureFrames;
 
-  TextCache(DrawCalls& draw, FontCache& fonts) : draw_(draw), renderer_(draw.renderer()), fonts_(fonts) {}
+  TextCache(DrawCalls& draw, FontCache& fonts) : draw_(draw), fonts_(fonts) {}
   ~TextCache();
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
@@ -63,7 +63,6 @@ class TextCache {
   void DrawPiece(SDL_Surface* surface, const TextPiece& piece, const TextStyle& style, int pad, bool outline);
 
   DrawCalls& draw_;
-  SDL_Renderer* renderer_;
   FontCache& fonts_;
   std::unordered_map<std::string, TextTexture> entries_;
   long long frame_ = 0;
