@@ -347,6 +347,34 @@ TEST_F(SdlRenderTest, TextTexturesAreReusedThenDropped) {
   EXPECT_EQ(painter.texts().size(), 0u);
 }
 
+// The frames' lists are compared step by step, a text step by its texture. A list kept
+// from an earlier frame may name a texture since let go, and a texture made later may
+// take its address: it must still count as another text.
+TEST_F(SdlRenderTest, ATextMadeAfterAnotherWasLetGoIsNeverTakenForIt) {
+  if (!FontCache::FindJapaneseFont()) GTEST_SKIP() << "no Japanese font installed";
+  Soft soft;
+  ASSERT_TRUE(soft.renderer);
+  SdlRenderer painter(soft.renderer);
+  TextCache& texts = painter.texts();
+  const TextStyle style;
+  DrawOp before;
+  before.kind = DrawOp::Kind::Text;
+  before.SetText(*texts.Get("体力", style));
+  DrawOp again = before;
+  again.SetText(*texts.Get("体力", style));
+  EXPECT_TRUE(again == before) << "a text still kept is the same step";
+  int reused = 0;
+  for (int i = 0; i < 20; ++i) {
+    for (long long f = 0; f <= TextCache::kKeepFrames; ++f) texts.EndFrame();
+    ASSERT_EQ(texts.size(), 0u) << "every text let go";
+    DrawOp now = before;
+    now.SetText(*texts.Get("攻撃" + std::to_string(i), style));
+    reused += now.text == before.text;
+    EXPECT_FALSE(now == before) << "text " << i << (now.text == before.text ? ", at the old address" : "");
+  }
+  RecordProperty("textsAtALetGoAddress", reused);
+}
+
 TEST_F(SdlRenderTest, MarkupSizesScaleWithTheCanvas) {
   if (!FontCache::FindJapaneseFont()) GTEST_SKIP() << "no Japanese font installed";
   Soft soft;

@@ -105,9 +105,14 @@ bool Overlaps(const SDL_FRect& a, const SDL_Rect& b) {
 
 bool DrawOp::operator==(const DrawOp& o) const {
   return kind == o.kind && shape == o.shape && SameRect(rect, o.rect) && a.x == o.a.x && a.y == o.a.y && b.x == o.b.x &&
-         b.y == o.b.y && thickness == o.thickness && color == o.color && text == o.text && clip.x == o.clip.x &&
-         clip.y == o.clip.y && clip.w == o.clip.w && clip.h == o.clip.h && SameRect(part, o.part) &&
-         SameSprite(sprite, o.sprite);
+         b.y == o.b.y && thickness == o.thickness && color == o.color && textSerial == o.textSerial &&
+         clip.x == o.clip.x && clip.y == o.clip.y && clip.w == o.clip.w && clip.h == o.clip.h &&
+         SameRect(part, o.part) && SameSprite(sprite, o.sprite);
+}
+
+void DrawOp::SetText(const TextTexture& t) {
+  text = &t;
+  textSerial = t.serial;
 }
 
 SDL_FRect DrawOp::Bounds() const {
@@ -338,7 +343,7 @@ void ShapePainter::DrawText(const TextTexture& t, float x, float y, float alpha)
     op.kind = DrawOp::Kind::Text;
     op.rect = dst;
     op.color = {1, 1, 1, alpha};
-    op.text = &t;
+    op.SetText(t);
     return Record(std::move(op));
   }
   SDL_SetTextureAlphaMod(t.texture, Color{1, 1, 1, alpha}.A8());

@@ -40,7 +40,11 @@ struct DrawOp {
   float thickness = 0;          // a stroke's or a line's; a sprite's outline cap; the art's angle
   Color color;                  // the colour or tint; a text's alpha in color.a
   SpriteRef sprite;             // held, so that what is compared stays what was drawn
+  // A text step's texture, drawn through `text` and compared by `textSerial`: a list kept
+  // from an earlier frame may name a texture since let go, whose address a newer one can take.
   const TextTexture* text = nullptr;
+  unsigned long long textSerial = 0;
+  void SetText(const TextTexture& t);
   SDL_Rect clip{0, 0, -1, -1};  // a clip step's rectangle; w < 0 lifts the clip
   SDL_FRect part{0, 0, 1, 1};   // the share of the art's rectangle that shows
   bool operator==(const DrawOp& o) const;

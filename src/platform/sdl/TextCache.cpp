@@ -90,6 +90,7 @@ void TextCache::EndFrame() {
 
 TextTexture TextCache::Render(const std::string& text, const TextStyle& style) {
   TextTexture out;
+  out.serial = ++serials_;
   ++renders_;
   auto runs = ParseMarkup(text, style.color, style.size);
   for (auto& run : runs) run.size = PixelSize(run.size, style.scale);

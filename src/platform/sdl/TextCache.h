@@ -34,6 +34,8 @@ struct TextTexture {
   SDL_Texture* texture = nullptr;
   int w = 0, h = 0;
   int pad = 0;  // margin around the layout box taken by the outline
+  // Which texture this is: never given twice by one cache, as an address may be.
+  unsigned long long serial = 0;
   long long lastUsed = 0;
 };
 
@@ -67,6 +69,7 @@ class TextCache {
   std::unordered_map<std::string, TextTexture> entries_;
   long long frame_ = 0;
   int renders_ = 0;
+  unsigned long long serials_ = 0;
   long long drops_ = 0;
 };
 

@@ -256,7 +256,7 @@ void UiPainter::DrawText(const Text& text, const SDL_FRect& rect) {
   SDL_FRect place{std::round(rect.x - pad), std::round(rect.y + (rect.h - body) * share - pad), float(t->w),
                   float(t->h)};
   DrawOp op = SnappedOp(DrawOp::Kind::Text, Sprite::Shape::Rect, place, 0.f, {1, 1, 1, text.color.a});
-  op.text = t;
+  op.SetText(*t);
   Add(std::move(op));
 }
 
