@@ -4,6 +4,7 @@
 #include "battle/BattleController.h"
 #include "core/GameController.h"
 #include "platform/GameObject.h"
+#include "platform/Lookup.h"
 #include "platform/World.h"
 
 namespace kagura {
@@ -37,13 +38,10 @@ int BMikoController::SlotSkill(int slot) const { return EquippedSkill(slot); }
 
 void BMikoController::MikoStart() {
   // 1. The story's props stay hidden until a scene shows them.
-  auto find = [this](const char* name) {
-    GameObject* o = gameObject().FindDescendant(name);
-    return o ? o->handle() : Ref<GameObject>{};
-  };
-  DangoObj = find("DangoObj");
-  SackObj = find("SackObj");
-  HazyatouSaya = find("HazyatouSaya");
+  const Lookup figure(&gameObject(), "shrine maiden");
+  DangoObj = figure.Handle("DangoObj");
+  SackObj = figure.Handle("SackObj");
+  HazyatouSaya = figure.Handle("HazyatouSaya");
   for (const Ref<GameObject>* prop : {&DangoObj, &SackObj, &HazyatouSaya}) SetShown(*prop, false);
   // 2.
   BaseStart();

@@ -5,6 +5,7 @@
 #include "core/GameController.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
+#include "platform/Lookup.h"
 #include "platform/Presentation.h"
 #include "platform/World.h"
 
@@ -89,23 +90,22 @@ void BSamuraiController::SamuraiStart() {
   // 9.
   GameObject* model = gameObject().Find("Samurai");
   SamuraiModel = model ? model->handle() : Ref<GameObject>{};
-  GameObject* trail = gameObject().FindDescendant("SmokeTrail");
-  SmokeTrailObj = trail ? trail->handle() : Ref<GameObject>{};
+  const Lookup self(&gameObject(), "samurai");
+  GameObject* trail = self.At("SmokeTrail");
+  SmokeTrailObj = HandleOf(trail);
   if (trail) trail->SetActive(false);
-  auto find = [this](const char* name) {
-    GameObject* o = gameObject().FindDescendant(name);
-    return o ? o->handle() : Ref<GameObject>{};
-  };
-  KatanaRightArm = find("KatanaRightArm");
-  KatanaHip = find("KatanaHip");
+  KatanaRightArm = self.Handle("KatanaRightArm");
+  KatanaHip = self.Handle("KatanaHip");
   if (auto figure = MyAnimator.lock()) {
     auto* sword = figure->gameObject().GetComponent<SwordCarry>();
     Sword = RefTo(sword ? sword : figure->gameObject().AddComponent<SwordCarry>());
   }
-  FireSword = find("FireSword");
-  IceSword = find("IceSword");
-  LightningSword = find("LightningSword");
-  HolySword = find("HolySword");
+  // The blade's elements ride the sword in his hand.
+  const Lookup blade = self.Below("KatanaRightArm");
+  FireSword = blade.Handle("FireSword");
+  IceSword = blade.Handle("IceSword");
+  LightningSword = blade.Handle("LightningSword");
+  HolySword = blade.Handle("HolySword");
   // 10.
   KatanaRightArmAppear();
   if (auto a = MyAnimator.lock()) a->ResetTrigger("Sitting");

@@ -17,6 +17,7 @@
 #include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
+#include "platform/Lookup.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
 #include "services/SoundManager.h"
@@ -189,7 +190,7 @@ void BaseCharacter::FreshBreak(BaseCharacter& T) {
   T.BreakTurn = 2;
   if (auto* en = dynamic_cast<BEnemyContoroller*>(&T)) {
     en->TameTurn = false;
-    if (GameObject* tame = en->gameObject().FindDescendant("EffTame"))
+    if (GameObject* tame = Lookup(&en->gameObject(), "youkai " + en->gameObject().name).At("EffTame"))
       if (auto* p = tame->GetComponent<ParticleSystem>()) p->Stop();
   }
   // 2. The breaker's options.

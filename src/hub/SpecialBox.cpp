@@ -10,6 +10,7 @@
 #include "core/SaveJson.h"
 #include "core/SkillItemData.h"
 #include "hub/MapController.h"
+#include "platform/Lookup.h"
 #include "platform/Random.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
@@ -57,11 +58,9 @@ void SpecialBox::SpecialBoxStart() {
     GameObject* o = world().FindWithTag("MapController");
     MapControllerScript = RefTo(o ? o->GetComponent<MapController>() : nullptr);
   }
-  // 4. The two offers.
-  for (int i = 0; i < 2; ++i) {
-    GameObject* o = gameObject().FindDescendant("SelectBox" + std::to_string(i));
-    SelectBox[size_t(i)] = o ? o->handle() : Ref<GameObject>();
-  }
+  // 4. The two offers, in the frame both scenes build under the panel.
+  const Lookup frame = Lookup(&gameObject(), "special box").Below("SpecialBoxBox");
+  for (int i = 0; i < 2; ++i) SelectBox[size_t(i)] = frame.Handle("SelectBox" + std::to_string(i));
   StartFunkComplete = true;
 }
 

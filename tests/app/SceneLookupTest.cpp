@@ -5,6 +5,7 @@
 
 #include "battle/BattleDay.h"
 #include "core/GameController.h"
+#include "hub/SpecialBox.h"
 #include "platform/Lookup.h"
 
 namespace kagura {
@@ -74,6 +75,8 @@ TEST_F(SceneLookupTest, EveryLookupOfEverySceneResolves) {
     ClearLookupMisses();
     c.enter();
     PlaySeconds(5.f);
+    // The special box looks up its offers when it first opens.
+    for (SpecialBox* box : world->FindComponents<SpecialBox>(true)) box->SpecialBoxStart();
     for (const std::string& miss : LookupMisses()) ADD_FAILURE() << miss;
   }
   ClearLookupMisses();
