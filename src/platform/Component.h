@@ -19,12 +19,33 @@ using Ref = std::weak_ptr<T>;
 
 class Component : public std::enable_shared_from_this<Component> {
  public:
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
   virtual ~Component() = default;
 
   GameObject& gameObject() const { return *owner_; }
   Transform& transform() const;
   World& world() const;
-  bool enabled = true;
+  // Reads and writes as a bool. Switching off a component that waits on a hidden object to
+  // start tells the world, which then looks at it again instead of at every waiting one.
+  class EnabledFlag {
+   public:
+    explicit EnabledFlag(Component& self) : self_(&self) {}
+    EnabledFlag(const EnabledFlag&) = delete;
+    operator bool() const { return on_; }
+    EnabledFlag& operator=(bool on) {
+      if (on_ && !on && self_->waitsHidden_) self_->NoteDisabledWhileWaiting();
+      on_ = on;
+      return *this;
+    }
+    EnabledFlag& operator=(const EnabledFlag& other) { return *this = bool(other); }
+
+   private:
+    Component* self_;
+    bool on_ = true;
+  };
+  EnabledFlag enabled{*this};
   bool isActiveAndEnabled() const;
   bool started() const { return started_; }
 
@@ -78,11 +99,14 @@ class Component : public std::enable_shared_from_this<Component> {
     return *self;
   }
   void StartOwned(Routine routine);
+  void NoteDisabledWhileWaiting();
   friend class GameObject;
   friend class World;
   GameObject* owner_ = nullptr;
   bool started_ = false;
-  unsigned char idle_ = 0;  // Phase bits
+  unsigned char idle_ = 0;    // Phase bits
+  bool waitsHidden_ = false;  // enabled, not started, on a hidden object: in the world's hidden queue
+  long long hiddenKey_ = 0;   // its place there
 };
 
 // A weak handle to a component, empty when c is null.

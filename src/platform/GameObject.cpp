@@ -10,22 +10,25 @@ GameObject::GameObject(World& world, std::string n) : name(std::move(n)), world_
 
 GameObject::~GameObject() = default;
 
-// Asked for every component several times a frame: the answer is kept until an
-// object anywhere is shown, hidden or moved in the tree.
-bool GameObject::activeInHierarchy() const {
-  if (shownAsOf_ != world_->treeChanges_) {
-    shown_ = active_ && (!parent_ || parent_->activeInHierarchy());
-    shownAsOf_ = world_->treeChanges_;
-  }
-  return shown_;
-}
-
 void GameObject::SetActive(bool active) {
   if (active == active_) return;
   bool parentShown = !parent_ || parent_->activeInHierarchy();
   active_ = active;
   ++world_->treeChanges_;
+  UpdateShown(parentShown);
   if (parentShown && !destroying_) NotifyShown(active);
+}
+
+// Below an object whose state stays, nothing changes: the walk stops there. Components waiting
+// to start on an object now shown are pointed out to the world, which starts them in its order.
+void GameObject::UpdateShown(bool parentShown) {
+  const bool shown = active_ && parentShown;
+  if (shown == shown_) return;
+  shown_ = shown;
+  if (shown)
+    for (auto& c : components_)
+      if (c->waitsHidden_) world_->StirWaiting(*c);
+  for (auto& ch : children_) ch->UpdateShown(shown);
 }
 
 void GameObject::NotifyShown(bool shown) {
@@ -56,6 +59,7 @@ void GameObject::RemoveComponent(Component* c) {
   c->enabled = false;
   if (c->started()) c->OnDestroy();
   world_->StopRoutines(c);
+  world_->NoteComponentGone(*c);
   // This frame's lists may still name it, so it lives until the frame ends.
   world_->retired_.push_back(std::move(*it));
   components_.erase(it);
@@ -91,6 +95,7 @@ void GameObject::DetachFromParent() {
   if (it != list.end()) list.erase(it);
   parent_ = nullptr;
   ++world_->treeChanges_;
+  UpdateShown(true);
 }
 
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
@@ -105,6 +110,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   parent_ = parent;
   ++world_->treeChanges_;
   (parent ? parent->children_ : world_->roots_).push_back(self);
+  UpdateShown(!parent || parent->activeInHierarchy());
   if (!worldPositionStays) return;
   transform.SetPosition(pos);
   transform.SetRotation(rot);
@@ -148,6 +154,7 @@ GameObject* GameObject::FindWithTag(std::string_view t, bool includeInactive) {
 Transform& Component::transform() const { return owner_->transform; }
 World& Component::world() const { return owner_->world(); }
 bool Component::isActiveAndEnabled() const { return enabled && owner_ && owner_->activeInHierarchy(); }
+void Component::NoteDisabledWhileWaiting() { world().StirWaiting(*this); }
 void Component::StartOwned(Routine routine) { world().StartRoutine(*this, std::move(routine)); }
 void Component::StopAllCoroutines() { world().StopRoutines(this); }
 

@@ -50,7 +50,8 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   Ref<GameObject> handle() { return weak_from_this(); }
 
   bool activeSelf() const { return active_; }
-  bool activeInHierarchy() const;
+  // Kept up to date as objects are shown, hidden and moved: asked for every component a frame.
+  bool activeInHierarchy() const { return shown_; }
   // Showing or hiding tells the components whose shown state changes (OnEnable / OnDisable).
   void SetActive(bool active);
   // Marked for removal at the end of the frame (by Destroy).
@@ -130,14 +131,15 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   void Attach(std::shared_ptr<Component> c);
   void DetachFromParent();
   void NotifyShown(bool shown);
+  // Brings activeInHierarchy of this object and those below it up to date under a parent shown or not.
+  void UpdateShown(bool parentShown);
 
   World* world_;
   GameObject* parent_ = nullptr;
   std::vector<std::shared_ptr<GameObject>> children_;
   std::vector<std::shared_ptr<Component>> components_;
   bool active_ = true;
-  mutable bool shown_ = false;           // activeInHierarchy, as of shownAsOf_
-  mutable unsigned long shownAsOf_ = 0;  // the world's tree changes then; 0: never asked
+  bool shown_ = true;  // active itself and under a shown parent (or a root)
   bool destroying_ = false;
   bool persistent_ = false;
 };

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/Presentation.h"
 #include "platform/Ui.h"
 
 namespace kagura {
@@ -21,6 +22,7 @@ World::~World() {
 GameObject* World::CreateObject(std::string name, GameObject* parent) {
   auto o = std::make_shared<GameObject>(*this, std::move(name));
   o->parent_ = parent;
+  o->shown_ = !parent || parent->activeInHierarchy();
   (parent ? parent->children_ : roots_).push_back(o);
   return o.get();
 }
@@ -109,12 +111,47 @@ void World::CollectLive() {
 // Nothing is freed before the end of the frame, so the list stays valid.
 void World::ForEachLive(Component::Phase phase, const std::function<void(Component&)>& f) {
   for (Component* c : frameLive_)
-    if (!c->idleIn(phase) && c->started_ && c->isActiveAndEnabled() && !c->owner_->destroying()) f(*c);
+    if (!c->idleIn(phase) && c->started_ && c->enabled && c->owner_->activeInHierarchy() && !c->owner_->destroying())
+      f(*c);
 }
 
-// A component waiting on a hidden object can start only once the tree changes,
-// so those wait aside until it does; a disabled one is looked at every frame, as
-// nothing tells when it is enabled.
+void World::NoteComponentAdded(const std::shared_ptr<Component>& c) {
+  // Only a new canvas needs the screen size; other additions cost nothing at the frame's end.
+  if (ComponentAs<Canvas>(c.get())) canvasesChanged_ = true;
+  if (auto* l = ComponentAs<Light>(c.get())) lights_.push_back(RefTo(l));
+  unstarted_.push_back({c, c.get()});
+}
+
+void World::NoteComponentGone(Component& c) { Unwait(c); }
+
+const std::vector<Ref<Light>>& World::lights() {
+  std::erase_if(lights_, [](const Ref<Light>& l) { return l.expired(); });
+  return lights_;
+}
+
+void World::WaitHidden(Unstarted w, long long key) {
+  w.raw->waitsHidden_ = true;
+  w.raw->hiddenKey_ = key;
+  hidden_.emplace(key, std::move(w));
+}
+
+void World::Unwait(Component& c) {
+  if (!c.waitsHidden_) return;
+  c.waitsHidden_ = false;
+  hidden_.erase(c.hiddenKey_);
+  stirred_.erase(c.hiddenKey_);
+}
+
+void World::StirWaiting(Component& c) {
+  if (c.waitsHidden_) stirred_.insert(c.hiddenKey_);
+}
+
+// Every pass looks at the new and the disabled components in their order; after the tree
+// changed, it goes on to those waiting on hidden objects, in theirs. Those still hidden then
+// go before the ones waiting already, as if the waiting queue were appended to the new ones
+// and scanned; without a change they go after. A waiting one can start, or go back among the
+// disabled, only once its object is shown or it is disabled, and both stir it: the others
+// are passed by unseen, in the same order as a scan of all of them would pass them.
 void World::StartPending() {
   // Starting a component may add others; they start in the same frame, however deep the
   // chain. One whose every Start adds another would never end: that stops the program.
@@ -123,14 +160,15 @@ void World::StartPending() {
       std::fprintf(stderr, "kagura: components kept adding components to start (%d passes in one frame)\n", pass);
       std::abort();
     }
-    if (hiddenAsOf_ != treeChanges_) {
-      for (Unstarted& w : waitingHidden_) unstarted_.push_back(std::move(w));
-      waitingHidden_.clear();
-      hiddenAsOf_ = treeChanges_;
-    }
-    if (unstarted_.empty()) break;
+    const bool rescan = hiddenAsOf_ != treeChanges_;
+    hiddenAsOf_ = treeChanges_;
+    if (unstarted_.empty() && (!rescan || stirred_.empty())) break;
     std::swap(waiting_, unstarted_);
     unstarted_.clear();
+    // Those found hidden now take keys before every waiting one after a change, else after.
+    const long long waitingFrom = hiddenFront_;
+    if (rescan) hiddenFront_ -= (long long)waiting_.size();
+    long long nextKey = rescan ? hiddenFront_ : hiddenBack_;
     bool any = false;
     for (Unstarted& w : waiting_) {
       Component* c = w.raw;
@@ -140,7 +178,7 @@ void World::StartPending() {
         continue;
       }
       if (!c->owner_->activeInHierarchy()) {
-        waitingHidden_.push_back(std::move(w));  // starts once it is shown
+        WaitHidden(std::move(w), nextKey++);  // starts once it is shown
         continue;
       }
       auto held = w.ref.lock();  // its Start may destroy it
@@ -148,8 +186,36 @@ void World::StartPending() {
       any = true;
       c->Start();
     }
+    if (!rescan) hiddenBack_ = nextKey;
     waiting_.clear();
+    if (rescan) StartWaiting(waitingFrom, any);
     if (!any) break;
+  }
+}
+
+// The stirred ones among those waiting on hidden objects, from a key on, in key order; a
+// Start may stir others, which are met if they come later.
+void World::StartWaiting(long long from, bool& any) {
+  for (auto s = stirred_.lower_bound(from); s != stirred_.end(); s = stirred_.upper_bound(from)) {
+    from = *s;
+    stirred_.erase(s);
+    auto h = hidden_.find(from);
+    Unstarted w = std::move(h->second);
+    hidden_.erase(h);
+    Component* c = w.raw;
+    if (w.ref.expired()) continue;
+    c->waitsHidden_ = false;
+    if (c->started_ || c->owner_->destroying()) continue;
+    if (!c->enabled) {
+      unstarted_.push_back(std::move(w));
+    } else if (!c->owner_->activeInHierarchy()) {
+      WaitHidden(std::move(w), from);  // still hidden: keeps its place
+    } else {
+      auto held = w.ref.lock();  // its Start may destroy it
+      c->started_ = true;
+      any = true;
+      c->Start();
+    }
   }
 }
 
@@ -271,6 +337,7 @@ void World::DestroyNow(const std::shared_ptr<GameObject>& object) {
     for (auto& c : o.children()) mark(*c);
   };
   mark(*object);
+  for (auto* c : comps) Unwait(*c);
   for (auto* c : comps) c->OnDestroy();
   for (auto* c : comps) StopRoutines(c);
   std::erase_if(runners_, [](auto& r) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -19,6 +20,8 @@
 #include "platform/UiInput.h"
 
 namespace kagura {
+
+class Light;
 
 class World {
  public:
@@ -99,11 +102,11 @@ class World {
   std::map<std::string, std::string_view, std::less<>> textAssets;
   Services services;
 
-  void NoteComponentAdded(const std::shared_ptr<Component>& c) {
-    // Only a new canvas needs the screen size; other additions cost nothing at the frame's end.
-    if (dynamic_cast<Canvas*>(c.get())) canvasesChanged_ = true;
-    unstarted_.push_back({c, c.get()});
-  }
+  void NoteComponentAdded(const std::shared_ptr<Component>& c);
+  // A component taken off or destroyed with its object: it will never start.
+  void NoteComponentGone(Component& c);
+  // Every light added to the world and not yet gone, shown or not, in the order of adding.
+  const std::vector<Ref<Light>>& lights();
 
  private:
   friend class GameObject;
@@ -111,6 +114,9 @@ class World {
   void StartRoutine(Component& owner, Routine routine);
   // Starts what waits to start, until nothing does.
   void StartPending();
+  void StartWaiting(long long from, bool& any);
+  // A component waiting on a hidden object that may start or change queue now (shown or disabled).
+  void StirWaiting(Component& c);
   static constexpr int kMaxStartPasses = 10000;
   void ForEachLive(Component::Phase phase, const std::function<void(Component&)>& f);
   void RunFixedSteps();
@@ -130,16 +136,25 @@ class World {
   std::string pendingScene_;
   std::vector<Component*> live_;       // scratch list of shown components
   std::vector<Component*> frameLive_;  // this frame's, for every phase
-  // Components not started yet, most of them waiting to be shown; the raw pointer is
-  // good while the handle has not expired, so the check a frame costs no count changes.
+  // Components not started yet; the raw pointer is good while the handle has not expired,
+  // so the check a frame costs no count changes.
   struct Unstarted {
     std::weak_ptr<Component> ref;
     Component* raw = nullptr;
   };
+  // Looked at on every pass: new ones and disabled ones.
   std::vector<Unstarted> unstarted_, waiting_;
-  std::vector<Unstarted> waitingHidden_;  // enabled, on an object hidden as of hiddenAsOf_
-  unsigned long treeChanges_ = 1;         // objects shown, hidden or moved in the tree so far, and 1
+  // Enabled ones on hidden objects (effect pools, strike slots: thousands), looked at after the
+  // tree changed, in key order; only those stirred since they were last looked at can do anything.
+  // Keys grow at the back and shrink at the front, as a scan of one queue would put them.
+  std::map<long long, Unstarted> hidden_;
+  std::set<long long> stirred_;
+  long long hiddenFront_ = 0, hiddenBack_ = 0;  // the lowest key given, the next one at the back
+  void WaitHidden(Unstarted w, long long key);
+  void Unwait(Component& c);
+  unsigned long treeChanges_ = 1;  // objects shown, hidden or moved in the tree so far, and 1
   unsigned long hiddenAsOf_ = 0;
+  std::vector<Ref<Light>> lights_;
   std::vector<std::shared_ptr<Component>> retired_;  // removed components, freed at the frame's end
   bool canvasesChanged_ = true;
   int canvasForW_ = 0, canvasForH_ = 0;
