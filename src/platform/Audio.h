@@ -11,19 +11,28 @@ namespace kagura {
 
 // A short piece of mono 16-bit audio; music clips loop. A clip may be given the
 // way to make its samples instead of them: they are made when first asked for,
-// as a run plays few of the game's sounds (a headless one none).
+// as a run plays few of the game's sounds (a headless one none), and such a clip
+// may let them go once the player has its own copy, to make them anew if asked
+// again: the game's tracks are a minute long each, and a long run plays them all.
 struct AudioClip {
   std::string name;
   int sampleRate = 22050;
   mutable std::vector<int16_t> samples;
   bool loop = false;
   mutable std::function<std::vector<int16_t>()> make;
+  mutable bool made = false;
   const std::vector<int16_t>& Samples() const {
-    if (make) {
+    if (make && !made) {
       samples = make();
-      make = nullptr;
+      made = true;
     }
     return samples;
+  }
+  // Lets made samples go; samples given as they are stay.
+  void Release() const {
+    if (!make) return;
+    std::vector<int16_t>().swap(samples);
+    made = false;
   }
   float Seconds() const { return sampleRate > 0 ? float(Samples().size()) / float(sampleRate) : 0.f; }
 };

@@ -1,5 +1,6 @@
 #include "platform/StartTimes.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -9,10 +10,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The music is made on a thread of its own, which tells its piece too.
 struct StartLog {
-  bool wanted = std::getenv("KAGURA_START_TIMES") != nullptr;
-  bool presented = false;
-  bool shuttingDown = false;
+  const bool wanted = std::getenv("KAGURA_START_TIMES") != nullptr;
+  std::atomic<bool> presented = false;
+  std::atomic<bool> shuttingDown = false;
   Clock::time_point origin = Clock::now();
 };
 

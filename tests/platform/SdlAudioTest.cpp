@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlStore.h"
@@ -52,6 +54,7 @@ TEST(SdlAudio, ConvertsOnceAndPlaysOnTheDevice) {
 
   auto music = Tone("Bgm", 22050, 4410);
   audio.PlayMusic(music, 0.5f);
+  audio.WaitForMusic();
   EXPECT_EQ(Mix_Playing(0), 1);
   EXPECT_EQ(Mix_Volume(0, -1), 64);
   audio.SetMusicVolume(1.f);
@@ -65,8 +68,68 @@ TEST(SdlAudio, ConvertsOnceAndPlaysOnTheDevice) {
   // Tracks are long: a new one lets the last one's conversion go.
   EXPECT_EQ(audio.converted(), 2u);
   for (const char* name : {"Bgm1", "Bgm2", "Bgm3"}) audio.PlayMusic(Tone(name, 22050, 4410), 0.5f);
+  audio.WaitForMusic();
   EXPECT_EQ(audio.converted(), 2u) << "the effect and the playing track";
   EXPECT_EQ(Mix_Playing(0), 1);
+}
+
+// A track made from its recipe, which waits until the test lets it go on.
+struct SlowTrack {
+  std::mutex lock;
+  std::condition_variable opened;
+  bool open = false;
+  int makes = 0;
+  ClipRef clip;
+  explicit SlowTrack(const char* name) {
+    auto c = std::make_shared<AudioClip>();
+    c->name = name;
+    c->loop = true;
+    c->make = [this] {
+      std::unique_lock l(lock);
+      opened.wait(l, [this] { return open; });
+      ++makes;
+      return std::vector<int16_t>(4410, 1000);
+    };
+    clip = c;
+  }
+  void Open() {
+    {
+      std::lock_guard l(lock);
+      open = true;
+    }
+    opened.notify_all();
+  }
+};
+
+// The first frame does not wait for the music: the track is made on a thread of its own and
+// plays once made, unless another was asked for meanwhile; once converted, the track lets its
+// samples go and makes them again when asked again.
+TEST(SdlAudio, TracksAreMadeAsideAndPlayOnceMade) {
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+  SdlAudio audio;
+  SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  ASSERT_TRUE(audio.open());
+  SlowTrack first("Bgm1"), second("Bgm2");
+  audio.PlayMusic(first.clip, 0.5f);
+  EXPECT_EQ(Mix_Playing(0), 0) << "asked for, not yet made: PlayMusic did not wait";
+  audio.PlayMusic(second.clip, 1.f);
+  second.Open();
+  first.Open();
+  audio.WaitForMusic();
+  EXPECT_EQ(Mix_Playing(0), 1);
+  EXPECT_EQ(Mix_Volume(0, -1), MIX_MAX_VOLUME) << "the track asked for last plays, at its volume";
+  EXPECT_EQ(audio.converted(), 1u) << "the track made meanwhile was let go";
+  EXPECT_TRUE(second.clip->samples.empty()) << "the converted copy plays; the clip let its samples go";
+  audio.StopMusic();
+  EXPECT_EQ(Mix_Playing(0), 0);
+  audio.PlayMusic(first.clip, 0.5f);
+  audio.WaitForMusic();
+  audio.PlayMusic(second.clip, 0.5f);
+  audio.WaitForMusic();
+  EXPECT_EQ(Mix_Playing(0), 1);
+  EXPECT_EQ(audio.converted(), 1u) << "only the playing track";
+  std::lock_guard l(second.lock);
+  EXPECT_EQ(second.makes, 2) << "made again when asked again";
 }
 
 TEST(SdlAudio, NoDeviceRunsSilent) {

@@ -56,10 +56,16 @@ SdlAudio::SdlAudio() {
 
 SdlAudio::~SdlAudio() {
   StartPiece piece("audio close");
+  {
+    std::lock_guard lock(musicLock_);
+    quitting_ = true;
+  }
+  musicAsked_.notify_all();
+  if (musicMaker_.joinable()) musicMaker_.join();
   if (open_) {
     Mix_HaltChannel(-1);
-    for (auto& [clip, e] : chunks_) Mix_FreeChunk(e.chunk);
-    if (music_.chunk) Mix_FreeChunk(music_.chunk);
+    for (auto& [clip, e] : chunks_) Free(e);
+    Free(music_);
     Mix_CloseAudio();
   }
   if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -74,12 +80,18 @@ bool SdlAudio::Convert(const AudioClip& clip, Entry& entry) const {
   cvt.len = int(samples.size() * sizeof(int16_t));
   entry.data.assign(size_t(cvt.len) * size_t(std::max(1, cvt.len_mult)), 0);
   std::memcpy(entry.data.data(), samples.data(), size_t(cvt.len));
+  clip.Release();
   cvt.buf = entry.data.data();
   if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return false;
   entry.data.resize(size_t(cvt.needed ? cvt.len_cvt : cvt.len));
   // The chunk borrows the buffer, which the entry keeps.
   entry.chunk = Mix_QuickLoad_RAW(entry.data.data(), Uint32(entry.data.size()));
   return entry.chunk != nullptr;
+}
+
+void SdlAudio::Free(Entry& entry) {
+  if (entry.chunk) Mix_FreeChunk(entry.chunk);
+  entry = Entry{};
 }
 
 Mix_Chunk* SdlAudio::ChunkFor(const ClipRef& clip) {
@@ -91,31 +103,72 @@ Mix_Chunk* SdlAudio::ChunkFor(const ClipRef& clip) {
   return chunks_.emplace(clip.get(), std::move(entry)).first->second.chunk;
 }
 
+size_t SdlAudio::converted() {
+  std::lock_guard lock(musicLock_);
+  return chunks_.size() + (music_.chunk ? 1 : 0);
+}
+
 void SdlAudio::PlayMusic(const ClipRef& clip, float volume) {
   if (!open_ || !clip) return;
-  // Only the playing track is kept converted: tracks are long, and one plays at a time.
-  if (music_.clip != clip) {
-    Mix_HaltChannel(kMusicChannel);
-    if (music_.chunk) Mix_FreeChunk(music_.chunk);
-    music_ = Entry{};
-    music_.clip = clip;
-    StartPiece piece("music synth, convert");
-    if (!Convert(*clip, music_)) {
-      music_ = Entry{};
-      return;
-    }
-  }
+  std::lock_guard lock(musicLock_);
+  musicWanted_ = clip;
+  musicVolume_ = volume;
   Mix_HaltChannel(kMusicChannel);
-  Mix_Volume(kMusicChannel, MixVolume(volume));
-  Mix_PlayChannel(kMusicChannel, music_.chunk, -1);
+  if (music_.clip == clip) {
+    // The track made last starts over.
+    Mix_Volume(kMusicChannel, MixVolume(volume));
+    if (music_.chunk) Mix_PlayChannel(kMusicChannel, music_.chunk, -1);
+    return;
+  }
+  // Only the playing track is kept converted: tracks are long, and one plays at a time.
+  Free(music_);
+  if (!musicMaker_.joinable()) musicMaker_ = std::thread([this] { MakeMusic(); });
+  musicAsked_.notify_one();
+}
+
+void SdlAudio::MakeMusic() {
+  std::unique_lock lock(musicLock_);
+  for (;;) {
+    musicAsked_.wait(lock, [this] { return quitting_ || MusicPending(); });
+    if (quitting_) return;
+    const ClipRef clip = musicWanted_;
+    Entry made;
+    made.clip = clip;
+    lock.unlock();
+    {
+      StartPiece piece("music synth, convert");
+      if (!Convert(*clip, made)) Free(made), made.clip = clip;
+    }
+    lock.lock();
+    if (musicWanted_ != clip) {
+      Free(made);  // another track was asked for meanwhile, or none
+      continue;
+    }
+    music_ = std::move(made);
+    Mix_Volume(kMusicChannel, MixVolume(musicVolume_));
+    if (music_.chunk) Mix_PlayChannel(kMusicChannel, music_.chunk, -1);
+    musicMade_.notify_all();
+  }
+}
+
+void SdlAudio::WaitForMusic() {
+  std::unique_lock lock(musicLock_);
+  musicMade_.wait(lock, [this] { return !MusicPending(); });
 }
 
 void SdlAudio::StopMusic() {
-  if (open_) Mix_HaltChannel(kMusicChannel);
+  if (!open_) return;
+  std::lock_guard lock(musicLock_);
+  musicWanted_ = nullptr;
+  Mix_HaltChannel(kMusicChannel);
+  musicMade_.notify_all();
 }
 
 void SdlAudio::SetMusicVolume(float volume) {
-  if (open_) Mix_Volume(kMusicChannel, MixVolume(volume));
+  if (!open_) return;
+  std::lock_guard lock(musicLock_);
+  musicVolume_ = volume;
+  Mix_Volume(kMusicChannel, MixVolume(volume));
 }
 
 void SdlAudio::PlayEffect(const ClipRef& clip, float volume) {

@@ -1,13 +1,20 @@
 #pragma once
 // Plays the game's sound through SDL_mixer. Each effect is converted once to the
 // device's format and kept as a chunk; music loops on a reserved channel and a
-// new track replaces the old, only the playing one kept converted; effects take free channels, the oldest giving way
-// when all are busy. When no audio device opens, everything is silent, and the
-// player is told so in one line.
+// new track replaces the old, only the playing one kept converted; effects take
+// free channels, the oldest giving way when all are busy. A track is made and
+// converted on a thread of its own, as it takes longer than a frame (the hub's
+// first frame would wait for it): it starts playing once it is ready, unless
+// another was asked for meanwhile. Clips that can make their samples again let
+// them go once converted. When no audio device opens, everything is silent, and
+// the player is told so in one line.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <condition_variable>
 #include <map>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/Audio.h"
@@ -46,7 +53,9 @@ class SdlAudio : public AudioBackend {
   // The effect in the device's format, converted on first use; nullptr when silent.
   Mix_Chunk* ChunkFor(const ClipRef& clip);
   // Converted clips kept: the effects played so far and the playing track.
-  size_t converted() const { return chunks_.size() + (music_.chunk ? 1 : 0); }
+  size_t converted();
+  // Returns once the track asked for last is playing (or could not be made).
+  void WaitForMusic();
 
  private:
   struct Entry {
@@ -55,13 +64,23 @@ class SdlAudio : public AudioBackend {
     Mix_Chunk* chunk = nullptr;
   };
   bool Convert(const AudioClip& clip, Entry& entry) const;
+  static void Free(Entry& entry);
+  bool MusicPending() const { return musicWanted_ && musicWanted_ != music_.clip; }
+  void MakeMusic();  // the music thread: makes each track asked for, then plays it
 
   bool subsystem_ = false;
   bool open_ = false;
   int frequency_ = 0, channels_ = 0;
   Uint16 format_ = 0;
   std::map<const AudioClip*, Entry> chunks_;
-  Entry music_;
+  // The music, shared with its thread under musicLock_.
+  std::mutex musicLock_;
+  std::condition_variable musicAsked_, musicMade_;
+  ClipRef musicWanted_;  // the track asked for; null once stopped
+  float musicVolume_ = 1.f;
+  Entry music_;  // the track made last
+  bool quitting_ = false;
+  std::thread musicMaker_;
 };
 
 }  // namespace kagura
