@@ -138,6 +138,34 @@ TEST_F(SvgCacheTest, RasterizesOncePerSpriteAndNotableSize) {
   EXPECT_FALSE(Draw(Sprite{}, 100, 100)) << "no art: the shape is drawn instead";
 }
 
+// Past its budget the cache lets the art used least lately go, never what this frame or the last
+// drew: a screen whose art passes the budget keeps it, instead of rasterizing it every frame.
+TEST_F(SvgCacheTest, KeepsItsBudgetButNeverTheArtOfTheLastTwoFrames) {
+  SvgCache small(*draw, 3 * 100 * 100);
+  Sprite bar;
+  bar.svg = kBar;
+  auto draw = [&](float side) { return small.Draw(bar, {0, 0, side, side}, Color{}); };
+  int64_t most = 0;
+  // A label that grows through many sizes, beside one drawn every frame.
+  for (int frame = 0; frame < 12; ++frame) {
+    ASSERT_TRUE(draw(100));
+    ASSERT_TRUE(draw(40.f + 20.f * float(frame)));
+    small.EndFrame();
+    most = std::max(most, small.pixels());
+  }
+  EXPECT_LE(most, 3 * 100 * 100 + 2 * 260 * 260) << "at most the budget and the last two frames' sizes";
+  const int made = small.rasterizations();
+  ASSERT_TRUE(draw(100));
+  EXPECT_EQ(small.rasterizations(), made) << "the art drawn every frame was never let go";
+  // One frame's art far past the budget: kept through the next frame, none rasterized again.
+  for (int frame = 0; frame < 3; ++frame) {
+    for (float side : {400.f, 480.f, 580.f, 700.f}) ASSERT_TRUE(draw(side));
+    small.EndFrame();
+  }
+  EXPECT_EQ(small.rasterizations(), made + 4) << "each size made once";
+  EXPECT_GE(small.pixels(), 700 * 700 + 580 * 580 + 480 * 480 + 400 * 400);
+}
+
 // Only the part of a drawing that shows is drawn; an opaque drawing is drawn whole.
 TEST_F(SvgCacheTest, CoverIsThePartThatShows) {
   struct Case {

@@ -93,7 +93,10 @@ class ShapePainter {
   // Where every step is sent.
   DrawCalls& draw() { return draw_; }
   // Lets go of round shapes no frame drew for a while; once a frame.
-  void EndFrame() { round_.EndFrame(); }
+  void EndFrame() {
+    round_.EndFrame();
+    svg_.EndFrame();
+  }
 
  private:
   void Triangles(const SDL_Vertex* v, int count, const int* indices, int indexCount);

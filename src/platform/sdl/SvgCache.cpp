@@ -129,7 +129,7 @@ SDL_Surface* SvgCache::Rasterize(const std::string& text, int w, int h) {
 
 SvgCache::Entry& SvgCache::Make(const Sprite& sprite, std::string swaps, int w, int h) {
   std::string text = sprite.svgColors.empty() ? std::string(sprite.svg) : RecolorSvg(sprite.svg, sprite.svgColors);
-  Entry e{sprite.svg.data(), sprite.svg.size(), std::move(swaps), w, h, 0, 0, nullptr, clock_};
+  Entry e{sprite.svg.data(), sprite.svg.size(), std::move(swaps), w, h, 0, 0, nullptr, clock_, frame_};
   if (SDL_Surface* surface = Rasterize(text, w, h)) {
     e.texture = draw_.MakeTexture(surface);
     e.w = surface->w;
@@ -145,16 +145,21 @@ SvgCache::Entry& SvgCache::Make(const Sprite& sprite, std::string swaps, int w, 
   return entries_.back();
 }
 
-// Drops the longest unused textures while the kept ones exceed the budget; the newest stays.
+int64_t SvgCache::pixels() const {
+  int64_t sum = 0;
+  for (auto& e : entries_) sum += int64_t(e.w) * e.h;
+  return sum;
+}
+
+// Drops the longest unused textures while the kept ones exceed the budget; those drawn this
+// frame or the last stay.
 void SvgCache::Trim() {
-  auto pixels = [&] {
-    int64_t sum = 0;
-    for (auto& e : entries_) sum += int64_t(e.w) * e.h;
-    return sum;
-  };
-  while (entries_.size() > 1 && pixels() > kBudgetPixels) {
+  int64_t kept = pixels();
+  while (kept > budget_) {
     auto oldest = std::min_element(entries_.begin(), entries_.end(),
                                    [](const Entry& a, const Entry& b) { return a.lastUse < b.lastUse; });
+    if (oldest == entries_.end() || oldest->lastFrame + 1 >= frame_) return;
+    kept -= int64_t(oldest->w) * oldest->h;
     draw_.Destroy(oldest->texture);
     entries_.erase(oldest);
   }
@@ -169,6 +174,7 @@ SvgCache::Entry* SvgCache::Lookup(const Sprite& sprite, int w, int h) {
   std::string swaps = SwapKey(sprite.svgColors);
   if (Entry* e = Find(sprite, swaps, w, h)) {
     e->lastUse = clock_;
+    e->lastFrame = frame_;
     return e;
   }
   Make(sprite, std::move(swaps), w, h);

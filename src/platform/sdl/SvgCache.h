@@ -2,7 +2,10 @@
 // Vector art as textures of one renderer: each sprite's SVG (with its colour
 // swaps) rasterized by SDL2_image at the size it is drawn, kept while it is
 // used and redone only when the drawn size changes notably. Linear filtering
-// covers the small changes in between (breathing, a camera's glide).
+// covers the small changes in between (breathing, a camera's glide). Past a
+// budget of pixels the textures used least lately go, never one drawn this
+// frame or the last: a screen whose art passes the budget keeps it all rather
+// than rasterizing it anew every frame.
 #include <SDL.h>
 
 #include <cstdint>
@@ -36,7 +39,7 @@ SDL_Surface* RasterizeSvg(std::string_view svg, int w, int h);
 
 class SvgCache {
  public:
-  explicit SvgCache(DrawCalls& draw) : draw_(draw) {}
+  explicit SvgCache(DrawCalls& draw, int64_t budgetPixels = kBudgetPixels) : draw_(draw), budget_(budgetPixels) {}
   ~SvgCache();
   SvgCache(const SvgCache&) = delete;
   SvgCache& operator=(const SvgCache&) = delete;
@@ -51,11 +54,17 @@ class SvgCache {
   // and an opaque drawing in full colour is copied without blending.
   bool Draw(const Sprite& sprite, const SDL_FRect& rect, Color tint, double angle = 0.0, SDL_FPoint pivot = {0.f, 0.f});
 
-  int rasterizations() const { return rasterizations_; }
+  // Ends a frame: what it drew is kept through the next.
+  void EndFrame() { ++frame_; }
 
-  static constexpr int kMaxSide = 2048;                        // larger draws scale this up
-  static constexpr float kTolerance = 0.12f;                   // a size this close reuses the texture
-  static constexpr int64_t kBudgetPixels = int64_t(16) << 20;  // 64 MB of textures
+  int rasterizations() const { return rasterizations_; }
+  // Pixels of all the textures kept.
+  int64_t pixels() const;
+
+  static constexpr int kMaxSide = 2048;       // larger draws scale this up
+  static constexpr float kTolerance = 0.12f;  // a size this close reuses the texture
+  // 32 MB of textures: a battle draws about 20 MB of art and keeps the hub's besides.
+  static constexpr int64_t kBudgetPixels = int64_t(8) << 20;
 
  private:
   struct Entry {
@@ -66,6 +75,7 @@ class SvgCache {
     int w = 0, h = 0;
     SDL_Texture* texture = nullptr;  // nullptr: the art did not parse
     uint64_t lastUse = 0;
+    uint64_t lastFrame = 0;
     SDL_Rect shown{0, 0, 0, 0};  // the texels that show, with their margin
     bool solid = false;
   };
@@ -78,7 +88,9 @@ class SvgCache {
 
   DrawCalls& draw_;
   std::vector<Entry> entries_;
+  int64_t budget_;
   uint64_t clock_ = 0;
+  uint64_t frame_ = 0;
   int rasterizations_ = 0;
 };
 
