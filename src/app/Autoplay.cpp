@@ -8,6 +8,7 @@
 #include "core/GameController.h"
 #include "core/SaveJson.h"
 #include "hub/MapController.h"
+#include "platform/Lookup.h"
 #include "platform/Services.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
@@ -130,13 +131,12 @@ GameObject* Autoplay::OverlayTap() {
     if (ads.showing() && ads.showingKind() == AdService::Kind::Rewarded && ads.remaining() > 0.f) return nullptr;
     return IfVisible(Overlay(w, "AdPanel/AdScreen/CloseButton"));
   }
-  if (Visible(Overlay(w, "MessagePanel"))) return IfVisible(Overlay(w, "MessagePanel")->FindDescendant("OkButton"));
+  if (Visible(Overlay(w, "MessagePanel"))) return IfVisible(Overlay(w, "MessagePanel/MessageBox/OkButton"));
   if (GameObject* page = IfVisible(Overlay(w, "TutorialPanel"))) return page;
   if (GameObject* line = IfVisible(Overlay(w, "DialoguePanel"))) return line;
   // The ending: the credits' screen until its clear panel, then back to the hub.
   if (GameObject* ending = IfVisible(Overlay(w, "EndingCreditPanel"))) {
-    if (GameObject* clear = IfVisible(ending->Find("ClearReviewPanel")))
-      return IfVisible(clear->FindDescendant("RestButton"));
+    if (GameObject* clear = IfVisible(ending->Find("ClearReviewPanel"))) return IfVisible(clear->Find("RestButton"));
     return ending;
   }
   // The cut-or-spare choice: spare once, then cut.
@@ -146,11 +146,11 @@ GameObject* Autoplay::OverlayTap() {
   }
   if (GameObject* cut = IfVisible(Overlay(w, "FadePanel/Button0"))) return cut;
   if (GameObject* ask = IfVisible(Overlay(w, "ReViewAdRePanel"))) {
-    if (GameObject* back = IfVisible(ask->FindDescendant("RewardBackButton"))) return back;
-    return IfVisible(ask->FindDescendant("Button1"));
+    if (GameObject* back = IfVisible(ask->Find("AdReBox/RewardBackButton"))) return back;
+    return IfVisible(ask->Find("ReviewBox/Button1"));
   }
   if (GameObject* config = IfVisible(Overlay(w, "ConfigPanel")))
-    return IfVisible(config->FindDescendant("CloseButton"));
+    return IfVisible(config->Find("ConfigBox/CloseButton"));
   return nullptr;
 }
 
@@ -168,9 +168,9 @@ GameObject* Autoplay::BattleTap() {
   const int day = mode == 3 ? s->SaveDataClass.MNowDay : s->SaveDataClass.NowDay;
   const bool rests = (mode >= 0 && mode <= 2) || day % kRestEvery == 0;
   if (GameObject* rest = IfVisible(ui->Find("GoRestPanel")))
-    return IfVisible(rest->FindDescendant(rests ? "RestButton" : "GoNextDayButton"));
+    return IfVisible(rest->Find(rests ? "RestBox/RestButton" : "RestBox/GoNextDayButton"));
   // A special box is always worth an advertisement: both offers are paid.
-  if (GameObject* box = IfVisible(ui->Find("SpecialBoxPanel"))) return IfVisible(box->FindDescendant("TakeButton"));
+  if (GameObject* box = IfVisible(ui->Find("SpecialBoxPanel"))) return IfVisible(box->Find("SpecialBoxBox/TakeButton"));
   if (GameObject* special = IfVisible(ui->Find("SpecialBoxButton")); special && !battle->EventNow) return special;
   if (!s->SaveDataClass.BAuto && battle->TouchEnableUpUI) return IfVisible(ui->Find("AutoBattleButton"));
   if (s->SaveDataClass.DAuto == rests && battle->TouchEnableUpUI) return IfVisible(ui->Find("AutoDayButton"));
@@ -186,16 +186,13 @@ GameObject* Autoplay::BattleTap() {
 }
 
 GameObject* Autoplay::HubTap() {
-  GameObject* canvas = world_.Find("Canvas");
-  if (!canvas) return nullptr;
-  if (MapController* map = map_.Get(world_)) {
-    if (GameObject* reward = rewards_.NextTap(world_, *map)) return reward;
-    if (Visible(map->RibirthPanel.lock().get())) return nullptr;
-  }
+  MapController* map = map_.Get(world_);
+  if (!map) return nullptr;
+  if (GameObject* reward = rewards_.NextTap(world_, *map)) return reward;
+  if (Visible(map->RibirthPanel.lock().get())) return nullptr;
   // The battle panel's yes, once it asks; else the battle button.
-  for (const char* name : {"BattleYesButton", "BattleButton"})
-    if (GameObject* b = IfVisible(canvas->FindDescendant(name))) return b;
-  return nullptr;
+  if (GameObject* yes = IfVisible(Under(map->BattlePanel, "BattleBox/BattleYesButton"))) return yes;
+  return IfVisible(Under(map->DownUiBox, "BattleButton"));
 }
 
 }  // namespace kagura

@@ -117,7 +117,7 @@ bool HubBot::Step(World& w) {
   const bool firstLaunch = !save->SaveDataClass.Event.empty() && save->SaveDataClass.Event[0] == 0;
   if (GameObject* config = IfVisible(OverlayPanel(w, "ConfigPanel"))) {
     if (phase_ == Phase::Done) return false;
-    w.input.Tap(config->FindDescendant("CloseButton"));
+    w.input.Tap(config->Find("ConfigBox/CloseButton"));
     if (firstLaunch) phase_ = Phase::Done;
     return firstLaunch;
   }
@@ -175,10 +175,10 @@ bool HubBot::Overlay(World& w) {
   }
   if (GameObject* page = IfVisible(OverlayPanel(w, "TutorialPanel"))) return w.input.Tap(page);
   if (GameObject* notice = IfVisible(OverlayPanel(w, "MessagePanel")))
-    return w.input.Tap(notice->FindDescendant("OkButton"));
+    return w.input.Tap(notice->Find("MessageBox/OkButton"));
   if (GameObject* ask = IfVisible(OverlayPanel(w, "ReViewAdRePanel"))) {
-    GameObject* back = IfVisible(ask->FindDescendant("RewardBackButton"));
-    return w.input.Tap(back ? back : ask->FindDescendant("Button1"));
+    GameObject* back = IfVisible(ask->Find("AdReBox/RewardBackButton"));
+    return w.input.Tap(back ? back : ask->Find("ReviewBox/Button1"));
   }
   return false;
 }
