@@ -102,11 +102,12 @@ TEST_F(SdlDrawCalls, AHeldTintDrawsFromACopyThatLooksTheSame) {
   }
 }
 
-// A turned texture is sampled without filtering, straight from the texture: every pixel
-// lands within a texel of the filtered picture, frame after frame the same, and nothing
-// is made or drawn into. The texture keeps its own filtering for its other draws.
+// A turned texture is sampled without filtering: every pixel lands within a texel of the
+// filtered picture, and the texture keeps its own filtering for its other draws. Untinted
+// it is turned straight from the texture, nothing made or drawn into; with a held tint,
+// from a copy tinted at the texture's own size once the tint is seen again, which looks
+// as the tinted turn does.
 TEST_F(SdlDrawCalls, ATurnedTextureLandsWhereTheFilteredTurnDoes) {
-  DrawCalls draw(renderer);
   auto covered = [&](const std::vector<Uint32>& p, const std::vector<Uint32>& ground) {
     int n = 0;
     for (size_t i = 0; i < p.size(); ++i) n += p[i] != ground[i];
@@ -116,21 +117,30 @@ TEST_F(SdlDrawCalls, ATurnedTextureLandsWhereTheFilteredTurnDoes) {
   const SDL_FRect dst{15, 10, 30, 24};
   const int filtered =
       covered(Picture([&] { SDL_RenderCopyExF(renderer, art, nullptr, &dst, 20.0, nullptr, SDL_FLIP_NONE); }), ground);
-  SDL_SetTextureColorMod(art, 200, 160, 255);
-  auto frame = [&] {
-    auto picture = Picture([&] { draw.Copy(art, nullptr, dst, 20.0); });
-    draw.EndFrame();
-    return picture;
+  struct Case {
+    const char* what;
+    Uint8 r, g, b;
+    long long copies;
   };
-  const std::vector<Uint32> first = frame();
-  EXPECT_NEAR(covered(first, ground), filtered, filtered / 10);
-  EXPECT_EQ(frame(), first);
-  SDL_ScaleMode mode = SDL_ScaleModeNearest;
-  SDL_GetTextureScaleMode(art, &mode);
-  EXPECT_EQ(mode, SDL_ScaleModeLinear);
-  EXPECT_EQ(draw.copies(), 0u);
-  EXPECT_EQ(draw.created(), 0);
-  EXPECT_EQ(draw.targetSwitches(), 0);
+  for (const Case& c : {Case{"untinted", 255, 255, 255, 0}, Case{"tinted", 200, 160, 255, 1}}) {
+    DrawCalls draw(renderer);
+    SDL_SetTextureColorMod(art, c.r, c.g, c.b);
+    auto frame = [&] {
+      auto picture = Picture([&] { draw.Copy(art, nullptr, dst, 20.0); });
+      draw.EndFrame();
+      return picture;
+    };
+    const std::vector<Uint32> first = frame(), second = frame();
+    EXPECT_NEAR(covered(first, ground), filtered, filtered / 10) << c.what;
+    EXPECT_LE(Farthest(first, second), 2) << c.what;
+    EXPECT_EQ(frame(), second) << c.what;
+    SDL_ScaleMode mode = SDL_ScaleModeNearest;
+    SDL_GetTextureScaleMode(art, &mode);
+    EXPECT_EQ(mode, SDL_ScaleModeLinear) << c.what;
+    EXPECT_EQ(draw.made(), c.copies) << c.what;
+    EXPECT_EQ(draw.created(), c.copies) << c.what;
+    EXPECT_EQ(draw.targetSwitches(), 2 * c.copies) << c.what;
+  }
 }
 
 // A look that comes back (a figure breathing through its sizes) finds its copy kept; a

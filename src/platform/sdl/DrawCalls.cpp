@@ -14,6 +14,11 @@ constexpr long long kKeepAskFrames = 2;
 DrawCalls::DrawCalls(SDL_Renderer* renderer) : renderer_(renderer) {
   SDL_RendererInfo info;
   software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  // A window's picture often has no alpha; an opaque texture in its format is copied
+  // onto it row by row, where another format is converted pixel by pixel.
+  SDL_Window* window = SDL_RenderGetWindow(renderer);
+  const Uint32 format = window ? SDL_GetWindowPixelFormat(window) : SDL_PIXELFORMAT_UNKNOWN;
+  if (software_ && (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_BGR888)) opaqueFormat_ = format;
 }
 
 DrawCalls::~DrawCalls() {
@@ -21,8 +26,11 @@ DrawCalls::~DrawCalls() {
     if (copy.texture) SDL_DestroyTexture(copy.texture);
 }
 
-SDL_Texture* DrawCalls::MakeTexture(int access, int w, int h) {
-  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, access, w, h);
+SDL_Texture* DrawCalls::MakeTexture(int access, int w, int h, bool opaque) {
+  SDL_Texture* t = nullptr;
+  if (opaque && opaqueFormat_ != SDL_PIXELFORMAT_ARGB8888)
+    t = SDL_CreateTexture(renderer_, opaqueFormat_, access, w, h);
+  if (!t) t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, access, w, h);
   if (t) ++created_;
   return t;
 }
@@ -50,22 +58,25 @@ void DrawCalls::FillRect(const SDL_FRect& rect) { SDL_RenderFillRectF(renderer_,
 void DrawCalls::Copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, double angle,
                      const SDL_FPoint* center, SDL_RendererFlip flip) {
   if (software_ && texture && angle != 0.0) return CopyTurned(texture, src, dst, angle, center, flip);
-  SDL_Texture* copy = software_ && texture ? Prepared(texture, src, dst) : nullptr;
+  SDL_Texture* copy = software_ && texture ? Prepared(texture, src, dst, false) : nullptr;
   SDL_RenderCopyExF(renderer_, copy ? copy : texture, copy ? nullptr : src, &dst, angle, center, flip);
 }
 
-// A figure that swings changes its angle, its size and, flashing as it is hit, its
-// tint from frame to frame: no copy would last. SDL's software renderer reads the
+// A figure that swings changes its angle and its size from frame to frame, but its
+// tint (the light where it stands) seldom: it turns a tinted copy at the texture's own
+// size, as a tinted turn takes a slower path still. SDL's software renderer reads the
 // scale mode when it runs the queued step, so the step runs before the mode is put back.
 void DrawCalls::CopyTurned(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, double angle,
                            const SDL_FPoint* center, SDL_RendererFlip flip) {
+  SDL_Texture* copy = Prepared(texture, src, dst, true);
+  SDL_Texture* source = copy ? copy : texture;
   SDL_ScaleMode mode = SDL_ScaleModeNearest;
-  SDL_GetTextureScaleMode(texture, &mode);
-  if (mode != SDL_ScaleModeNearest) SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-  SDL_RenderCopyExF(renderer_, texture, src, &dst, angle, center, flip);
+  SDL_GetTextureScaleMode(source, &mode);
+  if (mode != SDL_ScaleModeNearest) SDL_SetTextureScaleMode(source, SDL_ScaleModeNearest);
+  SDL_RenderCopyExF(renderer_, source, copy ? nullptr : src, &dst, angle, center, flip);
   if (mode == SDL_ScaleModeNearest) return;
   SDL_RenderFlush(renderer_);
-  SDL_SetTextureScaleMode(texture, mode);
+  SDL_SetTextureScaleMode(source, mode);
 }
 
 void DrawCalls::Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices,
@@ -78,12 +89,13 @@ void DrawCalls::Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int c
 // for again within kKeepAskFrames gets its copy; one not asked for longer counts
 // as new, and a copy not drawn for kKeepCopyFrames is made again, whenever the
 // sweep lets them go.
-SDL_Texture* DrawCalls::Prepared(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst) {
+SDL_Texture* DrawCalls::Prepared(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, bool ownSize) {
   int tw = 0, th = 0, access = 0;
   // What is drawn into changes under the same texture: a copy of it would go stale.
   if (SDL_QueryTexture(texture, nullptr, &access, &tw, &th) != 0 || access == SDL_TEXTUREACCESS_TARGET) return nullptr;
   CopyKey key{texture, 0, 0, tw, th, int(dst.w), int(dst.h)};
   if (src) key.x = src->x, key.y = src->y, key.w = src->w, key.h = src->h;
+  if (ownSize) key.outW = key.w, key.outH = key.h;
   if (key.outW <= 0 || key.outH <= 0 || key.w <= 0 || key.h <= 0) return nullptr;
   Uint8 r = 255, g = 255, b = 255, a = 255;
   SDL_GetTextureColorMod(texture, &r, &g, &b);

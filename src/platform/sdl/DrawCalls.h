@@ -9,8 +9,8 @@
 // target, so copies are kept while frames draw them now and then (a figure that
 // breathes comes back to its sizes), within kCopyBudgetPixels, the least used
 // going first. A turned texture is turned unfiltered, as turning with filtering
-// costs five times as much, straight from the texture. Textures drawn into
-// (render targets) are always drawn as they are.
+// costs five times as much, from a copy tinted at its own size when its tint is
+// held. Textures drawn into (render targets) are always drawn as they are.
 #include <SDL.h>
 
 #include <compare>
@@ -39,8 +39,9 @@ class DrawCalls {
   void Copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, double angle = 0.0,
             const SDL_FPoint* center = nullptr, SDL_RendererFlip flip = SDL_FLIP_NONE);
   void Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices, int indexCount);
-  // A new ARGB texture of that access and size, or the surface's picture as a texture.
-  SDL_Texture* MakeTexture(int access, int w, int h);
+  // A new ARGB texture of that access and size (for an opaque picture, in the output's
+  // format where that is cheaper to copy), or the surface's picture as a texture.
+  SDL_Texture* MakeTexture(int access, int w, int h, bool opaque = false);
   SDL_Texture* MakeTexture(SDL_Surface* surface);
   // Destroys a texture drawn through here, with what was made from it.
   void Destroy(SDL_Texture* texture);
@@ -77,7 +78,8 @@ class DrawCalls {
     auto operator<=>(const CopyKey&) const = default;
   };
   // The copy to draw instead of the texture, or nullptr to draw the texture as it is.
-  SDL_Texture* Prepared(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst);
+  // At the texture's own size (its part's) for ownSize, else at dst's.
+  SDL_Texture* Prepared(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, bool ownSize);
   // A turned copy, unfiltered.
   void CopyTurned(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, double angle,
                   const SDL_FPoint* center, SDL_RendererFlip flip);
@@ -90,6 +92,7 @@ class DrawCalls {
   };
   SDL_Renderer* renderer_;
   bool software_ = false;
+  Uint32 opaqueFormat_ = SDL_PIXELFORMAT_ARGB8888;
   bool clipped_ = false;
   SDL_Rect clip_{0, 0, 0, 0};
   std::map<CopyKey, TintedCopy>::iterator Drop(std::map<CopyKey, TintedCopy>::iterator it);

@@ -207,7 +207,7 @@ bool SdlRenderer::BuildBackdrop(bool stage, size_t steps) {
   if (!SDL_RenderTargetSupported(renderer_)) return false;
   if (!backdrop_.texture || backdrop_.w != w || backdrop_.h != h) {
     draw_.Destroy(backdrop_.texture);
-    backdrop_.texture = draw_.MakeTexture(SDL_TEXTUREACCESS_TARGET, w, h);
+    backdrop_.texture = draw_.MakeTexture(SDL_TEXTUREACCESS_TARGET, w, h, true);
     backdrop_.w = w;
     backdrop_.h = h;
     if (!backdrop_.texture) return false;
