@@ -4,6 +4,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlStore.h"
@@ -130,6 +131,33 @@ TEST(SdlAudio, TracksAreMadeAsideAndPlayOnceMade) {
   EXPECT_EQ(audio.converted(), 1u) << "only the playing track";
   std::lock_guard l(second.lock);
   EXPECT_EQ(second.makes, 2) << "made again when asked again";
+}
+
+// The window's first frame goes first: a track asked for before it is shown is made after. A
+// device that closes while a track is being made closes without playing it.
+TEST(SdlAudio, TheFirstFrameGoesBeforeTheMusic) {
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+  auto audio = std::make_unique<SdlAudio>();
+  SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  ASSERT_TRUE(audio->open());
+  audio->HoldMusicUntilShown();
+  SlowTrack first("Bgm1"), second("Bgm2");
+  first.Open();
+  audio->PlayMusic(first.clip, 1.f);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(Mix_Playing(0), 0) << "held until the frame is shown";
+  audio->FrameShown();
+  audio->WaitForMusic();
+  EXPECT_EQ(Mix_Playing(0), 1);
+  audio->PlayMusic(second.clip, 1.f);
+  std::thread letGo([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    second.Open();
+  });
+  audio.reset();
+  letGo.join();
+  std::lock_guard l(first.lock);
+  EXPECT_EQ(first.makes, 1);
 }
 
 TEST(SdlAudio, NoDeviceRunsSilent) {

@@ -54,24 +54,36 @@ SdlAudio::SdlAudio() {
   Mix_GroupChannels(1, kChannels - 1, kEffectGroup);
 }
 
+// The device closes while a track still being made finishes: closing waits out two of the
+// device's buffers, and the music thread no longer touches the mixer once quitting.
 SdlAudio::~SdlAudio() {
   StartPiece piece("audio close");
   {
     std::lock_guard lock(musicLock_);
     quitting_ = true;
+    if (open_) {
+      Mix_HaltChannel(-1);
+      for (auto& [clip, e] : chunks_) Free(e);
+      Free(music_);
+    }
   }
   musicAsked_.notify_all();
+  if (open_) Mix_CloseAudio();
   if (musicMaker_.joinable()) musicMaker_.join();
-  if (open_) {
-    Mix_HaltChannel(-1);
-    for (auto& [clip, e] : chunks_) Free(e);
-    Free(music_);
-    Mix_CloseAudio();
-  }
   if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool SdlAudio::Convert(const AudioClip& clip, Entry& entry) const {
+  return ConvertSamples(clip, entry) && MakeChunk(entry);
+}
+
+bool SdlAudio::MakeChunk(Entry& entry) {
+  // The chunk borrows the buffer, which the entry keeps.
+  entry.chunk = Mix_QuickLoad_RAW(entry.data.data(), Uint32(entry.data.size()));
+  return entry.chunk != nullptr;
+}
+
+bool SdlAudio::ConvertSamples(const AudioClip& clip, Entry& entry) const {
   const std::vector<int16_t>& samples = clip.Samples();
   if (samples.empty() || clip.sampleRate <= 0) return false;
   SDL_AudioCVT cvt;
@@ -84,9 +96,7 @@ bool SdlAudio::Convert(const AudioClip& clip, Entry& entry) const {
   cvt.buf = entry.data.data();
   if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return false;
   entry.data.resize(size_t(cvt.needed ? cvt.len_cvt : cvt.len));
-  // The chunk borrows the buffer, which the entry keeps.
-  entry.chunk = Mix_QuickLoad_RAW(entry.data.data(), Uint32(entry.data.size()));
-  return entry.chunk != nullptr;
+  return true;
 }
 
 void SdlAudio::Free(Entry& entry) {
@@ -129,26 +139,40 @@ void SdlAudio::PlayMusic(const ClipRef& clip, float volume) {
 void SdlAudio::MakeMusic() {
   std::unique_lock lock(musicLock_);
   for (;;) {
-    musicAsked_.wait(lock, [this] { return quitting_ || MusicPending(); });
+    musicAsked_.wait(lock, [this] { return quitting_ || (!musicHeld_ && MusicPending()); });
     if (quitting_) return;
     const ClipRef clip = musicWanted_;
     Entry made;
     made.clip = clip;
     lock.unlock();
+    bool converted = false;
     {
       StartPiece piece("music synth, convert");
-      if (!Convert(*clip, made)) Free(made), made.clip = clip;
+      converted = ConvertSamples(*clip, made);
     }
     lock.lock();
-    if (musicWanted_ != clip) {
-      Free(made);  // another track was asked for meanwhile, or none
-      continue;
-    }
+    if (quitting_) return;
+    if (musicWanted_ != clip) continue;  // another track was asked for meanwhile, or none
+    if (!converted || !MakeChunk(made)) made = Entry{}, made.clip = clip;  // tried once: it plays nothing
     music_ = std::move(made);
     Mix_Volume(kMusicChannel, MixVolume(musicVolume_));
     if (music_.chunk) Mix_PlayChannel(kMusicChannel, music_.chunk, -1);
     musicMade_.notify_all();
   }
+}
+
+void SdlAudio::HoldMusicUntilShown() {
+  std::lock_guard lock(musicLock_);
+  musicHeld_ = true;
+}
+
+void SdlAudio::FrameShown() {
+  {
+    std::lock_guard lock(musicLock_);
+    if (!musicHeld_) return;
+    musicHeld_ = false;
+  }
+  musicAsked_.notify_all();
 }
 
 void SdlAudio::WaitForMusic() {

@@ -4,8 +4,9 @@
 // new track replaces the old, only the playing one kept converted; effects take
 // free channels, the oldest giving way when all are busy. A track is made and
 // converted on a thread of its own, as it takes longer than a frame (the hub's
-// first frame would wait for it): it starts playing once it is ready, unless
-// another was asked for meanwhile. Clips that can make their samples again let
+// first frame would wait for it), and in the window only once the first frame is
+// shown: it starts playing once it is ready, unless another was asked for
+// meanwhile. Clips that can make their samples again let
 // them go once converted. When no audio device opens, everything is silent, and
 // the player is told so in one line.
 #include <SDL.h>
@@ -56,6 +57,9 @@ class SdlAudio : public AudioBackend {
   size_t converted();
   // Returns once the track asked for last is playing (or could not be made).
   void WaitForMusic();
+  // The window's first frame goes first: tracks asked for meanwhile are made once it is shown.
+  void HoldMusicUntilShown();
+  void FrameShown();
 
  private:
   struct Entry {
@@ -64,6 +68,9 @@ class SdlAudio : public AudioBackend {
     Mix_Chunk* chunk = nullptr;
   };
   bool Convert(const AudioClip& clip, Entry& entry) const;
+  // The samples in the device's format, with no call to the mixer; then the mixer's chunk.
+  bool ConvertSamples(const AudioClip& clip, Entry& entry) const;
+  static bool MakeChunk(Entry& entry);
   static void Free(Entry& entry);
   bool MusicPending() const { return musicWanted_ && musicWanted_ != music_.clip; }
   void MakeMusic();  // the music thread: makes each track asked for, then plays it
@@ -79,6 +86,7 @@ class SdlAudio : public AudioBackend {
   ClipRef musicWanted_;  // the track asked for; null once stopped
   float musicVolume_ = 1.f;
   Entry music_;  // the track made last
+  bool musicHeld_ = false;
   bool quitting_ = false;
   std::thread musicMaker_;
 };

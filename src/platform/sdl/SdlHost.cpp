@@ -163,6 +163,7 @@ class WindowHost {
   PixelSize windowUnits_;  // the window in pointer units
   PixelSize windowed_;     // the size to go back to when fullscreen ends
   bool quit_ = false;
+  bool shown_ = false;  // the first frame is on screen
   int frames_ = 0;
   Uint64 start_ = 0;
   float delta_ = 0;
@@ -362,6 +363,9 @@ bool WindowHost::Frame(float delta, const std::function<void()>& afterFrame, boo
   if (drawn) SDL_RenderPresent(renderer_);
   piece.reset();
   if (drawn) StartPiece::FirstPresent();
+  if (!shown_)
+    if (auto* audio = dynamic_cast<SdlAudio*>(world_.services.audio.get())) audio->FrameShown();
+  shown_ = true;
   if (world_.application.quitRequested) quit_ = true;
   return !quit_;
 }
@@ -455,6 +459,7 @@ int RunWindow(World& world, const HostOptions& o, const std::function<void()>& a
     return 1;
   }
   UseWindowServices(world);
+  if (auto* audio = dynamic_cast<SdlAudio*>(world.services.audio.get())) audio->HoldMusicUntilShown();
   int result = 1;
   {
     std::optional<StartPiece> closing;
