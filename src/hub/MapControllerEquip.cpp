@@ -9,6 +9,7 @@
 #include "hub/Scroll.h"
 #include "hub/SkillButtonData.h"
 #include "hub/SkillItemButtonData.h"
+#include "platform/Lookup.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
 
@@ -27,9 +28,7 @@ constexpr int kUltimateSlot = 4;
 
 // The label of a slot button: its child "Tx".
 Text* SlotLabel(GameObject* box, const std::string& path) {
-  GameObject* button = box ? box->Find(path) : nullptr;
-  GameObject* label = button ? button->Find("Tx") : nullptr;
-  return label ? label->GetComponent<Text>() : nullptr;
+  return Lookup(box, "equipment").Below(path).Get<Text>("Tx").lock().get();
 }
 
 }  // namespace
@@ -129,15 +128,14 @@ void MapController::EquipColumnChange() {
   if (!rec || !gc) return;
   for (int slot = 0; slot < 8; ++slot) {
     auto box = (slot < 4 ? SaEquipBox : MiEquipBox).lock();
-    GameObject* button = box ? box->Find("Button" + std::to_string(slot % 4)) : nullptr;
-    if (!button) continue;
+    const Lookup button = Lookup(box.get(), "equipment").Below("Button" + std::to_string(slot % 4));
+    if (!button.root()) continue;
     const GetItemData* item = rec->FindItem(At(rec->EquipItemNo, slot));
     const SkillItemData::ItemData* kind = item ? SkillItemData::Item(item->Name) : nullptr;
-    if (GameObject* icon = button->Find("Image"))
-      if (auto* img = icon->GetComponent<Image>()) {
-        img->sprite = gc->ItemIcon(kind ? kind->Type : -1);
-        img->enabled = bool(img->sprite);
-      }
+    if (auto img = button.Get<Image>("Image").lock()) {
+      img->sprite = gc->ItemIcon(kind ? kind->Type : -1);
+      img->enabled = bool(img->sprite);
+    }
     if (Text* label = SlotLabel(box.get(), "Button" + std::to_string(slot % 4))) {
       label->text = kind ? kind->ItemName + "  Lv" + std::to_string(item->Lv) : "なし";
       label->color = item ? gc->RankColorChange(item->Rank) : Color{};

@@ -7,6 +7,7 @@
 #include "hub/MapController.h"
 #include "hub/Scroll.h"
 #include "hub/SelectRibirthDayButton.h"
+#include "platform/Lookup.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
 
@@ -32,13 +33,10 @@ std::string BenefitValue(int n, long long v) {
 void ShowChild(const Ref<Text>& label, const char* name, bool show) {
   auto t = label.lock();
   GameObject* parent = t ? t->gameObject().parent() : nullptr;
-  if (GameObject* o = parent ? parent->Find(name) : nullptr) o->SetActive(show);
+  if (GameObject* o = parent ? Lookup(parent, "rebirth row").At(name) : nullptr) o->SetActive(show);
 }
 
-Text* Label(GameObject* o, const char* path) {
-  GameObject* child = o ? o->Find(path) : nullptr;
-  return child ? child->GetComponent<Text>() : nullptr;
-}
+Text* Label(GameObject* o, const char* path) { return Lookup(o, "rebirth row").Get<Text>(path).lock().get(); }
 
 }  // namespace
 
@@ -54,15 +52,14 @@ void Scroll::RibirthContentsScrollStart() {
     GameObject* o = row ? Entry("Other/RibirthContent") : nullptr;
     if (!o) continue;
     // 2. The row's icon, text, labels and its button.
-    if (GameObject* icon = o->Find("Image"))
-      if (auto* img = icon->GetComponent<Image>(); img && size_t(n) < map->RibirthIconSprite.size())
-        img->sprite = map->RibirthIconSprite[size_t(n)];
+    const Lookup entry(o, "rebirth row");
+    if (auto img = entry.Get<Image>("Image").lock(); img && size_t(n) < map->RibirthIconSprite.size())
+      img->sprite = map->RibirthIconSprite[size_t(n)];
     if (Text* t = Label(o, "Setumei")) t->text = row->Explanation;
     map->RiNowValTxArrow[size_t(n)] = RefTo(Label(o, "NowVal"));
     map->RiUpValTxArrow[size_t(n)] = RefTo(Label(o, "UpVal"));
     map->RiMagaValTxArrow[size_t(n)] = RefTo(Label(o, "UpButton/MagatamaVal"));
-    GameObject* up = o->Find("UpButton");
-    if (auto* b = up ? up->GetComponent<Button>() : nullptr) {
+    if (auto b = entry.Get<Button>("UpButton").lock()) {
       Ref<MapController> ref = RefTo(map);
       b->onClick.AddListener([ref, n] {
         if (auto m = ref.lock()) m->RibirthMagatamaUpButton(n);

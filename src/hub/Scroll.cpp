@@ -9,6 +9,7 @@
 #include "hub/SelectSellButton.h"
 #include "hub/SkillButtonData.h"
 #include "hub/SkillItemButtonData.h"
+#include "platform/Lookup.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
 
@@ -101,8 +102,7 @@ void Scroll::HaveSkillScrollStart() {
       entry->Character = c;
       entry->SkillNo = skill.SkillNo;
       entry->Lv = level;
-      if (GameObject* name = o->Find("Name"))
-        if (auto* t = name->GetComponent<Text>()) t->text = skill.SkillName;
+      if (auto t = Lookup(o, "skill entry").Get<Text>("Name").lock()) t->text = skill.SkillName;
       const bool equipped = slots && std::find(slots->begin(), slots->end(), skill.SkillNo) != slots->end();
       entry->SetEquipMark(equipped);
       entry->SetColor(map->ButtonNomalColor);

@@ -2,6 +2,7 @@
 
 #include "hub/MapController.h"
 #include "platform/GameObject.h"
+#include "platform/Lookup.h"
 #include "platform/Ui.h"
 
 namespace kagura {
@@ -15,7 +16,7 @@ void SkillButtonData::SetColor(const Color& color) {
 }
 
 void SkillButtonData::SetEquipMark(bool shown) {
-  GameObject* mark = gameObject().Find("E");
+  GameObject* mark = Lookup(&gameObject(), "skill entry").At("E");
   if (!mark) return;
   mark->SetActive(shown);
   auto map = MapControllerScript.lock();

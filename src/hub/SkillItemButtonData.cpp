@@ -6,6 +6,7 @@
 #include "core/SaveJson.h"
 #include "core/SkillItemData.h"
 #include "hub/MapController.h"
+#include "platform/Lookup.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
 
@@ -14,9 +15,8 @@ namespace kagura {
 namespace {
 
 template <class T>
-T* Child(const GameObject& o, const char* name) {
-  GameObject* c = o.Find(name);
-  return c ? c->GetComponent<T>() : nullptr;
+T* Child(GameObject& o, const char* name) {
+  return Lookup(&o, "item entry").Get<T>(name).lock().get();
 }
 
 }  // namespace
@@ -62,12 +62,12 @@ void SkillItemButtonData::Redraw() {
     if (gc) name->color = gc->RankColorChange(Rank);
   }
   if (auto* lv = Child<Text>(gameObject(), "Lv")) lv->text = "Lv" + std::to_string(Lv);
-  if (GameObject* lock = gameObject().Find("Lock")) lock->SetActive(Lock != 0);
+  if (GameObject* lock = Lookup(&gameObject(), "item entry").At("Lock")) lock->SetActive(Lock != 0);
   SetEquipMark(!IsOffer && map ? map->EquippedSlot(No) : -1);
 }
 
 void SkillItemButtonData::SetEquipMark(int slot) {
-  GameObject* mark = gameObject().Find("E");
+  GameObject* mark = Lookup(&gameObject(), "item entry").At("E");
   if (!mark) return;
   mark->SetActive(slot >= 0);
   auto map = MapControllerScript.lock();
@@ -121,7 +121,7 @@ void SkillItemButtonData::Update() {
 
 void SkillItemButtonData::ToggleLock() {
   Lock = Lock == 0 ? 1 : 0;
-  if (GameObject* lock = gameObject().Find("Lock")) lock->SetActive(Lock != 0);
+  if (GameObject* lock = Lookup(&gameObject(), "item entry").At("Lock")) lock->SetActive(Lock != 0);
   auto map = MapControllerScript.lock();
   if (SaveData* rec = map ? map->record() : nullptr)
     if (GetItemData* item = rec->FindItem(No)) item->Lock = Lock;
