@@ -5,6 +5,7 @@
 #include "battle/BattleController.h"
 #include "core/GameController.h"
 #include "platform/AudioSource.h"
+#include "platform/Lookup.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
 #include "services/SoundManager.h"
@@ -94,8 +95,9 @@ void Dialogue::Start() {
   GameObject* panel = gc->gameObject().Find("FadeCanvas/ResolutionChangePanelObj/DialoguePanel");
   if (!panel) return;
   DialoguePanel = panel->handle();
-  NameTx = panel->FindDescendantComponent<Text>("NameTx");
-  DialogueTx = panel->FindDescendantComponent<Text>("DialogueTx");
+  const Lookup box = Lookup(panel, "dialogue").Below("DialogueBox");
+  NameTx = box.Get<Text>("NameTx");
+  DialogueTx = box.Get<Text>("DialogueTx");
   // 3. Empty and hidden.
   SetText(NameTx, "");
   SetText(DialogueTx, "");
