@@ -14,6 +14,13 @@ namespace kagura {
 namespace {
 
 constexpr int kMusicChannel = 0;
+// The game's sounds are made as mono at 22050 Hz: a device opened so takes them as they are,
+// where one at 44100 Hz in stereo would keep four times their size converted and mix four
+// times the samples. 512 samples are 23 ms, as 1024 were at 44100 Hz. A device that cannot
+// open so is given what it can take, converted.
+constexpr int kDeviceRate = 22050;
+constexpr int kDeviceChannels = 1;
+constexpr int kDeviceSamples = 512;
 constexpr int kEffectGroup = 1;
 
 int MixVolume(float v) { return int(std::clamp(v, 0.f, 1.f) * float(MIX_MAX_VOLUME) + 0.5f); }
@@ -40,7 +47,7 @@ SdlAudio::SdlAudio() {
   {
     QuietStderr quiet;
     subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (subsystem_ && Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0) {
+    if (subsystem_ && Mix_OpenAudio(kDeviceRate, AUDIO_S16SYS, kDeviceChannels, kDeviceSamples) == 0) {
       open_ = Mix_QuerySpec(&frequency_, &format_, &channels_) != 0;
       if (!open_) Mix_CloseAudio();
     }

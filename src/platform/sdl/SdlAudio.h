@@ -1,6 +1,7 @@
 #pragma once
-// Plays the game's sound through SDL_mixer. Each effect is converted once to the
-// device's format and kept as a chunk; music loops on a reserved channel and a
+// Plays the game's sound through SDL_mixer, on a device opened at the sounds' own
+// rate and channels where it can be. Each effect is converted once to the
+// device's format (a copy where it is that already) and kept as a chunk; music loops on a reserved channel and a
 // new track replaces the old, only the playing one kept converted; effects take
 // free channels, the oldest giving way when all are busy. A track is made and
 // converted on a thread of its own, as it takes longer than a frame (the hub's
