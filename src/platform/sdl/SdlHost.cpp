@@ -151,7 +151,8 @@ class WindowHost {
   void SaveShot();
   void Pointer(Uint32 type, float x, float y);
   SDL_FPoint FromWindow(int x, int y) const;
-  void UpdateScreen();
+  // asked: whether the window system is asked for the window's real size too.
+  void UpdateScreen(bool asked = true);
   static double Since(Uint64 counter);  // seconds
 
   World& world_;
@@ -169,7 +170,13 @@ class WindowHost {
   float delta_ = 0;
   bool fingerDown_ = false;
   SDL_FingerID finger_ = 0;
+  std::optional<PixelSize> real_;  // the window's real size, as last asked
+  int sinceAsked_ = 0;             // frames since
 };
+
+// A question to the X server waits for its answer, a good part of a frame's time: a
+// window that changes size without an event is followed within this many frames.
+constexpr int kAskRealSizeFrames = 10;
 
 WindowHost::~WindowHost() {
   painter_.reset();
@@ -205,12 +212,17 @@ bool WindowHost::Open() {
   return true;
 }
 
-// Asked of SDL and the window system each frame and after every window event.
-void WindowHost::UpdateScreen() {
+// Asked of SDL each frame and after every window event, of the window system after
+// every window event and every kAskRealSizeFrames frames.
+void WindowHost::UpdateScreen(bool asked) {
   PixelSize output, reported;
   SDL_GetRendererOutputSize(renderer_, &output.w, &output.h);
   SDL_GetWindowSize(window_, &reported.w, &reported.h);
-  const WindowFit fit = FitWindow(output, reported, RealWindowSize(window_));
+  if (asked || ++sinceAsked_ >= kAskRealSizeFrames) {
+    real_ = RealWindowSize(window_);
+    sinceAsked_ = 0;
+  }
+  const WindowFit fit = FitWindow(output, reported, real_);
   outW_ = fit.frame.w;
   outH_ = fit.frame.h;
   windowUnits_ = fit.window;
@@ -353,7 +365,7 @@ double WindowHost::Since(Uint64 t) {
 bool WindowHost::Frame(float delta, const std::function<void()>& afterFrame, bool draw) {
   std::optional<StartPiece> piece(std::in_place, "frame: events");
   if (!PollEvents()) return false;
-  UpdateScreen();
+  UpdateScreen(false);
   piece.emplace("frame: step");
   world_.Step(delta);
   if (afterFrame) afterFrame();
