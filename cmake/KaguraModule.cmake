@@ -92,6 +92,14 @@ endfunction()
 # re-checks them.
 function(kagura_check_layers)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*.cpp ${PROJECT_SOURCE_DIR}/src/*.h)
+  # Where each class's header lies (one module per class), to tell a forward
+  # declaration of a class above from one of a class the layer may use.
+  foreach(source ${sources})
+    if(source MATCHES "/([A-Za-z0-9_]+)\\.h$")
+      file(RELATIVE_PATH header ${PROJECT_SOURCE_DIR}/src ${source})
+      list(APPEND headers_of_${CMAKE_MATCH_1} ${header})
+    endif()
+  endforeach()
   foreach(source ${sources})
     kagura_layer_of(${source} layer)
     set(allowed "${KAGURA_LAYER_${layer}}")
@@ -108,6 +116,23 @@ function(kagura_check_layers)
         message(SEND_ERROR "${source} includes ${header}, against the layers (${KAGURA_LAYER_ORDER}): "
                             "src/${layer} may include only ${readable}. A lower layer reaches a higher one "
                             "through an interface or callback it owns, which the higher one fills in.")
+      endif()
+    endforeach()
+    # A forward declaration names a class as surely as an include does.
+    file(STRINGS ${source} declarations REGEX "^[ \t]*(class|struct)[ \t]+[A-Za-z0-9_]+[ \t]*;")
+    foreach(line ${declarations})
+      string(REGEX REPLACE "^[ \t]*(class|struct)[ \t]+([A-Za-z0-9_]+).*$" "\\2" name "${line}")
+      set(reachable FALSE)
+      foreach(header ${headers_of_${name}})
+        if(header MATCHES "^(${allowed})")
+          set(reachable TRUE)
+        endif()
+      endforeach()
+      if(headers_of_${name} AND NOT reachable)
+        list(GET headers_of_${name} 0 header)
+        message(SEND_ERROR "${source} declares ${name}, the class of ${header}, against the layers "
+                            "(${KAGURA_LAYER_ORDER}): src/${layer} may not name it. A lower layer reaches a "
+                            "higher one through an interface or callback it owns, which the higher one fills in.")
       endif()
     endforeach()
   endforeach()

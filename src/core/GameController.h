@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Companions.h"
 #include "platform/Color.h"
 #include "platform/Component.h"
 #include "platform/Presentation.h"
@@ -17,11 +18,6 @@
 namespace kagura {
 
 class SaveJson;
-class SoundManager;
-class Tutorial;
-class Admob;
-class Dialogue;
-class EndingCredit;
 class GameObject;
 class Image;
 class RunningBattle;
@@ -129,11 +125,12 @@ class GameController : public Component {
   // --- shared values
   int FirstScreenWidth = 0, FirstScreenHeight = 0;
   Ref<SaveJson> SaveJsonScript;
-  Ref<SoundManager> SoundManagerScript;
-  Ref<Tutorial> TutorialScript;
-  Ref<Admob> AdmobScript;
-  Ref<Dialogue> DialogueScript;
-  Ref<EndingCredit> EndingCreditScript;
+  // The companions above this layer, each read as its own class where that class is known.
+  CompanionRef<Companion::SoundPlayer> SoundManagerScript;
+  CompanionRef<Companion::TutorialPages> TutorialScript;
+  CompanionRef<Companion::AdService> AdmobScript;
+  CompanionRef<Companion::DialogueEngine> DialogueScript;
+  CompanionRef<Companion::EndingScreen> EndingCreditScript;
 
   Ref<GameObject> FadeCanvas, ConfigPanel, MusouImage, ReviewButton, ReViewAdRePanel, ReviewBox, AdReBox,
       RewardYesButton, RewardBackButton, GetItemTablePanel, MessagePanel;

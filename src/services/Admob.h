@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "core/Companions.h"
 #include "platform/Component.h"
 #include "platform/Services.h"
 
@@ -93,6 +94,12 @@ class Admob : public Component {
 
   Ref<GameController> GameControllerScript;
   bool TestAdId = false;
+};
+
+// What the run controller's AdmobScript holds.
+template <>
+struct CompanionClass<Companion::AdService> {
+  using type = Admob;
 };
 
 }  // namespace kagura

@@ -2,6 +2,7 @@
 // Every part of the game plays music and effects through this, by list and index.
 #include <vector>
 
+#include "core/Companions.h"
 #include "platform/Audio.h"
 #include "platform/Component.h"
 
@@ -27,6 +28,12 @@ class SoundManager : public Component {
 
  private:
   SaveJson* save();
+};
+
+// What the run controller's SoundManagerScript holds.
+template <>
+struct CompanionClass<Companion::SoundPlayer> {
+  using type = SoundManager;
 };
 
 }  // namespace kagura

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Companions.h"
 #include "platform/Component.h"
 
 namespace kagura {
@@ -134,5 +135,11 @@ class Dialogue : public Component {
 // script no. A file that is not that shape, in any part, gives no lines: a
 // script with a line missing would hand its scene routine the wrong cues.
 Dialogue::Script ParseDialogueScript(std::string_view text, int no);
+
+// What the run controller's DialogueScript holds.
+template <>
+struct CompanionClass<Companion::DialogueEngine> {
+  using type = Dialogue;
+};
 
 }  // namespace kagura

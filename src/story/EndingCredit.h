@@ -4,6 +4,7 @@
 // with its review and return buttons.
 #include <glm/vec2.hpp>
 
+#include "core/Companions.h"
 #include "platform/Component.h"
 
 namespace kagura {
@@ -43,6 +44,12 @@ class EndingCredit : public Component {
   void ResetScreen();
   Routine Ending();
   Routine FadeandReview();
+};
+
+// What the run controller's EndingCreditScript holds.
+template <>
+struct CompanionClass<Companion::EndingScreen> {
+  using type = EndingCredit;
 };
 
 }  // namespace kagura

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Companions.h"
 #include "platform/Component.h"
 #include "platform/Sprite.h"
 
@@ -58,6 +59,12 @@ class Tutorial : public Component {
   void ClosePanel();
   TutorialSets pages_;  // read from the text assets the first time a set is shown
   bool pagesRead_ = false;
+};
+
+// What the run controller's TutorialScript holds.
+template <>
+struct CompanionClass<Companion::TutorialPages> {
+  using type = Tutorial;
 };
 
 }  // namespace kagura
