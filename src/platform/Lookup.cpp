@@ -1,5 +1,6 @@
 #include "platform/Lookup.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace kagura {
@@ -34,8 +35,11 @@ Lookup Lookup::Below(std::string_view path) const {
 void Lookup::Miss(std::string_view path, std::string_view what) const {
   const std::string where = prefix_ + std::string(path);
   std::string line = owner_ + ": " + (where.empty() ? "" : where + " ") + std::string(what);
+  // Once each: a lookup made every frame neither floods the error stream nor grows the list.
+  std::vector<std::string>& misses = Misses();
+  if (std::find(misses.begin(), misses.end(), line) != misses.end()) return;
   std::fprintf(stderr, "kagura: interface lookup failed, %s\n", line.c_str());
-  Misses().push_back(std::move(line));
+  misses.push_back(std::move(line));
 }
 
 const std::vector<std::string>& LookupMisses() { return Misses(); }

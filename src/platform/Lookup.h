@@ -49,7 +49,7 @@ inline GameObject* Under(const Ref<GameObject>& object, std::string_view path) {
   return o ? o->Find(path) : nullptr;
 }
 
-// Every lookup that failed since the last clear, as "owner: path (what)".
+// Every lookup that failed since the last clear, once each, as "owner: path what".
 const std::vector<std::string>& LookupMisses();
 void ClearLookupMisses();
 

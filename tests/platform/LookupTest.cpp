@@ -67,6 +67,14 @@ TEST(Lookup, APathFindsItsOwnObjectAndAMissIsReportedWithItsWholePath) {
        [](const Tree&) { return Lookup(nullptr, "ui").At("Box"); },
        [](const Tree&) -> GameObject* { return nullptr; },
        {"ui: has no root"}},
+      // A lookup made every frame is reported once.
+      {"the same miss again",
+       [](const Tree& t) {
+         for (int frame = 0; frame < 3; ++frame) Lookup(t.panel, "ui").At("Title");
+         return Lookup(t.panel, "ui").At("Box/Title");
+       },
+       [](const Tree&) -> GameObject* { return nullptr; },
+       {"ui: Title is not there", "ui: Box/Title is not there"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
