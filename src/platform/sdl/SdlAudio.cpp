@@ -23,6 +23,13 @@ constexpr int kDeviceChannels = 1;
 constexpr int kDeviceSamples = 512;
 constexpr int kEffectGroup = 1;
 
+// A page built without threads makes its music at once, on the page's own thread.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kMusicThread = false;
+#else
+constexpr bool kMusicThread = true;
+#endif
+
 int MixVolume(float v) { return int(std::clamp(v, 0.f, 1.f) * float(MIX_MAX_VOLUME) + 0.5f); }
 
 }  // namespace
@@ -127,7 +134,7 @@ size_t SdlAudio::converted() {
 
 void SdlAudio::PlayMusic(const ClipRef& clip, float volume) {
   if (!open_ || !clip) return;
-  std::lock_guard lock(musicLock_);
+  std::unique_lock lock(musicLock_);
   musicWanted_ = clip;
   musicVolume_ = volume;
   Mix_HaltChannel(kMusicChannel);
@@ -139,6 +146,10 @@ void SdlAudio::PlayMusic(const ClipRef& clip, float volume) {
   }
   // Only the playing track is kept converted: tracks are long, and one plays at a time.
   Free(music_);
+  if (!kMusicThread) {
+    if (!musicHeld_) MakeOne(lock);
+    return;
+  }
   if (!musicMaker_.joinable()) musicMaker_ = std::thread([this] { MakeMusic(); });
   musicAsked_.notify_one();
 }
@@ -147,25 +158,29 @@ void SdlAudio::MakeMusic() {
   std::unique_lock lock(musicLock_);
   for (;;) {
     musicAsked_.wait(lock, [this] { return quitting_ || (!musicHeld_ && MusicPending()); });
-    if (quitting_) return;
-    const ClipRef clip = musicWanted_;
-    Entry made;
-    made.clip = clip;
-    lock.unlock();
-    bool converted = false;
-    {
-      StartPiece piece("music synth, convert");
-      converted = ConvertSamples(*clip, made);
-    }
-    lock.lock();
-    if (quitting_) return;
-    if (musicWanted_ != clip) continue;  // another track was asked for meanwhile, or none
-    if (!converted || !MakeChunk(made)) made = Entry{}, made.clip = clip;  // tried once: it plays nothing
-    music_ = std::move(made);
-    Mix_Volume(kMusicChannel, MixVolume(musicVolume_));
-    if (music_.chunk) Mix_PlayChannel(kMusicChannel, music_.chunk, -1);
-    musicMade_.notify_all();
+    if (quitting_ || !MakeOne(lock)) return;
   }
+}
+
+bool SdlAudio::MakeOne(std::unique_lock<std::mutex>& lock) {
+  const ClipRef clip = musicWanted_;
+  Entry made;
+  made.clip = clip;
+  lock.unlock();
+  bool converted = false;
+  {
+    StartPiece piece("music synth, convert");
+    converted = ConvertSamples(*clip, made);
+  }
+  lock.lock();
+  if (quitting_) return false;
+  if (musicWanted_ != clip) return true;  // another track was asked for meanwhile, or none
+  if (!converted || !MakeChunk(made)) made = Entry{}, made.clip = clip;  // tried once: it plays nothing
+  music_ = std::move(made);
+  Mix_Volume(kMusicChannel, MixVolume(musicVolume_));
+  if (music_.chunk) Mix_PlayChannel(kMusicChannel, music_.chunk, -1);
+  musicMade_.notify_all();
+  return true;
 }
 
 void SdlAudio::HoldMusicUntilShown() {
@@ -174,11 +189,11 @@ void SdlAudio::HoldMusicUntilShown() {
 }
 
 void SdlAudio::FrameShown() {
-  {
-    std::lock_guard lock(musicLock_);
-    if (!musicHeld_) return;
-    musicHeld_ = false;
-  }
+  std::unique_lock lock(musicLock_);
+  if (!musicHeld_) return;
+  musicHeld_ = false;
+  if (!kMusicThread && MusicPending()) MakeOne(lock);
+  lock.unlock();
   musicAsked_.notify_all();
 }
 

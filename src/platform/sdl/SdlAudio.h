@@ -75,6 +75,9 @@ class SdlAudio : public AudioBackend {
   static void Free(Entry& entry);
   bool MusicPending() const { return musicWanted_ && musicWanted_ != music_.clip; }
   void MakeMusic();  // the music thread: makes each track asked for, then plays it
+  // Makes the track asked for, the lock let go meanwhile, and plays it unless another was
+  // asked for by then; false once quitting.
+  bool MakeOne(std::unique_lock<std::mutex>& lock);
 
   bool subsystem_ = false;
   bool open_ = false;
