@@ -89,16 +89,37 @@ TEST_F(SdlDrawCalls, AHeldTintDrawsFromACopyThatLooksTheSame) {
       return picture;
     };
     const std::vector<Uint32> first = frame();
-    EXPECT_EQ(draw.copies(), 1u) << c.what << ": asked for, not yet made";
+    EXPECT_EQ(draw.made(), 0) << c.what << ": asked for, not yet made";
     EXPECT_EQ(draw.created(), 0) << c.what;
     const std::vector<Uint32> second = frame();
-    EXPECT_EQ(draw.copies(), 1u) << c.what;
+    EXPECT_EQ(draw.made(), 1) << c.what;
     EXPECT_LE(Farthest(first, second), c.tolerance) << c.what;
     EXPECT_EQ(frame(), second) << c.what << ": the same copy again";
     EXPECT_NE(first, Picture([] {})) << c.what << ": the texture shows";
     EXPECT_EQ(draw.created(), 1) << c.what;
     EXPECT_EQ(draw.targetSwitches(), 2) << c.what << ": into the copy and back";
     EXPECT_EQ(draw.destroyed(), 0) << c.what;
+  }
+}
+
+// A stretch whose tint changes every frame (a spark fading) is drawn from one copy of
+// the stretch alone, tinted as it is drawn, and looks as the tinted stretch does; an
+// unstretched one, whose tinted draw is no slower than a copy's, gets none.
+TEST_F(SdlDrawCalls, AFadingStretchDrawsFromOneCopyOfTheStretch) {
+  for (const SDL_FRect dst : {SDL_FRect{3, 2, 50, 40}, SDL_FRect{5, 6, 20, 16}}) {
+    const bool stretched = dst.w != 20.f;
+    DrawCalls draw(renderer);
+    SDL_SetTextureBlendMode(art, SDL_BLENDMODE_ADD);
+    for (Uint8 alpha = 250; alpha > 150; alpha -= 20) {
+      SDL_SetTextureColorMod(art, 200, alpha, 90);
+      SDL_SetTextureAlphaMod(art, alpha);
+      const std::vector<Uint32> direct = Picture([&] { SDL_RenderCopyF(renderer, art, nullptr, &dst); });
+      const std::vector<Uint32> drawn = Picture([&] { draw.Copy(art, nullptr, dst); });
+      draw.EndFrame();
+      EXPECT_LE(Farthest(direct, drawn), 2) << int(alpha);
+    }
+    EXPECT_EQ(draw.made(), stretched ? 1 : 0);
+    EXPECT_EQ(draw.hits(), stretched ? 3 : 0) << "the frames after the copy was made";
   }
 }
 

@@ -8,6 +8,7 @@ namespace {
 
 // A way of drawing asked for once and not again in this many frames is forgotten.
 constexpr long long kKeepAskFrames = 2;
+constexpr Uint32 kWhite = 0xFFFFFFFFu;
 
 }  // namespace
 
@@ -58,8 +59,17 @@ void DrawCalls::FillRect(const SDL_FRect& rect) { SDL_RenderFillRectF(renderer_,
 void DrawCalls::Copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, double angle,
                      const SDL_FPoint* center, SDL_RendererFlip flip) {
   if (software_ && texture && angle != 0.0) return CopyTurned(texture, src, dst, angle, center, flip);
-  SDL_Texture* copy = software_ && texture ? Prepared(texture, src, dst, false) : nullptr;
+  bool untinted = false;
+  SDL_Texture* copy = software_ && texture ? Prepared(texture, src, dst, false, &untinted) : nullptr;
+  if (copy) TintLike(copy, untinted ? texture : nullptr);
   SDL_RenderCopyExF(renderer_, copy ? copy : texture, copy ? nullptr : src, &dst, angle, center, flip);
+}
+
+void DrawCalls::TintLike(SDL_Texture* copy, SDL_Texture* texture) {
+  Uint8 r = 255, g = 255, b = 255, a = 255;
+  if (texture) SDL_GetTextureColorMod(texture, &r, &g, &b), SDL_GetTextureAlphaMod(texture, &a);
+  SDL_SetTextureColorMod(copy, r, g, b);
+  SDL_SetTextureAlphaMod(copy, a);
 }
 
 // A figure that swings changes its angle and its size from frame to frame, but its
@@ -68,7 +78,8 @@ void DrawCalls::Copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect&
 // scale mode when it runs the queued step, so the step runs before the mode is put back.
 void DrawCalls::CopyTurned(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, double angle,
                            const SDL_FPoint* center, SDL_RendererFlip flip) {
-  SDL_Texture* copy = Prepared(texture, src, dst, true);
+  SDL_Texture* copy = Prepared(texture, src, dst, true, nullptr);
+  if (copy) TintLike(copy, nullptr);
   SDL_Texture* source = copy ? copy : texture;
   SDL_ScaleMode mode = SDL_ScaleModeNearest;
   SDL_GetTextureScaleMode(source, &mode);
@@ -88,8 +99,11 @@ void DrawCalls::Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int c
 // (a fade, a flash), and a copy for each would cost about what it saves. One asked
 // for again within kKeepAskFrames gets its copy; one not asked for longer counts
 // as new, and a copy not drawn for kKeepCopyFrames is made again, whenever the
-// sweep lets them go.
-SDL_Texture* DrawCalls::Prepared(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, bool ownSize) {
+// sweep lets them go. A stretch whose tint changes from frame to frame (a spark
+// fading) is drawn from a copy of the stretch alone, tinted as it is drawn (the
+// tinted copy of an unstretched texture is the slow way itself): *untinted says so.
+SDL_Texture* DrawCalls::Prepared(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, bool ownSize,
+                                 bool* untinted) {
   int tw = 0, th = 0, access = 0;
   // What is drawn into changes under the same texture: a copy of it would go stale.
   if (SDL_QueryTexture(texture, nullptr, &access, &tw, &th) != 0 || access == SDL_TEXTUREACCESS_TARGET) return nullptr;
@@ -102,13 +116,28 @@ SDL_Texture* DrawCalls::Prepared(SDL_Texture* texture, const SDL_Rect* src, cons
   SDL_GetTextureAlphaMod(texture, &a);
   key.tint = (Uint32(r) << 24) | (Uint32(g) << 16) | (Uint32(b) << 8) | a;
   const bool stretched = key.outW != key.w || key.outH != key.h;
-  if (key.tint == 0xFFFFFFFFu && !stretched) return nullptr;
+  if (key.tint == kWhite && !stretched) return nullptr;
+  ++asked_;
+  bool found = false;
+  SDL_Texture* copy = Ask(key, found);
+  if (!copy && stretched && key.tint != kWhite && untinted) {
+    CopyKey plain = key;
+    plain.tint = kWhite;
+    copy = Ask(plain, found);
+    *untinted = copy != nullptr;
+  }
+  if (found) ++hits_;
+  return copy;
+}
+
+// The copy kept for a way of drawing (found: made before), made if this is its second
+// frame; nullptr while there is none.
+SDL_Texture* DrawCalls::Ask(const CopyKey& key, bool& found) {
   TintedCopy& c = copies_[key];
   const long long idle = frame_ - c.lastUsed;
   if (c.texture && idle > kKeepCopyFrames + 1) Forget(key, c);
   if (!c.texture && (c.firstAsked == 0 || idle > kKeepAskFrames)) c.firstAsked = frame_;
-  ++asked_;
-  if (c.texture) ++hits_;
+  found = c.texture != nullptr;
   if (!c.texture && c.firstAsked < frame_) {
     c.texture = MakeCopy(key);
     if (c.texture) ++made_, pixels_ += Pixels(key);

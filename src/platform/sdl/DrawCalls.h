@@ -78,8 +78,12 @@ class DrawCalls {
     auto operator<=>(const CopyKey&) const = default;
   };
   // The copy to draw instead of the texture, or nullptr to draw the texture as it is.
-  // At the texture's own size (its part's) for ownSize, else at dst's.
-  SDL_Texture* Prepared(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, bool ownSize);
+  // At the texture's own size (its part's) for ownSize, else at dst's; untinted, where
+  // given, may get a copy without the tint, which the draw lays on (and is told so).
+  SDL_Texture* Prepared(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, bool ownSize, bool* untinted);
+  SDL_Texture* Ask(const CopyKey& key, bool& found);
+  // Gives the copy the texture's tint, or none for nullptr.
+  static void TintLike(SDL_Texture* copy, SDL_Texture* texture);
   // A turned copy, unfiltered.
   void CopyTurned(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, double angle,
                   const SDL_FPoint* center, SDL_RendererFlip flip);
