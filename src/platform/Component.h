@@ -27,16 +27,17 @@ class Component : public std::enable_shared_from_this<Component> {
   GameObject& gameObject() const { return *owner_; }
   Transform& transform() const;
   World& world() const;
-  // Reads and writes as a bool. Switching off a component that waits on a hidden object to
-  // start tells the world, which then looks at it again instead of at every waiting one.
+  // Reads and writes as a bool. A switch tells the world, which keeps its lists of what to
+  // start and what to update instead of looking at every component again.
   class EnabledFlag {
    public:
     explicit EnabledFlag(Component& self) : self_(&self) {}
     EnabledFlag(const EnabledFlag&) = delete;
     operator bool() const { return on_; }
     EnabledFlag& operator=(bool on) {
-      if (on_ && !on && self_->waitsHidden_) self_->NoteDisabledWhileWaiting();
+      if (on == on_) return *this;
       on_ = on;
+      self_->NoteSwitched();
       return *this;
     }
     EnabledFlag& operator=(const EnabledFlag& other) { return *this = bool(other); }
@@ -57,6 +58,8 @@ class Component : public std::enable_shared_from_this<Component> {
   virtual void FixedUpdate() { idle_ |= kFixedUpdate; }
   virtual void LateUpdate() { idle_ |= kLateUpdate; }
   bool idleIn(Phase phase) const { return (idle_ & phase) != 0; }
+  // Started, and not idle in every phase.
+  bool inPhases() const { return started_ && idle_ != (kUpdate | kFixedUpdate | kLateUpdate); }
   virtual void OnDestroy() {}
   // The object became shown in the hierarchy again (or hidden), after having been the other.
   virtual void OnEnable() {}
@@ -99,7 +102,7 @@ class Component : public std::enable_shared_from_this<Component> {
     return *self;
   }
   void StartOwned(Routine routine);
-  void NoteDisabledWhileWaiting();
+  void NoteSwitched();
   friend class GameObject;
   friend class World;
   GameObject* owner_ = nullptr;

@@ -60,6 +60,7 @@ void GameObject::RemoveComponent(Component* c) {
   if (c->started()) c->OnDestroy();
   world_->StopRoutines(c);
   world_->NoteComponentGone(*c);
+  ++world_->liveChanges_;
   // This frame's lists may still name it, so it lives until the frame ends.
   world_->retired_.push_back(std::move(*it));
   components_.erase(it);
@@ -85,6 +86,7 @@ void GameObject::SetSiblingIndex(int index) {
   list.erase(it);
   index = std::clamp(index, 0, int(list.size()));
   list.insert(list.begin() + index, std::move(self));
+  ++world_->liveChanges_;
 }
 
 void GameObject::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
@@ -154,7 +156,12 @@ GameObject* GameObject::FindWithTag(std::string_view t, bool includeInactive) {
 Transform& Component::transform() const { return owner_->transform; }
 World& Component::world() const { return owner_->world(); }
 bool Component::isActiveAndEnabled() const { return enabled && owner_ && owner_->activeInHierarchy(); }
-void Component::NoteDisabledWhileWaiting() { world().StirWaiting(*this); }
+void Component::NoteSwitched() {
+  if (!owner_) return;
+  World& w = world();
+  ++w.liveChanges_;
+  if (!enabled && waitsHidden_) w.StirWaiting(*this);
+}
 void Component::StartOwned(Routine routine) { world().StartRoutine(*this, std::move(routine)); }
 void Component::StopAllCoroutines() { world().StopRoutines(this); }
 

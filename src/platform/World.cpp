@@ -30,6 +30,7 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
 void World::Destroy(GameObject* object) {
   if (!object || object->destroying_) return;
   object->destroying_ = true;
+  ++liveChanges_;
   pendingDestroy_.push_back(object->weak_from_this());
 }
 
@@ -93,18 +94,30 @@ GameObject* World::Instantiate(const std::string& path, GameObject* parent) {
 
 namespace {
 
-void CollectShown(GameObject& o, std::vector<Component*>& out) {
+// The enabled components of shown objects, in the tree's order; for the frame's phases only
+// those that started and do something in one of them.
+void CollectShown(GameObject& o, std::vector<Component*>& out, bool phasesOnly) {
   if (!o.activeSelf() || o.destroying()) return;
   for (auto& c : o.components())
-    if (c->enabled) out.push_back(c.get());
-  for (auto& ch : o.children()) CollectShown(*ch, out);
+    if (c->enabled && (!phasesOnly || c->inPhases())) out.push_back(c.get());
+  for (auto& ch : o.children()) CollectShown(*ch, out, phasesOnly);
 }
 
 }  // namespace
 
-void World::CollectLive() {
-  live_.clear();
-  for (auto& r : roots_) CollectShown(*r, live_);
+std::vector<Component*> World::CollectLive() {
+  std::vector<Component*> live;
+  for (auto& r : roots_) CollectShown(*r, live, false);
+  return live;
+}
+
+// The walk is done again only once something the list depends on has changed since.
+void World::CollectFrameLive() {
+  if (frameLiveAsOf_ == liveChanges_ && frameLiveTreeAsOf_ == treeChanges_) return;
+  frameLive_.clear();
+  for (auto& r : roots_) CollectShown(*r, frameLive_, true);
+  frameLiveAsOf_ = liveChanges_;
+  frameLiveTreeAsOf_ = treeChanges_;
 }
 
 // Calls f on every started, shown and enabled component of this frame's list.
@@ -190,6 +203,7 @@ void World::StartPending() {
     waiting_.clear();
     if (rescan) StartWaiting(waitingFrom, any);
     if (!any) break;
+    ++liveChanges_;
   }
 }
 
@@ -246,8 +260,7 @@ void World::Step(float realDelta) {
   time.time += double(time.deltaTime);
   time.unscaledTime += double(realDelta);
   StartPending();
-  CollectLive();
-  frameLive_.swap(live_);
+  CollectFrameLive();
   RunFixedSteps();
   input.Dispatch();
   services.ads->Tick(time.unscaledDeltaTime);
@@ -260,15 +273,11 @@ void World::Step(float realDelta) {
 void World::SendApplicationPause(bool paused) {
   if (application.paused == paused) return;
   application.paused = paused;
-  CollectLive();
-  std::vector<Component*> snapshot = live_;
-  for (Component* c : snapshot) c->OnApplicationPause(paused);
+  for (Component* c : CollectLive()) c->OnApplicationPause(paused);
 }
 
 void World::SendApplicationQuit() {
-  CollectLive();
-  std::vector<Component*> snapshot = live_;
-  for (Component* c : snapshot) c->OnApplicationQuit();
+  for (Component* c : CollectLive()) c->OnApplicationQuit();
 }
 
 void World::StartRoutine(Component& owner, Routine routine) {
@@ -337,6 +346,7 @@ void World::DestroyNow(const std::shared_ptr<GameObject>& object) {
     for (auto& c : o.children()) mark(*c);
   };
   mark(*object);
+  ++liveChanges_;
   for (auto* c : comps) Unwait(*c);
   for (auto* c : comps) c->OnDestroy();
   for (auto* c : comps) StopRoutines(c);
@@ -351,7 +361,6 @@ void World::DestroyNow(const std::shared_ptr<GameObject>& object) {
 }
 
 void World::EndOfFrame() {
-  frameLive_.clear();
   retired_.clear();
   auto pending = std::move(pendingDestroy_);
   pendingDestroy_.clear();

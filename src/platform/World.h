@@ -123,7 +123,9 @@ class World {
   void ResumeRoutines();
   void EndOfFrame();
   void DestroyNow(const std::shared_ptr<GameObject>& object);
-  void CollectLive();
+  // Every enabled component of a shown object, in the tree's order.
+  std::vector<Component*> CollectLive();
+  void CollectFrameLive();
   bool RoutineDue(const RoutineRunner& r) const;
 
   std::vector<std::shared_ptr<GameObject>> roots_;
@@ -134,8 +136,11 @@ class World {
   std::map<std::type_index, Ref<Component>> owners_;
   std::string activeScene_;
   std::string pendingScene_;
-  std::vector<Component*> live_;       // scratch list of shown components
-  std::vector<Component*> frameLive_;  // this frame's, for every phase
+  // The components the frame's phases call, kept while nothing it depends on changes: the
+  // tree, a start, a switch on or off, a component taken off, an object destroyed or reordered.
+  std::vector<Component*> frameLive_;
+  unsigned long liveChanges_ = 0;
+  unsigned long frameLiveAsOf_ = ~0ul, frameLiveTreeAsOf_ = 0;
   // Components not started yet; the raw pointer is good while the handle has not expired,
   // so the check a frame costs no count changes.
   struct Unstarted {
