@@ -9,6 +9,7 @@
 #include "core/SaveJson.h"
 #include "core/SkillItemData.h"
 #include "platform/GameObject.h"
+#include "platform/Lookup.h"
 #include "platform/World.h"
 #include "services/SoundManager.h"
 
@@ -247,7 +248,8 @@ void BEAppear::SpawnOne(int waveSize, int i) {
     if (world().random.Range(0, 101) < SkillItemData::RibirthBenefit::Total(rec.RiUp, kStrongBenefit)) ++enemytype;
   // 2.4
   e->EnemyType = enemytype;
-  if (GameObject* flame = enemy->FindDescendant("AllwaysHinoko")) flame->SetActive(enemytype == 1 || enemytype == 3);
+  if (GameObject* flame = Lookup(enemy, "youkai").At("AllwaysHinoko"))
+    flame->SetActive(enemytype == 1 || enemytype == 3);
   // 2.5
   e->Lv = mode == kExtreme ? rec.MNowDay + 110 : rec.NowDay;
   e->EnemyStart();

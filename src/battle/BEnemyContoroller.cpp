@@ -10,6 +10,7 @@
 #include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
+#include "platform/Lookup.h"
 #include "platform/Random.h"
 #include "platform/Ui.h"
 #include "platform/World.h"
@@ -43,7 +44,7 @@ void BEnemyContoroller::EnemyStart() {
   BreakSlider = RefTo(bar ? bar->GetComponent<Slider>() : nullptr);
   // 2. The body wears the colour variant's material.
   if (EnemyColor >= 0 && size_t(EnemyColor) < EColorMaterials.size())
-    if (GameObject* body = gameObject().FindDescendant("Body"))
+    if (GameObject* body = Lookup(&gameObject(), "youkai").At("Body"))
       if (auto* r = body->GetComponent<SpriteRenderer>())
         r->color = BattleController::MaterialColor(EColorMaterials[size_t(EnemyColor)]);
   // 3, 4.
@@ -226,7 +227,8 @@ void BEnemyContoroller::PlaySound(EnemySound sound) {
 }
 
 Ref<GameObject> BEnemyContoroller::OwnEffect(const char* name) const {
-  GameObject* effect = name ? gameObject().FindDescendant(name) : nullptr;
+  // The kind's effects hang straight under the youkai, so one of a carried prop cannot answer.
+  GameObject* effect = name ? Lookup(&gameObject(), "youkai").At(name) : nullptr;
   return effect ? effect->handle() : Ref<GameObject>{};
 }
 
