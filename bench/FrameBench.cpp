@@ -52,6 +52,28 @@ void BM_HeadlessFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessFrame)->Arg(200);
 
+// The same frame beside an effect pool, as a battle keeps them: thousands of components waiting
+// on hidden objects to start, while another object is shown or hidden every frame.
+void BM_HeadlessFrameBesidePools(benchmark::State& state) {
+  World w;
+  BuildScene(w, 200);
+  auto* pool = w.CreateObject("Pool");
+  for (int i = 0; i < int(state.range(0)); ++i) {
+    auto* effect = w.CreateObject("Effect", pool);
+    effect->SetActive(false);
+    effect->AddComponent<SpriteRenderer>();
+  }
+  auto* flicker = w.CreateObject("Flicker");
+  w.StepFrames(2);
+  bool shown = true;
+  for (auto _ : state) {
+    flicker->SetActive(shown = !shown);
+    w.Step(1.f / 30.f);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_HeadlessFrameBesidePools)->Arg(10000);
+
 void BM_HitTest(benchmark::State& state) {
   World w;
   BuildScene(w, 200);
