@@ -96,11 +96,16 @@ namespace {
 
 // The enabled components of shown objects, in the tree's order; for the frame's phases only
 // those that started and do something in one of them.
-void CollectShown(GameObject& o, std::vector<Component*>& out, bool phasesOnly) {
-  if (!o.activeSelf() || o.destroying()) return;
+// A pool's hidden children are passed by without a call each.
+void CollectShownBelow(GameObject& o, std::vector<Component*>& out, bool phasesOnly) {
   for (auto& c : o.components())
     if (c->enabled && (!phasesOnly || c->inPhases())) out.push_back(c.get());
-  for (auto& ch : o.children()) CollectShown(*ch, out, phasesOnly);
+  for (auto& ch : o.children())
+    if (ch->activeSelf() && !ch->destroying()) CollectShownBelow(*ch, out, phasesOnly);
+}
+
+void CollectShown(GameObject& o, std::vector<Component*>& out, bool phasesOnly) {
+  if (o.activeSelf() && !o.destroying()) CollectShownBelow(o, out, phasesOnly);
 }
 
 }  // namespace
@@ -122,7 +127,8 @@ void World::CollectFrameLive() {
 
 // Calls f on every started, shown and enabled component of this frame's list.
 // Nothing is freed before the end of the frame, so the list stays valid.
-void World::ForEachLive(Component::Phase phase, const std::function<void(Component&)>& f) {
+template <class F>
+void World::ForEachLive(Component::Phase phase, F f) {
   for (Component* c : frameLive_)
     if (!c->idleIn(phase) && c->started_ && c->enabled && c->owner_->activeInHierarchy() && !c->owner_->destroying())
       f(*c);

@@ -118,7 +118,8 @@ class World {
   // A component waiting on a hidden object that may start or change queue now (shown or disabled).
   void StirWaiting(Component& c);
   static constexpr int kMaxStartPasses = 10000;
-  void ForEachLive(Component::Phase phase, const std::function<void(Component&)>& f);
+  template <class F>
+  void ForEachLive(Component::Phase phase, F f);
   void RunFixedSteps();
   void ResumeRoutines();
   void EndOfFrame();
