@@ -58,7 +58,9 @@ SDL_Texture* ShapeTextures::Make(Piece piece, int w, int h, float thickness) con
   SDL_FreeSurface(s);
   if (!t) return nullptr;
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  // A corner piece is drawn one to one at whole pixels: unfiltered, which a GL on the CPU
+  // samples at a fraction of a filtered sample's cost, for the same picture.
+  SDL_SetTextureScaleMode(t, piece == Piece::Whole ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   return t;
 }
 

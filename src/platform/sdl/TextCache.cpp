@@ -105,8 +105,9 @@ TextTexture TextCache::Render(const std::string& text, const TextStyle& style) {
   SDL_FreeSurface(surface);
   if (!out.texture) return out;
   SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
-  // Drawn one to one at whole pixels; should anything ever stretch it, it is filtered.
-  SDL_SetTextureScaleMode(out.texture, SDL_ScaleModeLinear);
+  // Drawn one to one at whole pixels: sampled unfiltered, which a GL on the CPU does at
+  // a fraction of a filtered sample's cost, for the same picture.
+  SDL_SetTextureScaleMode(out.texture, SDL_ScaleModeNearest);
   return out;
 }
 
