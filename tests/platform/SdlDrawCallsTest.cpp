@@ -102,6 +102,26 @@ TEST_F(SdlDrawCalls, AHeldTintDrawsFromACopyThatLooksTheSame) {
   }
 }
 
+// A small part held in its tint (a rounded box's corner, plain or a little stretched) is
+// drawn tinted as it is, frame after frame: no copy, no texture, no target switch.
+TEST_F(SdlDrawCalls, ASmallPartHeldInItsTintGetsNoCopy) {
+  const SDL_Rect corner{2, 3, 8, 8};
+  for (const SDL_FRect dst : {SDL_FRect{5, 6, 8, 8}, SDL_FRect{5, 6, 12, 12}}) {
+    DrawCalls draw(renderer);
+    SDL_SetTextureBlendMode(art, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(art, 200, 120, 90);
+    SDL_SetTextureAlphaMod(art, 200);
+    const std::vector<Uint32> direct = Picture([&] { SDL_RenderCopyF(renderer, art, &corner, &dst); });
+    for (int frame = 0; frame < 3; ++frame) {
+      EXPECT_EQ(Picture([&] { draw.Copy(art, &corner, dst); }), direct) << dst.w << ", frame " << frame;
+      draw.EndFrame();
+    }
+    EXPECT_EQ(draw.made(), 0) << dst.w;
+    EXPECT_EQ(draw.created(), 0) << dst.w;
+    EXPECT_EQ(draw.targetSwitches(), 0) << dst.w;
+  }
+}
+
 // A stretch whose tint changes every frame (a spark fading) is drawn from one copy of
 // the stretch alone, tinted as it is drawn, and looks as the tinted stretch does; an
 // unstretched one, whose tinted draw is no slower than a copy's, gets none.

@@ -9,6 +9,9 @@ namespace {
 // A way of drawing asked for once and not again in this many frames is forgotten.
 constexpr long long kKeepAskFrames = 2;
 constexpr Uint32 kWhite = 0xFFFFFFFFu;
+// A copy of at most this many pixels (a rounded box's corner, a dot) saves less than the
+// texture and the two target switches it takes: such a part is drawn the slow way.
+constexpr int64_t kLeastCopyPixels = 16 * 16;
 
 }  // namespace
 
@@ -117,6 +120,7 @@ SDL_Texture* DrawCalls::Prepared(SDL_Texture* texture, const SDL_Rect* src, cons
   key.tint = (Uint32(r) << 24) | (Uint32(g) << 16) | (Uint32(b) << 8) | a;
   const bool stretched = key.outW != key.w || key.outH != key.h;
   if (key.tint == kWhite && !stretched) return nullptr;
+  if (Pixels(key) <= kLeastCopyPixels) return nullptr;
   ++asked_;
   bool found = false;
   SDL_Texture* copy = Ask(key, found);

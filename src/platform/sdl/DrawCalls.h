@@ -5,7 +5,8 @@
 // stretched takes a slow general path, up to ten times the cost of a plain one
 // and often through a picture made for the one copy. There a texture drawn the
 // same way (part, size, tint) in two frames in a row is drawn from a copy made
-// once, tinted, at the size it is drawn. Making a copy switches the render
+// once, tinted, at the size it is drawn; a part of a few pixels (a rounded box's
+// corner) is drawn the slow way, cheaper than its copy. Making a copy switches the render
 // target, so copies are kept while frames draw them now and then (a figure that
 // breathes comes back to its sizes), within kCopyBudgetPixels, the least used
 // going first. A turned texture is turned unfiltered, as turning with filtering
