@@ -32,16 +32,6 @@ constexpr Color kSteel{0.78f, 0.82f, 0.88f, 1}, kSnow{0.81f, 0.89f, 0.94f, 1}, k
 
 Color Alpha(Color c, float a) { return {c.r, c.g, c.b, c.a * a}; }
 
-void Piece(World& w, GameObject* parent, SpriteRef sprite, glm::vec2 size, glm::vec3 at, int order = 20) {
-  auto* o = w.CreateObject("Shape", parent);
-  o->transform.localPosition = at;
-  auto* r = o->AddComponent<SpriteRenderer>();
-  r->sprite = std::move(sprite);
-  r->size = size;
-  r->pivot = {0.5f, 0.5f};
-  r->sortingOrder = order;
-}
-
 void Dot(World& w, GameObject* p, glm::vec2 at, float d, Color c, float z = 0.f) {
   Piece(w, p, ShapeSprite(Shape::Circle, c), {d, d}, {at.x, at.y, z});
 }
@@ -389,6 +379,16 @@ const EffectLook kMiko[] = {
 };
 
 }  // namespace
+
+void Piece(World& w, GameObject* parent, SpriteRef sprite, glm::vec2 size, glm::vec3 at, int order) {
+  auto* o = w.CreateObject("Shape", parent);
+  o->transform.localPosition = at;
+  auto* r = o->AddComponent<SpriteRenderer>();
+  r->sprite = std::move(sprite);
+  r->size = size;
+  r->pivot = {0.5f, 0.5f};
+  r->sortingOrder = order;
+}
 
 const EffectLook* SamuraiLooks(size_t& count) {
   count = std::size(kSamurai);

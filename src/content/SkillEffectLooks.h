@@ -4,8 +4,11 @@
 // strike, drawn where a blow lands (a cut, a bolt, an arrow, a flame). Every
 // skill has its own look; the colour says the element.
 #include <cstddef>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include "platform/Color.h"
+#include "platform/Sprite.h"
 
 namespace kagura {
 
@@ -35,6 +38,9 @@ struct EffectLook {
 // The samurai's and the shrine maiden's effects, by object name.
 const EffectLook* SamuraiLooks(size_t& count);
 const EffectLook* MikoLooks(size_t& count);
+// One flat shape of an effect, centred on its place among the effect's pieces.
+void Piece(World& w, GameObject* parent, SpriteRef sprite, glm::vec2 size, glm::vec3 at = {0.f, 0.f, 0.f},
+           int order = 20);
 // A sword glow in an element's colour: a row of pieces laid along the drawn blade.
 void BladeGlowShapes(World& w, GameObject* glow, Color color);
 

@@ -142,16 +142,6 @@ class SkillEffectShow : public Component {
   std::array<float, kStrikeGroups> age_{};
 };
 
-void Piece(World& w, GameObject* parent, SpriteRef sprite, glm::vec2 size, glm::vec3 at = {0, 0, 0}) {
-  auto* o = w.CreateObject("Shape", parent);
-  o->transform.localPosition = at;
-  auto* r = o->AddComponent<SpriteRenderer>();
-  r->sprite = std::move(sprite);
-  r->size = size;
-  r->pivot = {0.5f, 0.5f};
-  r->sortingOrder = 20;
-}
-
 Color Clear(Color c, float a) { return {c.r, c.g, c.b, a}; }
 
 GameObject* ChildOrNew(World& w, GameObject* parent, const std::string& name) {
@@ -232,8 +222,8 @@ void NearEffects(World& w, GameObject* hero) {
   for (const Up& u : ups) {
     GameObject* e = Effect(w, near, u.name, u.color, 1.2f, false);
     if (!e->Find("Shape")) {
-      Piece(w, e, ShapeSprite(Sprite::Shape::Diamond, Clear(u.color, 0.8f), kInk, u.glyph, kPaper), {0.45f, 0.45f},
-            {0, 0.7f, 0});
+      battlescene::Piece(w, e, ShapeSprite(Sprite::Shape::Diamond, Clear(u.color, 0.8f), kInk, u.glyph, kPaper),
+                         {0.45f, 0.45f}, {0, 0.7f, 0});
     }
   }
 }
